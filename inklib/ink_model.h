@@ -1,0 +1,148 @@
+// The in-memory ink model: points in device units, strokes carrying their
+// transform to millimetres, inks, pages and documents. All values are integers;
+// real-valued attributes are fixed point (see fixed_point.h).
+#pragma once
+
+#include <array>
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace qz {
+
+struct InkPoint {
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t t = 0;
+    int16_t p = 1;
+};
+static_assert(sizeof(InkPoint) == 8, "point arrays are handed out with a stride of 8");
+
+class InkStroke {
+public:
+    std::vector<InkPoint> points;
+    int64_t startTime = 0;
+    int32_t scaleX = 65536;  // 16.16
+    int32_t scaleY = 65536;  // 16.16
+    int32_t scaleXY = 0;     // 16.16, weight of y in X
+    int32_t scaleYX = 0;     // 16.16, weight of x in Y
+    int32_t translationX = 0; // 24.8 mm
+    int32_t translationY = 0; // 24.8 mm
+    int16_t timeRate = 75;
+    int16_t maxPressure = 1;
+    int16_t thickness = 128; // 8.8 mm
+    uint8_t alpha = 255;
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+
+    InkStroke() = default;
+    // Points first..last of source (last < 0: to the end), starting at the
+    // time of its first point.
+    InkStroke(const InkStroke& source, int first, int last);
+    InkStroke(const InkStroke&) = default;
+    InkStroke(InkStroke&&) noexcept = default;
+    InkStroke& operator=(const InkStroke&) = default;
+    InkStroke& operator=(InkStroke&&) noexcept = default;
+
+    void addPoint(const InkPoint& point);
+    void clear() { points.clear(); }
+    void removePoint(int index);
+    int pointCount() const { return static_cast<int>(points.size()); }
+
+    void setScale(double sx, double sy);
+    void setScaleXY(double xy, double yx);
+    void setTranslation(double tx, double ty);
+    void setThickness(double mm);
+
+    double getScaleX() const;
+    double getScaleY() const;
+    double getScaleXY() const;
+    double getScaleYX() const;
+    double getTranslationX() const;
+    double getTranslationY() const;
+    double getThickness() const;
+
+    // The stroke transform: raw device units to millimetres.
+    double transformX(double x, double y) const;
+    double transformY(double x, double y) const;
+
+    bool hasPressure() const;
+    bool hasTimes() const;
+};
+
+class Ink {
+public:
+    std::vector<InkStroke> strokes;
+
+    void addStroke(const InkStroke& stroke) { strokes.push_back(stroke); }
+    void append(const Ink& other);
+    void removeStroke(int index);
+    void removeLast();
+    void replaceStroke(int index, const Ink& other);
+    void clear() { strokes.clear(); }
+
+    int strokeCount() const { return static_cast<int>(strokes.size()); }
+    InkStroke& operator[](int i) { return strokes[static_cast<size_t>(i)]; }
+    const InkStroke& operator[](int i) const { return strokes[static_cast<size_t>(i)]; }
+};
+
+class InkPage {
+public:
+    // Must stay the first member: a page pointer is also its Ink pointer.
+    Ink strokes;
+    int32_t width = 53760;  // 24.8 mm (210)
+    int32_t height = 76032; // 24.8 mm (297)
+    std::array<uint16_t, 4> address{};
+
+    void setSize(double w, double h);
+    double getWidth() const;
+    double getHeight() const;
+
+    Ink& ink() { return strokes; }
+    const Ink& ink() const { return strokes; }
+};
+static_assert(std::is_standard_layout_v<InkPage>,
+              "a page must be pointer-interconvertible with its Ink");
+
+class InkDocument {
+public:
+    std::vector<InkPage> pages;
+
+    void addPage(const InkPage& page);
+    void insertPage(const InkPage& page, int index);
+    void removePage(int index);
+    void clear() { pages.clear(); }
+    int pageCount() const { return static_cast<int>(pages.size()); }
+};
+
+struct InkRange {
+    int32_t firstStroke = 0;
+    int32_t firstPoint = 0;
+    int32_t lastStroke = -1;
+    int32_t lastPoint = -1;
+};
+
+struct BoundingBox {
+    double xMin = DBL_MAX;
+    double yMin = DBL_MAX;
+    double xMax = -DBL_MAX;
+    double yMax = -DBL_MAX;
+
+    BoundingBox() = default;
+    BoundingBox(double x0, double y0, double x1, double y1) : xMin(x0), yMin(y0), xMax(x1), yMax(y1) {}
+
+    bool isEmpty() const { return xMin > xMax || yMin > yMax; }
+    void clear() { *this = BoundingBox(); }
+    void add(double x, double y);
+    void add(const BoundingBox& box);
+    bool contains(double x, double y) const;
+    bool contains(const BoundingBox& box) const;
+    void inflate(double left, double top, double right, double bottom);
+    void scale(double cx, double cy, double sx, double sy);
+    void translate(double dx, double dy);
+};
+
+} // namespace qz

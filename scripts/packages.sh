@@ -1,0 +1,21 @@
+# Debian packages the build and the tests need; sourced by the scripts.
+QZ_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils)
+QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev)
+
+# Installs the packages that are not installed yet; does nothing when all are.
+qz_install_packages() {
+  local missing=()
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
