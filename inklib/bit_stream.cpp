@@ -84,7 +84,7 @@ void BitWriter::flush()
         putBits(0, 8 - pendingBits_);
 }
 
-uint32_t BitReader::getBits(int n)
+uint32_t BitReader::getBitsRefilling(int n)
 {
     if (n <= 0)
         return 0;
@@ -99,15 +99,8 @@ uint32_t BitReader::getBits(int n)
     return value;
 }
 
-uint32_t BitReader::getUnary()
+uint32_t BitReader::getUnaryRefilling()
 {
-    if (current_ != 0) {
-        const int width = std::bit_width(current_);
-        const uint32_t zeros = static_cast<uint32_t>(bitsLeft_ - width);
-        bitsLeft_ = width - 1;
-        current_ &= lowMask(bitsLeft_);
-        return zeros;
-    }
     uint64_t zeros = static_cast<uint64_t>(bitsLeft_);
     bitsLeft_ = 0;
     for (;;) {

@@ -5,6 +5,7 @@
 #include "byte_io.h"
 #include "ink_model.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace qz {
@@ -57,10 +58,27 @@ public:
     uint32_t getBit() { return getBits(1); }
     // 0 <= n <= 32. Reads only the bytes it needs, so that the byte reader
     // stands just after the last byte a stream touched.
-    uint32_t getBits(int n);
+    uint32_t getBits(int n)
+    {
+        if (n <= 0 || n > bitsLeft_)
+            return getBitsRefilling(n);
+        bitsLeft_ -= n;
+        const auto value = static_cast<uint32_t>(current_ >> bitsLeft_);
+        current_ &= (uint64_t{1} << bitsLeft_) - 1;
+        return value;
+    }
     // The number of 0 bits before the next 1 bit, which is consumed. Stops at
     // a 0 byte read past the end of the data; the reader's error then tells.
-    uint32_t getUnary();
+    uint32_t getUnary()
+    {
+        if (current_ == 0)
+            return getUnaryRefilling();
+        const int width = std::bit_width(current_);
+        const auto zeros = static_cast<uint32_t>(bitsLeft_ - width);
+        bitsLeft_ = width - 1;
+        current_ &= (uint64_t{1} << bitsLeft_) - 1;
+        return zeros;
+    }
     uint32_t getRice(int k)
     {
         const uint32_t quotient = getUnary();
@@ -76,6 +94,9 @@ public:
     static int32_t unZigZag(uint32_t z) { return static_cast<int32_t>((z >> 1) ^ (0u - (z & 1u))); }
 
 private:
+    uint32_t getBitsRefilling(int n);
+    uint32_t getUnaryRefilling();
+
     ByteReader& reader_;
     uint64_t current_ = 0; // the unread bits, right-aligned
     int bitsLeft_ = 0;
