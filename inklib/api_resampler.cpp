@@ -22,6 +22,20 @@ QzInkResampler* create()
     return static_cast<InkResampler*>(new (std::nothrow) R());
 }
 
+// Output growth may run out of memory; the output is then cleared rather than
+// left half-written.
+void feed(void (InkStroke::*operation)(InkResampler&) const, const QzInkStroke* stroke,
+          QzInkResampler* resampler)
+{
+    if (!stroke || !resampler)
+        return;
+    try {
+        (static_cast<const InkStroke*>(stroke)->*operation)(*asResampler(resampler));
+    } catch (...) {
+        asResampler(resampler)->clear();
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -75,28 +89,14 @@ QZ_API int qzInkResamplerGetYByteStride(const QzInkResampler* resampler)
     return resampler ? asResampler(resampler)->getYByteStride() : 0;
 }
 
-// Output growth may run out of memory; the output is then cleared rather than
-// left half-written.
 QZ_API void qzInkStrokeResample(const QzInkStroke* stroke, QzInkResampler* resampler)
 {
-    if (!stroke || !resampler)
-        return;
-    try {
-        static_cast<const InkStroke*>(stroke)->resample(*asResampler(resampler));
-    } catch (...) {
-        asResampler(resampler)->clear();
-    }
+    feed(&InkStroke::resample, stroke, resampler);
 }
 
 QZ_API void qzInkStrokeRescale(const QzInkStroke* stroke, QzInkResampler* resampler)
 {
-    if (!stroke || !resampler)
-        return;
-    try {
-        static_cast<const InkStroke*>(stroke)->rescale(*asResampler(resampler));
-    } catch (...) {
-        asResampler(resampler)->clear();
-    }
+    feed(&InkStroke::rescale, stroke, resampler);
 }
 
 } // extern "C"

@@ -19,8 +19,8 @@ public:
     double resolution = 10.0; // output units per millimetre
     CurveFitter fitter;
 
-    // The virtual operations are declared in the order callers of the
-    // library's table expect them; do not reorder or insert.
+    // The order of the virtual operations is part of the resampler's fixed
+    // layout: do not reorder them or insert others between them.
     virtual ~InkResampler() = default;
     virtual void clear() = 0;
     virtual void addPoint(double x, double y) = 0; // millimetres
