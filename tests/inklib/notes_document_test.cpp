@@ -122,8 +122,9 @@ TEST(NotesDocument, ReadsContainers)
         ByteReader r(c.input.data(), static_cast<int32_t>(c.input.size()));
         notes.read(r);
         EXPECT_EQ(r.isOk(), c.ok) << c.label;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(r.position(), 0) << c.label << ": success leaves the position alone";
+        }
         EXPECT_EQ(chunksOf(notes), c.chunks) << c.label;
     }
 }
