@@ -4,6 +4,8 @@
 // so that every chord stays within the tolerance of the true circle.
 #pragma once
 
+#include "curve_fitter.h"
+
 #include <vector>
 
 namespace qz {
@@ -18,7 +20,8 @@ public:
     virtual void lineTo(double x, double y) = 0;
 };
 
-class StrokePath {
+// Also the sink of the curve fitter, so a smoothed stroke goes straight in.
+class StrokePath : public CurveSink {
 public:
     double tolerance = 0.125; // largest distance in pixels between an arc and its chords
     double width = 1.0;       // nominal full width in pixels
@@ -26,9 +29,9 @@ public:
     // Points are in pixels, each with a width weight: the half width at a
     // point is width / 2 * weight. Points with a non-finite value are
     // dropped and negative weights count as 0.
-    void start(double x, double y, double w);
+    void start(double x, double y, double w) override;
     // An exact repeat of the last point is dropped, weight and all.
-    void add(double x, double y, double w);
+    void add(double x, double y, double w) override;
     void reserve(int n);
 
     int size() const { return static_cast<int>(xs_.size()); }

@@ -253,3 +253,21 @@ TEST(StrokePath, ExtremeInputStaysBounded)
         }
     }
 }
+
+// The path is the curve fitter's sink: a smoothed stroke fills it directly,
+// with its weights carried along.
+TEST(StrokePath, TakesTheCurveFittersOutput)
+{
+    CurveFitter fitter;
+    fitter.beginByDistance(0, 0, 1.0);
+    for (int i = 1; i <= 8; ++i)
+        fitter.addSampleByDistance(i * 5.0, (i % 2) * 3.0, 1.0 + i * 0.1);
+    StrokePath path;
+    path.start(99, 99, 1);
+    fitter.emit(path);
+    ASSERT_GE(path.size(), 2);
+    EXPECT_NE(path.xs().front(), 99);
+    EXPECT_NEAR(path.xs().back(), 40, 1.0);
+    EXPECT_GE(path.weights().front(), 1.0);
+    EXPECT_LE(path.weights().back(), 1.8 + 1e-9);
+}
