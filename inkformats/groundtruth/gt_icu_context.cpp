@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 struct GtClass {
     int32_t id;
@@ -160,7 +161,7 @@ bool setBytes(GtContext*, GtObject* object, GtBytes bytes, GtEncoding* encoding)
             return false;
         std::string utf8;
         decoded.toUTF8String(utf8);
-        text->utf8 += utf8;
+        text->utf8 = std::move(utf8);
         return true;
     } catch (...) {
         return false;
