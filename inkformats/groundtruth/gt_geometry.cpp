@@ -1,5 +1,7 @@
 #include "gt_geometry.h"
 
+#include "gt_bounds.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -116,18 +118,7 @@ float gtSegmentDistanceSquared(GtFloatPoint a, GtFloatPoint b, GtFloatPoint c, G
 
 void gtFloatPointsBounds(const GtFloatPoint* first, const GtFloatPoint* end, float box[4])
 {
-    if (!first || first >= end) {
-        box[0] = box[1] = box[2] = box[3] = 0.0f;
-        return;
-    }
-    box[0] = box[2] = first->x;
-    box[1] = box[3] = first->y;
-    for (const GtFloatPoint* p = first + 1; p < end; ++p) {
-        if (p->x < box[0]) box[0] = p->x;
-        if (p->y < box[1]) box[1] = p->y;
-        if (p->x > box[2]) box[2] = p->x;
-        if (p->y > box[3]) box[3] = p->y;
-    }
+    gtPointBounds(first, end, box);
 }
 
 float gtFloatInkStrokeDistance(const GtFloatInk* ink, uint32_t i, uint32_t j)

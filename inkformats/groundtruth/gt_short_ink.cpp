@@ -1,3 +1,4 @@
+#include "gt_bounds.h"
 #include "gt_ink.h"
 
 #include <climits>
@@ -138,18 +139,7 @@ bool gtShortInkCopy(GtContext* context, const GtShortInk* source, GtShortInk* ta
 
 void gtShortInkBounds(const GtShortPoint* first, const GtShortPoint* end, int16_t box[4])
 {
-    if (!first || first >= end) {
-        box[0] = box[1] = box[2] = box[3] = 0;
-        return;
-    }
-    box[0] = box[2] = first->x;
-    box[1] = box[3] = first->y;
-    for (const GtShortPoint* p = first + 1; p < end; ++p) {
-        if (p->x < box[0]) box[0] = p->x;
-        if (p->y < box[1]) box[1] = p->y;
-        if (p->x > box[2]) box[2] = p->x;
-        if (p->y > box[3]) box[3] = p->y;
-    }
+    gtPointBounds(first, end, box);
 }
 
 GtShortPoint* gtShortInkStrokeBegin(const GtShortInk* ink, int32_t i)

@@ -2,6 +2,7 @@
 // objects.
 #include "gt_label.h"
 
+#include <cstdint>
 #include <cstring>
 
 const GtTextClassOperations* gtTextClass(GtContext* context)
@@ -24,9 +25,9 @@ int gtTextCompare(const char* a, size_t aLength, const char* b, size_t bLength)
         if (difference != 0)
             return difference;
     }
-    if (aLength == bLength)
-        return 0;
-    return aLength < bLength ? -1 : 1;
+    // The length difference, held within the range of int.
+    const int64_t difference = static_cast<int64_t>(aLength) - static_cast<int64_t>(bLength);
+    return difference > INT32_MAX ? INT32_MAX : difference < INT32_MIN ? INT32_MIN : static_cast<int>(difference);
 }
 
 int gtTextIsOpenSurrounding(const char* bytes, size_t length)
@@ -53,17 +54,24 @@ void gtTextErase(char* bytes, int32_t* length, int32_t offset, int32_t count)
     *length -= count;
 }
 
+// Ties an iterator's text, class table, start position and length together.
+static bool attach(GtContext* context, GtObject* text, GtObject** target, const GtTextClassOperations** operations,
+                   GtTextPosition* position, uint64_t* length)
+{
+    const GtTextClassOperations* ops = gtTextClass(context);
+    if (!ops || !text)
+        return false;
+    *target = text;
+    *operations = ops;
+    ops->begin(context, text, position);
+    *length = ops->byteLength(context, text);
+    return true;
+}
+
 bool gtTextIterInit(GtContext* context, GtTextIterator* iterator, GtObject* text)
 {
     *iterator = GtTextIterator{};
-    const GtTextClassOperations* operations = gtTextClass(context);
-    if (!operations || !text)
-        return false;
-    iterator->text = text;
-    iterator->operations = operations;
-    operations->begin(context, text, &iterator->position);
-    iterator->textLength = operations->byteLength(context, text);
-    return true;
+    return attach(context, text, &iterator->text, &iterator->operations, &iterator->position, &iterator->textLength);
 }
 
 bool gtTextIterHasNext(const GtTextIterator* iterator)
@@ -81,14 +89,9 @@ bool gtClusterIterInit(GtContext* context, GtClusterIterator* iterator, GtObject
     *iterator = GtClusterIterator{};
     iterator->lookahead = -1;
     iterator->lookaheadBits = -1;
-    const GtTextClassOperations* operations = gtTextClass(context);
-    if (!operations || !text)
+    if (!attach(context, text, &iterator->text, &iterator->operations, &iterator->position, &iterator->textLength))
         return false;
-    iterator->text = text;
-    iterator->operations = operations;
-    operations->begin(context, text, &iterator->position);
     iterator->clusterStart = iterator->position;
-    iterator->textLength = operations->byteLength(context, text);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "gt_value.h"
 
+#include <unicode/utf8.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -155,21 +157,10 @@ private:
 
     static void appendUtf8(std::string* out, uint32_t c)
     {
-        if (c < 0x80) {
-            out->push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        uint8_t buffer[U8_MAX_LENGTH];
+        int32_t n = 0;
+        U8_APPEND_UNSAFE(buffer, n, c);
+        out->append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
     }
 
     bool parseString(std::string* out)

@@ -152,15 +152,13 @@ TEST(GtText, CompareAndErase)
 {
     struct CompareCase {
         std::string a, b;
-        int sign;
+        int difference;
     };
     const CompareCase compares[] = {
-        {"abc", "abc", 0}, {"abc", "abd", -1}, {"\xF3", "a", 1}, {"ab", "abc", -1}, {"", "", 0},
+        {"abc", "abc", 0}, {"abc", "abd", -1}, {"\xF3", "a", 0xF3 - 'a'}, {"ab", "abcd", -2}, {"", "", 0},
     };
-    for (const CompareCase& c : compares) {
-        const int r = gtTextCompare(c.a.data(), c.a.size(), c.b.data(), c.b.size());
-        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " " << c.b;
-    }
+    for (const CompareCase& c : compares)
+        EXPECT_EQ(gtTextCompare(c.a.data(), c.a.size(), c.b.data(), c.b.size()), c.difference) << c.a << " " << c.b;
     EXPECT_EQ(gtTextIsOpenSurrounding("\xF3\xB0\x80\x80", 4), 0);
     EXPECT_NE(gtTextIsOpenSurrounding("\xF3\xB0\x80\x81", 4), 0);
     EXPECT_NE(gtTextIsOpenSurrounding("\xF3\xB0\x80\x80x", 5), 0);
