@@ -14,31 +14,31 @@ struct Range {
     uint32_t begin, end;
 };
 
-struct UnitSpec {
+struct UnitFixture {
     int32_t kind;
     std::vector<Range> ranges;
     const char* label = nullptr;
 };
 
-GtUnit* makeUnits(GtContext* context, const std::vector<UnitSpec>& specs)
+GtUnit* makeUnits(GtContext* context, const std::vector<UnitFixture>& fixtures)
 {
-    if (specs.empty())
+    if (fixtures.empty())
         return nullptr;
-    auto* units = static_cast<GtUnit*>(context->memory->allocateZeroed(context, sizeof(GtUnit), specs.size()));
-    for (size_t u = 0; u < specs.size(); ++u) {
-        const UnitSpec& spec = specs[u];
+    auto* units = static_cast<GtUnit*>(context->memory->allocateZeroed(context, sizeof(GtUnit), fixtures.size()));
+    for (size_t u = 0; u < fixtures.size(); ++u) {
+        const UnitFixture& fixture = fixtures[u];
         GtUnit& unit = units[u];
-        unit.kind = spec.kind;
-        unit.rangeCount = static_cast<uint32_t>(spec.ranges.size());
-        unit.beginStrokes = static_cast<uint32_t*>(context->memory->allocate(context, 4, spec.ranges.size()));
-        unit.endStrokes = static_cast<uint32_t*>(context->memory->allocate(context, 4, spec.ranges.size()));
-        for (size_t r = 0; r < spec.ranges.size(); ++r) {
-            unit.beginStrokes[r] = spec.ranges[r].begin;
-            unit.endStrokes[r] = spec.ranges[r].end;
+        unit.kind = fixture.kind;
+        unit.rangeCount = static_cast<uint32_t>(fixture.ranges.size());
+        unit.beginStrokes = static_cast<uint32_t*>(context->memory->allocate(context, 4, fixture.ranges.size()));
+        unit.endStrokes = static_cast<uint32_t*>(context->memory->allocate(context, 4, fixture.ranges.size()));
+        for (size_t r = 0; r < fixture.ranges.size(); ++r) {
+            unit.beginStrokes[r] = fixture.ranges[r].begin;
+            unit.endStrokes[r] = fixture.ranges[r].end;
         }
-        if (spec.label) {
-            unit.label = static_cast<char*>(context->memory->allocate(context, 1, std::strlen(spec.label) + 1));
-            std::strcpy(unit.label, spec.label);
+        if (fixture.label) {
+            unit.label = static_cast<char*>(context->memory->allocate(context, 1, std::strlen(fixture.label) + 1));
+            std::strcpy(unit.label, fixture.label);
         }
     }
     return units;
@@ -85,8 +85,8 @@ TEST(GtContainerLabel, ClustersGoToUnits)
     IcuContext context;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<UnitSpec> specs(c.unitCount, UnitSpec{C, {{0, 1}}});
-        GtUnit* units = makeUnits(context, specs);
+        std::vector<UnitFixture> fixtures(c.unitCount, UnitFixture{C, {{0, 1}}});
+        GtUnit* units = makeUnits(context, fixtures);
         uint64_t count = c.unitCount;
         ASSERT_TRUE(gtContainerAssignLabel(context, c.label.data(), c.label.size(), 5, &units, &count));
         ASSERT_EQ(count, c.unitCount);
@@ -144,7 +144,7 @@ TEST(GtUnipenLabel, AlignsAndChecks)
     struct Case {
         const char* name;
         std::string label;
-        std::vector<UnitSpec> units;
+        std::vector<UnitFixture> units;
         std::vector<std::string> labels;
         std::vector<int32_t> kinds;
         std::vector<Range> firstRanges; // the first range of each unit afterwards
