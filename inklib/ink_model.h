@@ -12,6 +12,8 @@
 
 namespace qz {
 
+class InkResampler;
+
 struct InkPoint {
     int16_t x = 0;
     int16_t y = 0;
@@ -71,6 +73,11 @@ public:
 
     bool hasPressure() const;
     bool hasTimes() const;
+
+    // The transformed points into the resampler's output: smoothed by its
+    // fitter (an empty stroke keeps the previous output), or as they are.
+    void resample(InkResampler& resampler) const;
+    void rescale(InkResampler& resampler) const;
 };
 
 class Ink {
