@@ -14,6 +14,7 @@ using qz::InkLoader;
 namespace {
 
 InkLoader& asLoader(QzInkLoader* loader) { return *static_cast<InkLoader*>(loader); }
+const InkLoader& asLoader(const QzInkLoader* loader) { return *static_cast<const InkLoader*>(loader); }
 qz::DocumentReader& asReader(QzInkReader* reader) { return *static_cast<qz::DocumentReader*>(reader); }
 
 // A loaded document goes to the caller only when it has a page.
@@ -35,9 +36,9 @@ QzInkLoader* qzCreateInkLoader(void)
 
 void qzInkLoaderDestroy(QzInkLoader* loader) { delete static_cast<InkLoader*>(loader); }
 
-int qzInkLoaderGetReaderCount(QzInkLoader* loader) { return asLoader(loader).readerCount(); }
+int qzInkLoaderGetReaderCount(const QzInkLoader* loader) { return asLoader(loader).readerCount(); }
 
-QzInkReader* qzInkLoaderGetReader(QzInkLoader* loader, int index) { return asLoader(loader).reader(index); }
+QzInkReader* qzInkLoaderGetReader(const QzInkLoader* loader, int index) { return asLoader(loader).reader(index); }
 
 const wchar_t* qzInkReaderGetExtension(QzInkReader* reader)
 {

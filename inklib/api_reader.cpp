@@ -9,6 +9,7 @@ using qz::ByteReader;
 namespace {
 
 ByteReader& asReader(QzReader* reader) { return *static_cast<ByteReader*>(reader); }
+const ByteReader& asReader(const QzReader* reader) { return *static_cast<const ByteReader*>(reader); }
 
 } // namespace
 
@@ -32,9 +33,9 @@ float qzReaderGetFloat(QzReader* reader) { return asReader(reader).readFloat(); 
 
 double qzReaderGetDouble(QzReader* reader) { return asReader(reader).readDouble(); }
 
-bool qzReaderIsOk(QzReader* reader) { return asReader(reader).isOk(); }
+bool qzReaderIsOk(const QzReader* reader) { return asReader(reader).isOk(); }
 
-bool qzReaderIsAtEnd(QzReader* reader) { return asReader(reader).isAtEnd(); }
+bool qzReaderIsAtEnd(const QzReader* reader) { return asReader(reader).isAtEnd(); }
 
 void qzReaderSetError(QzReader* reader) { asReader(reader).setError(); }
 

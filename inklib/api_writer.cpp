@@ -12,6 +12,7 @@ using qz::guardApi;
 namespace {
 
 ByteWriter& asWriter(QzWriter* writer) { return *static_cast<ByteWriter*>(writer); }
+const ByteWriter& asWriter(const QzWriter* writer) { return *static_cast<const ByteWriter*>(writer); }
 
 } // namespace
 
@@ -23,9 +24,9 @@ void qzWriterDestroy(QzWriter* writer) { delete static_cast<ByteWriter*>(writer)
 
 void qzWriterClear(QzWriter* writer) { asWriter(writer).clear(); }
 
-const uint8_t* qzWriterGetBufferData(QzWriter* writer) { return asWriter(writer).data(); }
+const uint8_t* qzWriterGetBufferData(const QzWriter* writer) { return asWriter(writer).data(); }
 
-int qzWriterGetBufferLength(QzWriter* writer) { return asWriter(writer).length(); }
+int qzWriterGetBufferLength(const QzWriter* writer) { return asWriter(writer).length(); }
 
 void qzWriterPutBool(QzWriter* writer, bool value)
 {

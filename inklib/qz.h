@@ -79,9 +79,9 @@ QZ_API uint64_t qzReaderGetUInt64(QzReader* reader);
 QZ_API float qzReaderGetFloat(QzReader* reader);
 QZ_API double qzReaderGetDouble(QzReader* reader);
 /* Nothing has been read past the end and no error was set. */
-QZ_API bool qzReaderIsOk(QzReader* reader);
+QZ_API bool qzReaderIsOk(const QzReader* reader);
 /* Exactly at the end (false in error). */
-QZ_API bool qzReaderIsAtEnd(QzReader* reader);
+QZ_API bool qzReaderIsAtEnd(const QzReader* reader);
 QZ_API void qzReaderSetError(QzReader* reader);
 
 /* ---- byte writer family -------------------------------------------------- */
@@ -91,8 +91,8 @@ QZ_API void qzReaderSetError(QzReader* reader);
 QZ_API QzWriter* qzCreateWriter(void);
 QZ_API void qzWriterDestroy(QzWriter* writer);
 QZ_API void qzWriterClear(QzWriter* writer);
-QZ_API const uint8_t* qzWriterGetBufferData(QzWriter* writer);
-QZ_API int qzWriterGetBufferLength(QzWriter* writer);
+QZ_API const uint8_t* qzWriterGetBufferData(const QzWriter* writer);
+QZ_API int qzWriterGetBufferLength(const QzWriter* writer);
 QZ_API void qzWriterPutBool(QzWriter* writer, bool value);
 QZ_API void qzWriterPutByte(QzWriter* writer, uint8_t value);
 QZ_API void qzWriterPutUInt16(QzWriter* writer, uint16_t value);
@@ -118,9 +118,9 @@ typedef size_t (*QzWriteCallback)(const void* data, size_t length, void* userDat
 QZ_API QzInkLoader* qzCreateInkLoader(void);
 /* Destroys the loader, its readers and the plug-ins it loaded. */
 QZ_API void qzInkLoaderDestroy(QzInkLoader* loader);
-QZ_API int qzInkLoaderGetReaderCount(QzInkLoader* loader);
+QZ_API int qzInkLoaderGetReaderCount(const QzInkLoader* loader);
 /* Owned by the loader. */
-QZ_API QzInkReader* qzInkLoaderGetReader(QzInkLoader* loader, int index);
+QZ_API QzInkReader* qzInkLoaderGetReader(const QzInkLoader* loader, int index);
 /* Lower case, without the dot. */
 QZ_API const wchar_t* qzInkReaderGetExtension(QzInkReader* reader);
 /* The format's label for file dialogs. */

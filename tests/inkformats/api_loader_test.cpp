@@ -12,6 +12,7 @@
 namespace {
 
 using qztest::echoBytes;
+using qztest::echoed;
 using qztest::TempFolder;
 using qztest::TestReaders;
 
@@ -23,16 +24,6 @@ const qztest::ReadBody scriptedA = [](qz::DocumentHandler& handler, const std::w
 std::unique_ptr<qz::InkDocument> adopt(QzInkDocument* document)
 {
     return std::unique_ptr<qz::InkDocument>(static_cast<qz::InkDocument*>(document));
-}
-
-std::string echoed(const qz::InkDocument& document)
-{
-    std::string bytes;
-    for (const qz::InkPage& page : document.pages)
-        for (const qz::InkStroke& stroke : page.strokes.strokes)
-            for (const qz::InkPoint& point : stroke.points)
-                bytes.push_back(static_cast<char>(point.x));
-    return bytes;
 }
 
 TEST(LoaderApi, LoaderHandsOutItsReaders)

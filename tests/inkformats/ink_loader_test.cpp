@@ -12,6 +12,7 @@
 namespace {
 
 using qztest::echoBytes;
+using qztest::echoed;
 using qztest::ReadBody;
 using qztest::TempFolder;
 using qztest::TestReaders;
@@ -34,16 +35,6 @@ std::vector<std::wstring> descriptions(const std::vector<qz::DocumentReader*>& r
     for (qz::DocumentReader* reader : readers)
         result.push_back(reader->getDescription());
     return result;
-}
-
-std::string echoed(const qz::InkDocument& document)
-{
-    std::string bytes;
-    for (const qz::InkPage& page : document.pages)
-        for (const qz::InkStroke& stroke : page.strokes.strokes)
-            for (const qz::InkPoint& point : stroke.points)
-                bytes.push_back(static_cast<char>(point.x));
-    return bytes;
 }
 
 qz::InkDocument documentOfPages(int count)

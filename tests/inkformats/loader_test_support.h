@@ -61,6 +61,17 @@ inline bool echoBytes(qz::DocumentHandler& handler, const std::wstring&, std::is
     return true;
 }
 
+// The bytes that echoBytes put into a document.
+inline std::string echoed(const qz::InkDocument& document)
+{
+    std::string bytes;
+    for (const qz::InkPage& page : document.pages)
+        for (const qz::InkStroke& stroke : page.strokes.strokes)
+            for (const qz::InkPoint& point : stroke.points)
+                bytes.push_back(static_cast<char>(point.x));
+    return bytes;
+}
+
 // Installs the readers in every loader built while it lives.
 class TestReaders {
 public:
