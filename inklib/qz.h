@@ -103,6 +103,24 @@ QZ_API void qzWriterPutDouble(QzWriter* writer, double value);
 
 /* ---- notes family -------------------------------------------------------- */
 
+/* A list of named byte chunks, stored as the line "v3.0" and per chunk a
+ * name line, a decimal length line and the bytes. NULL when it cannot be made. */
+QZ_API QzNotesDocument* qzCreateNotesDocument(void);
+QZ_API void qzNotesDocumentDestroy(QzNotesDocument* notes);
+/* Appends a chunk with a copy of the bytes, after empty chunks of that name
+ * when fewer than occurrence of them exist; never replaces. */
+QZ_API void qzNotesDocumentSetChunk(QzNotesDocument* notes, const char* name, int occurrence,
+                                    const uint8_t* data, int length);
+/* The bytes of the occurrence-th (0-based) chunk of that name, owned by the
+ * document until it changes; NULL when there is none (or it is empty). Its
+ * length goes through length when that is not NULL. */
+QZ_API const uint8_t* qzNotesDocumentGetChunk(const QzNotesDocument* notes, const char* name, int occurrence,
+                                              int* length);
+QZ_API void qzNotesDocumentWrite(const QzNotesDocument* notes, QzWriter* writer);
+/* Replaces the chunks by those of the reader's bytes; damage leaves the
+ * reader in error. */
+QZ_API void qzNotesDocumentRead(QzNotesDocument* notes, QzReader* reader);
+
 /* ---- loader family ------------------------------------------------------- */
 
 /* The caller's read function for qzLoadFromStreamInkDocument: places up to
