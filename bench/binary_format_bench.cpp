@@ -100,8 +100,8 @@ std::vector<Workload> makeWorkloads()
             for (const qz::InkStroke& s : w.ink.strokes)
                 w.points += s.pointCount();
             qz::ByteWriter plain, packed;
-            qz::writeInk(plain, w.ink, false);
-            qz::writeInk(packed, w.ink, true);
+            w.ink.write(plain, false);
+            w.ink.write(packed, true);
             w.plain = plain.bytes();
             w.packed = packed.bytes();
             for (int level : {1, 6})
@@ -123,7 +123,7 @@ void encodeRecords(benchmark::State& state, const Workload& w, bool compressed)
     qz::ByteWriter out;
     for (auto _ : state) {
         out.clear();
-        qz::writeInk(out, w.ink, compressed);
+        w.ink.write(out, compressed);
         benchmark::DoNotOptimize(out.data());
     }
     setCounters(state, w, static_cast<size_t>(out.length()));
@@ -136,7 +136,7 @@ void encodeZlib(benchmark::State& state, const Workload& w, int level)
     uLongf size = 0;
     for (auto _ : state) {
         plain.clear();
-        qz::writeInk(plain, w.ink, false);
+        w.ink.write(plain, false);
         size = out.size();
         if (compress2(out.data(), &size, plain.data(), static_cast<uLong>(plain.length()), level) != Z_OK)
             state.SkipWithError("compress2 failed");
@@ -150,7 +150,7 @@ void decodeRecords(benchmark::State& state, const Workload& w, const Bytes& byte
     qz::Ink ink;
     for (auto _ : state) {
         qz::ByteReader reader(bytes.data(), static_cast<int32_t>(bytes.size()));
-        qz::readInk(reader, ink);
+        ink.read(reader);
         if (!reader.isAtEnd())
             state.SkipWithError("record did not read back");
         benchmark::DoNotOptimize(ink.strokes.data());
@@ -170,7 +170,7 @@ void decodeZlib(benchmark::State& state, const Workload& w, int level, bool then
             state.SkipWithError("uncompress failed");
         if (thenRead) {
             qz::ByteReader reader(plain.data(), static_cast<int32_t>(size));
-            qz::readInk(reader, ink);
+            ink.read(reader);
         }
         benchmark::DoNotOptimize(plain.data());
         benchmark::DoNotOptimize(ink.strokes.data());

@@ -36,7 +36,7 @@ void writePlainStroke(ByteWriter& w, const InkStroke& s)
     w.putByte(kPlainStrokeVersion);
     w.putUInt32(static_cast<uint32_t>(s.points.size()));
     for (const InkPoint& p : s.points)
-        writePoint(w, p);
+        p.write(w);
     w.putUInt64(static_cast<uint64_t>(s.startTime));
     w.putUInt32(static_cast<uint32_t>(s.scaleX));
     w.putUInt32(static_cast<uint32_t>(s.scaleY));
@@ -133,7 +133,7 @@ void readPlainStroke(ByteReader& r, InkStroke& s)
         s.points.reserve(static_cast<size_t>(std::min(count, r.remaining() / 8 + 1)));
     for (int32_t i = 0; i < count && r.isOk(); ++i) {
         InkPoint p;
-        readPoint(r, p);
+        p.read(r);
         s.points.push_back(p);
     }
     s.startTime = static_cast<int64_t>(r.readUInt64());
@@ -234,64 +234,64 @@ void readPackedStroke(ByteReader& r, InkStroke& s)
 
 } // namespace
 
-void writePoint(ByteWriter& writer, const InkPoint& point)
+void InkPoint::write(ByteWriter& writer) const
 {
-    writer.putUInt16(static_cast<uint16_t>(point.x));
-    writer.putUInt16(static_cast<uint16_t>(point.y));
-    writer.putUInt16(static_cast<uint16_t>(point.t));
-    writer.putUInt16(static_cast<uint16_t>(point.p));
+    writer.putUInt16(static_cast<uint16_t>(x));
+    writer.putUInt16(static_cast<uint16_t>(y));
+    writer.putUInt16(static_cast<uint16_t>(t));
+    writer.putUInt16(static_cast<uint16_t>(p));
 }
 
-void readPoint(ByteReader& reader, InkPoint& point)
+void InkPoint::read(ByteReader& reader)
 {
-    point.x = static_cast<int16_t>(reader.readUInt16());
-    point.y = static_cast<int16_t>(reader.readUInt16());
-    point.t = static_cast<int16_t>(reader.readUInt16());
-    point.p = static_cast<int16_t>(reader.readUInt16());
+    x = static_cast<int16_t>(reader.readUInt16());
+    y = static_cast<int16_t>(reader.readUInt16());
+    t = static_cast<int16_t>(reader.readUInt16());
+    p = static_cast<int16_t>(reader.readUInt16());
 }
 
-void writeStroke(ByteWriter& writer, const InkStroke& stroke, bool compressed)
+void InkStroke::write(ByteWriter& writer, bool compressed) const
 {
     if (compressed)
-        writePackedStroke(writer, stroke);
+        writePackedStroke(writer, *this);
     else
-        writePlainStroke(writer, stroke);
+        writePlainStroke(writer, *this);
 }
 
-void writeInk(ByteWriter& writer, const Ink& ink, bool compressed)
+void Ink::write(ByteWriter& writer, bool compressed) const
 {
     writer.putByte(kRecordVersion);
-    writer.putUInt32(static_cast<uint32_t>(ink.strokes.size()));
-    for (const InkStroke& stroke : ink.strokes)
-        writeStroke(writer, stroke, compressed);
+    writer.putUInt32(static_cast<uint32_t>(strokes.size()));
+    for (const InkStroke& stroke : strokes)
+        stroke.write(writer, compressed);
 }
 
-void writePage(ByteWriter& writer, const InkPage& page, bool compressed)
+void InkPage::write(ByteWriter& writer, bool compressed) const
 {
     writer.putByte(kRecordVersion);
-    writer.putUInt32(static_cast<uint32_t>(page.width));
-    writer.putUInt32(static_cast<uint32_t>(page.height));
-    for (uint16_t component : page.address)
+    writer.putUInt32(static_cast<uint32_t>(width));
+    writer.putUInt32(static_cast<uint32_t>(height));
+    for (uint16_t component : address)
         writer.putUInt16(component);
-    writeInk(writer, page.strokes, compressed);
+    strokes.write(writer, compressed);
 }
 
-void writeDocument(ByteWriter& writer, const InkDocument& document, bool compressed)
+void InkDocument::write(ByteWriter& writer, bool compressed) const
 {
     writer.putByte(kRecordVersion);
-    writer.putUInt32(static_cast<uint32_t>(document.pages.size()));
-    for (const InkPage& page : document.pages)
-        writePage(writer, page, compressed);
+    writer.putUInt32(static_cast<uint32_t>(pages.size()));
+    for (const InkPage& page : pages)
+        page.write(writer, compressed);
 }
 
-void readStroke(ByteReader& reader, InkStroke& stroke)
+void InkStroke::read(ByteReader& reader)
 {
     switch (reader.readByte()) {
     case kPlainStrokeVersion:
-        readPlainStroke(reader, stroke);
+        readPlainStroke(reader, *this);
         break;
     case kPackedStrokeVersion:
-        readPackedStroke(reader, stroke);
+        readPackedStroke(reader, *this);
         break;
     default:
         reader.setError();
@@ -299,48 +299,48 @@ void readStroke(ByteReader& reader, InkStroke& stroke)
     }
 }
 
-void readInk(ByteReader& reader, Ink& ink)
+void Ink::read(ByteReader& reader)
 {
     if (reader.readByte() != kRecordVersion) {
         reader.setError();
         return;
     }
-    ink.strokes.clear();
+    strokes.clear();
     const auto count = static_cast<int32_t>(reader.readUInt32());
     for (int32_t i = 0; i < count && reader.isOk(); ++i) {
         InkStroke stroke;
-        readStroke(reader, stroke);
+        stroke.read(reader);
         if (!stroke.points.empty())
-            ink.strokes.push_back(std::move(stroke));
+            strokes.push_back(std::move(stroke));
     }
 }
 
-void readPage(ByteReader& reader, InkPage& page)
+void InkPage::read(ByteReader& reader)
 {
     if (reader.readByte() != kRecordVersion) {
         reader.setError();
         return;
     }
-    page.width = static_cast<int32_t>(reader.readUInt32());
-    page.height = static_cast<int32_t>(reader.readUInt32());
-    for (uint16_t& component : page.address)
+    width = static_cast<int32_t>(reader.readUInt32());
+    height = static_cast<int32_t>(reader.readUInt32());
+    for (uint16_t& component : address)
         component = reader.readUInt16();
-    readInk(reader, page.strokes);
+    strokes.read(reader);
 }
 
-void readDocument(ByteReader& reader, InkDocument& document)
+void InkDocument::read(ByteReader& reader)
 {
     if (reader.readByte() != kRecordVersion) {
         reader.setError();
         return;
     }
-    document.pages.clear();
+    pages.clear();
     const auto count = static_cast<int32_t>(reader.readUInt32());
     for (int32_t i = 0; i < count && reader.isOk(); ++i) {
         // The page is kept even when its own read fails.
         InkPage page;
-        readPage(reader, page);
-        document.pages.push_back(std::move(page));
+        page.read(reader);
+        pages.push_back(std::move(page));
     }
 }
 

@@ -30,21 +30,11 @@ constexpr std::array<PaletteColour, 4> kStrokePalette{{
     {254, 41, 0, 139},
 }};
 
-void writePoint(ByteWriter& writer, const InkPoint& point);
-void readPoint(ByteReader& reader, InkPoint& point);
-
-// compressed selects the bit-packed encoding for every stroke of the call.
-void writeStroke(ByteWriter& writer, const InkStroke& stroke, bool compressed);
-void writeInk(ByteWriter& writer, const Ink& ink, bool compressed);
-void writePage(ByteWriter& writer, const InkPage& page, bool compressed);
-void writeDocument(ByteWriter& writer, const InkDocument& document, bool compressed);
-
-// A bad version byte sets the reader's error and leaves the object as it was.
-void readStroke(ByteReader& reader, InkStroke& stroke);
-// Strokes read without points are dropped.
-void readInk(ByteReader& reader, Ink& ink);
-void readPage(ByteReader& reader, InkPage& page);
-// A read that fails part way keeps the pages before and the page being read.
-void readDocument(ByteReader& reader, InkDocument& document);
+// The record readers and writers are members of the model classes
+// (InkPoint/InkStroke/Ink/InkPage/InkDocument::read and ::write). compressed
+// selects the bit-packed encoding for every stroke of the call; a bad version
+// byte sets the reader's error and leaves the object as it was; strokes read
+// without points are dropped; a document read that fails part way keeps the
+// pages before and the page being read.
 
 } // namespace qz

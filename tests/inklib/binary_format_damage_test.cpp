@@ -66,13 +66,13 @@ void readAsEveryRecord(const ExactBuffer& buffer)
     {
         InkDocument doc;
         ByteReader r = buffer.reader();
-        readDocument(r, doc);
+        doc.read(r);
         EXPECT_LE(totalPoints(doc), limit);
     }
     {
         InkPage page;
         ByteReader r = buffer.reader();
-        readPage(r, page);
+        page.read(r);
         InkDocument doc;
         doc.pages.push_back(page);
         EXPECT_LE(totalPoints(doc), limit);
@@ -80,7 +80,7 @@ void readAsEveryRecord(const ExactBuffer& buffer)
     {
         InkStroke stroke;
         ByteReader r = buffer.reader();
-        readStroke(r, stroke);
+        stroke.read(r);
         EXPECT_LE(stroke.points.size(), limit);
     }
     {
@@ -100,11 +100,11 @@ std::vector<Bytes> validEncodings()
     std::vector<Bytes> out;
     for (bool compressed : {true, false}) {
         ByteWriter w;
-        writeDocument(w, doc, compressed);
+        doc.write(w, compressed);
         out.push_back(w.bytes());
     }
     ByteWriter packed;
-    writeDocument(packed, doc, true);
+    doc.write(packed, true);
     NotesDocument notes;
     notes.setChunk("QZ_INK_DOCUMENT", 0, packed.data(), packed.length());
     notes.setChunk("second", 1, packed.data(), 9);
@@ -125,7 +125,7 @@ TEST(DamagedInput, EveryTruncatedPrefix)
             const ExactBuffer prefix(bytes.data(), n);
             InkDocument doc;
             ByteReader r = prefix.reader();
-            readDocument(r, doc);
+            doc.read(r);
             ASSERT_FALSE(r.isOk()) << "encoding " << e << ", prefix of " << n << " bytes reads as whole";
             readAsEveryRecord(prefix);
         }

@@ -152,10 +152,10 @@ TEST(BinaryFormatRoundTrip, RandomDocuments)
         const InkDocument doc = random.document();
         for (bool compressed : {true, false}) {
             ByteWriter w;
-            writeDocument(w, doc, compressed);
+            doc.write(w, compressed);
             InkDocument back;
             ByteReader r(w.data(), w.length());
-            readDocument(r, back);
+            back.read(r);
             ASSERT_TRUE(r.isAtEnd()) << "seed " << seed << (compressed ? " bit-packed" : " plain");
             ASSERT_EQ(documentFields(back), documentFields(expectedAfter(doc, compressed)))
                 << "seed " << seed << (compressed ? " bit-packed" : " plain");
@@ -175,10 +175,10 @@ TEST(BinaryFormatRoundTrip, PlausibleStrokesComeBackIdentical)
             for (InkPoint& p : s.points)
                 p.p = 1;
         ByteWriter w;
-        writeStroke(w, s, true);
+        s.write(w, true);
         InkStroke back;
         ByteReader r(w.data(), w.length());
-        readStroke(r, back);
+        back.read(r);
         ASSERT_TRUE(r.isAtEnd());
         ASSERT_EQ(strokeFields(back), strokeFields(s)) << i;
     }

@@ -14,7 +14,7 @@ namespace {
 Bytes strokeBytes(const InkStroke& s, bool compressed)
 {
     ByteWriter w;
-    writeStroke(w, s, compressed);
+    s.write(w, compressed);
     return w.bytes();
 }
 
@@ -42,14 +42,14 @@ TEST(BinaryFormat, DefaultDocumentBytes)
     const Bytes expected = hexBytes("00 01 00 00 00 00 00 D2 00 00 00 29 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
     for (bool compressed : {false, true}) {
         ByteWriter w;
-        writeDocument(w, doc, compressed);
+        doc.write(w, compressed);
         EXPECT_EQ(w.bytes(), expected) << hexOf(w.bytes());
     }
     InkDocument back;
     back.addPage(InkPage());
     back.addPage(InkPage());
     ByteReader r = readerOver(expected);
-    readDocument(r, back);
+    back.read(r);
     EXPECT_TRUE(r.isAtEnd());
     EXPECT_EQ(documentFields(back), documentFields(doc));
 }
@@ -79,7 +79,7 @@ TEST(BinaryFormat, StrokeBytesWrittenAndReadBack)
         back.points = {{7, 7, 7, 7}, {8, 8, 8, 8}, {9, 9, 9, 9}};
         back.scaleXY = 99;
         ByteReader r = readerOver(bytes);
-        readStroke(r, back);
+        back.read(r);
         EXPECT_TRUE(r.isAtEnd()) << c.label;
         EXPECT_EQ(strokeFields(back), strokeFields(c.stroke)) << c.label;
     }
@@ -191,7 +191,7 @@ TEST(BinaryFormat, RoundTripLosses)
         InkStroke back;
         const Bytes bytes = strokeBytes(s, c.compressed);
         ByteReader r = readerOver(bytes);
-        readStroke(r, back);
+        back.read(r);
         EXPECT_TRUE(r.isAtEnd()) << c.label;
         EXPECT_EQ(strokeFields(back), strokeFields(expected)) << c.label;
     }
@@ -206,11 +206,11 @@ TEST(BinaryFormat, InkMayMixEncodingsAndDropsStrokesWithoutPoints)
     w.putByte(0);
     w.putUInt32(4);
     for (int i = 0; i < 4; ++i)
-        writeStroke(w, strokes[i], i % 2 == 0);
+        strokes[i].write(w, i % 2 == 0);
     Ink ink;
     ink.addStroke(withPressure);
     ByteReader r(w.data(), w.length());
-    readInk(r, ink);
+    ink.read(r);
     EXPECT_TRUE(r.isAtEnd());
     ASSERT_EQ(ink.strokeCount(), 2);
     EXPECT_EQ(strokeFields(ink[0]), strokeFields(strokes[0]));
@@ -230,10 +230,10 @@ TEST(BinaryFormat, BadVersionLeavesTheRecordUntouched)
     const auto strokeBefore = strokeFields(page.ink()[0]);
 
     const std::function<bool(ByteReader&)> readers[] = {
-        [&](ByteReader& r) { readDocument(r, doc); return documentFields(doc) == docBefore; },
-        [&](ByteReader& r) { readPage(r, page); return pageFields(page) == pageBefore; },
-        [&](ByteReader& r) { readInk(r, page.ink()); return inkFields(page.ink()) == inkBefore; },
-        [&](ByteReader& r) { readStroke(r, page.ink()[0]); return strokeFields(page.ink()[0]) == strokeBefore; },
+        [&](ByteReader& r) { doc.read(r); return documentFields(doc) == docBefore; },
+        [&](ByteReader& r) { page.read(r); return pageFields(page) == pageBefore; },
+        [&](ByteReader& r) { page.ink().read(r); return inkFields(page.ink()) == inkBefore; },
+        [&](ByteReader& r) { page.ink()[0].read(r); return strokeFields(page.ink()[0]) == strokeBefore; },
     };
     for (uint8_t version : {1, 2, 255}) {
         for (size_t i = 0; i < std::size(readers); ++i) {
@@ -252,12 +252,12 @@ TEST(BinaryFormat, InkStopsAtAStrokeOfUnknownVersion)
     ByteWriter w;
     w.putByte(0);
     w.putUInt32(3);
-    writeStroke(w, twoPointStroke(), true);
+    twoPointStroke().write(w, true);
     w.putByte(2);
-    writeStroke(w, twoPointStroke(), false);
+    twoPointStroke().write(w, false);
     Ink ink;
     ByteReader r(w.data(), w.length());
-    readInk(r, ink);
+    ink.read(r);
     EXPECT_FALSE(r.isOk());
     ASSERT_EQ(ink.strokeCount(), 1);
     EXPECT_EQ(strokeFields(ink[0]), strokeFields(twoPointStroke()));
@@ -275,13 +275,13 @@ TEST(BinaryFormat, DocumentCutInItsSecondPageKeepsTwoPages)
     }
     for (bool compressed : {false, true}) {
         ByteWriter w;
-        writeDocument(w, doc, compressed);
+        doc.write(w, compressed);
         const int pageSize = (w.length() - 5) / 3;
         for (int cut : {pageSize / 4, pageSize / 2, pageSize - 3}) {
             const Bytes prefix(w.bytes().begin(), w.bytes().begin() + 5 + pageSize + cut);
             InkDocument back;
             ByteReader r = readerOver(prefix);
-            readDocument(r, back);
+            back.read(r);
             EXPECT_FALSE(r.isOk());
             ASSERT_EQ(back.pageCount(), 2) << "cut " << cut;
             EXPECT_EQ(pageFields(back.pages[0]), pageFields(doc.pages[0]));
@@ -297,12 +297,12 @@ TEST(BinaryFormat, PointCountsOfDamagedStrokes)
         ByteWriter w;
         InkStroke s;
         s.timeRate = 120;
-        writeStroke(w, s, false);
+        s.write(w, false);
         Bytes bytes = w.bytes();
         bytes[4] = 0x80;
         InkStroke back = twoPointStroke();
         ByteReader r = readerOver(bytes);
-        readStroke(r, back);
+        back.read(r);
         EXPECT_TRUE(r.isAtEnd());
         EXPECT_TRUE(back.points.empty());
         EXPECT_EQ(back.timeRate, 120);
@@ -323,7 +323,7 @@ TEST(BinaryFormat, PointCountsOfDamagedStrokes)
         }
         InkStroke back = twoPointStroke();
         ByteReader r(w.data(), w.length());
-        readStroke(r, back);
+        back.read(r);
         EXPECT_TRUE(r.isAtEnd());
         EXPECT_TRUE(back.points.empty());
     }
@@ -348,7 +348,7 @@ TEST(BinaryFormat, PointCountsOfDamagedStrokes)
         inkBytes.putUInt32(1);
         inkBytes.putBytes(w.data(), static_cast<size_t>(w.length()));
         ByteReader r(inkBytes.data(), inkBytes.length());
-        readInk(r, ink);
+        ink.read(r);
         EXPECT_FALSE(r.isOk()) << count;
         EXPECT_EQ(ink.strokeCount(), 0) << count;
     }
