@@ -7,7 +7,7 @@ extern "C" {
 
 QzInkDocument* qzCreateInkDocument(void)
 {
-    return guarded<QzInkDocument*>(nullptr, [] { return new InkDocument; });
+    return guardApi<QzInkDocument*>(nullptr, [] { return new InkDocument; });
 }
 
 QzInkDocument* qzInkDocumentMakeCopy(const QzInkDocument* document) { return makeCopy(asDocument(document)); }
@@ -16,7 +16,7 @@ void qzInkDocumentDestroy(QzInkDocument* document) { delete asDocument(document)
 
 void qzInkDocumentAssign(QzInkDocument* document, const QzInkDocument* other)
 {
-    guarded([&] { assignCopy(*asDocument(document), *asDocument(other)); });
+    guardApi([&] { assignCopy(*asDocument(document), *asDocument(other)); });
 }
 
 int qzInkDocumentGetPageCount(const QzInkDocument* document) { return asDocument(document)->pageCount(); }
@@ -29,7 +29,7 @@ QzInkPage* qzInkDocumentGetPage(QzInkDocument* document, int index)
 
 void qzInkDocumentAddPage(QzInkDocument* document, const QzInkPage* page)
 {
-    guarded([&] { asDocument(document)->addPage(*asPage(page)); });
+    guardApi([&] { asDocument(document)->addPage(*asPage(page)); });
 }
 
 void qzInkDocumentInsertPage(QzInkDocument* document, const QzInkPage* page, int index)
@@ -37,7 +37,7 @@ void qzInkDocumentInsertPage(QzInkDocument* document, const QzInkPage* page, int
     InkDocument* d = asDocument(document);
     if (index < 0 || index > d->pageCount())
         return;
-    guarded([&] { d->insertPage(*asPage(page), index); });
+    guardApi([&] { d->insertPage(*asPage(page), index); });
 }
 
 void qzInkDocumentRemovePage(QzInkDocument* document, int index)
@@ -46,5 +46,12 @@ void qzInkDocumentRemovePage(QzInkDocument* document, int index)
     if (validIndex(d->pages, index))
         d->removePage(index);
 }
+
+void qzInkDocumentWrite(const QzInkDocument* document, QzWriter* writer, int compressed)
+{
+    writeRecord(asDocument(document), writer, compressed);
+}
+
+void qzInkDocumentRead(QzInkDocument* document, QzReader* reader) { readRecord(asDocument(document), reader); }
 
 } // extern "C"

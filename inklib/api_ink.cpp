@@ -7,7 +7,7 @@ extern "C" {
 
 QzInk* qzCreateInk(void)
 {
-    return guarded<QzInk*>(nullptr, [] { return new Ink; });
+    return guardApi<QzInk*>(nullptr, [] { return new Ink; });
 }
 
 QzInk* qzInkMakeCopy(const QzInk* ink) { return makeCopy(asInk(ink)); }
@@ -16,12 +16,12 @@ void qzInkDestroy(QzInk* ink) { delete asInk(ink); }
 
 void qzInkAssign(QzInk* ink, const QzInk* other)
 {
-    guarded([&] { assignCopy(*asInk(ink), *asInk(other)); });
+    guardApi([&] { assignCopy(*asInk(ink), *asInk(other)); });
 }
 
 void qzInkAddStroke(QzInk* ink, const QzInkStroke* stroke)
 {
-    guarded([&] { asInk(ink)->addStroke(*asStroke(stroke)); });
+    guardApi([&] { asInk(ink)->addStroke(*asStroke(stroke)); });
 }
 
 void qzInkRemoveStroke(QzInk* ink, int index)
@@ -52,5 +52,8 @@ int qzInkFindNearestStroke(const QzInk* ink, double x, double y, double maxDista
 {
     return asInk(ink)->findNearestStroke(x, y, maxDistance);
 }
+
+void qzInkWrite(const QzInk* ink, QzWriter* writer, int compressed) { writeRecord(asInk(ink), writer, compressed); }
+void qzInkRead(QzInk* ink, QzReader* reader) { readRecord(asInk(ink), reader); }
 
 } // extern "C"

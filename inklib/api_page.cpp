@@ -9,7 +9,7 @@ extern "C" {
 
 QzInkPage* qzCreateInkPage(double width, double height)
 {
-    return guarded<QzInkPage*>(nullptr, [&] {
+    return guardApi<QzInkPage*>(nullptr, [&] {
         auto* page = new InkPage;
         page->setSize(width, height);
         return page;
@@ -22,7 +22,7 @@ void qzInkPageDestroy(QzInkPage* page) { delete asPage(page); }
 
 void qzInkPageAssign(QzInkPage* page, const QzInkPage* other)
 {
-    guarded([&] { assignCopy(*asPage(page), *asPage(other)); });
+    guardApi([&] { assignCopy(*asPage(page), *asPage(other)); });
 }
 
 // A page is pointer-interconvertible with its first member, its Ink.
@@ -43,5 +43,8 @@ void qzInkPageSetAddress(QzInkPage* page, const uint16_t address[4])
 }
 
 void qzInkPageRotate90(QzInkPage* page, int direction) { asPage(page)->rotate90(direction); }
+
+void qzInkPageWrite(const QzInkPage* page, QzWriter* writer, int compressed) { writeRecord(asPage(page), writer, compressed); }
+void qzInkPageRead(QzInkPage* page, QzReader* reader) { readRecord(asPage(page), reader); }
 
 } // extern "C"

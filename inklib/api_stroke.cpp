@@ -25,7 +25,7 @@ extern "C" {
 
 QzInkStroke* qzCreateInkStroke(void)
 {
-    return guarded<QzInkStroke*>(nullptr, [] { return new InkStroke; });
+    return guardApi<QzInkStroke*>(nullptr, [] { return new InkStroke; });
 }
 
 QzInkStroke* qzInkStrokeMakeCopy(const QzInkStroke* stroke) { return makeCopy(asStroke(stroke)); }
@@ -34,12 +34,12 @@ void qzInkStrokeDestroy(QzInkStroke* stroke) { delete asStroke(stroke); }
 
 void qzInkStrokeAssign(QzInkStroke* stroke, const QzInkStroke* other)
 {
-    guarded([&] { assignCopy(*asStroke(stroke), *asStroke(other)); });
+    guardApi([&] { assignCopy(*asStroke(stroke), *asStroke(other)); });
 }
 
 void qzInkStrokeAddPoint(QzInkStroke* stroke, int x, int y, int t, int p)
 {
-    guarded([&] { asStroke(stroke)->addPoint({cut16(x), cut16(y), cut16(t), cut16(p)}); });
+    guardApi([&] { asStroke(stroke)->addPoint({cut16(x), cut16(y), cut16(t), cut16(p)}); });
 }
 
 int qzInkStrokeSetPoints(QzInkStroke* stroke, int count, const int16_t* x, const int16_t* y,
@@ -47,7 +47,7 @@ int qzInkStrokeSetPoints(QzInkStroke* stroke, int count, const int16_t* x, const
 {
     if (count < 0)
         return 1;
-    return guarded(1, [&] {
+    return guardApi(1, [&] {
         // Built aside so that running out of memory leaves the stroke as it was.
         InkStroke fresh;
         fresh.points.reserve(static_cast<std::size_t>(count));
@@ -140,5 +140,12 @@ void qzInkStrokeComputeBoundingBox(const QzInkStroke* stroke, int first, int las
     const BoundingBox b = asStroke(stroke)->computeBoundingBox(first, last);
     *box = {b.xMin, b.yMin, b.xMax, b.yMax};
 }
+
+void qzInkStrokeWrite(const QzInkStroke* stroke, QzWriter* writer, int compressed)
+{
+    writeRecord(asStroke(stroke), writer, compressed);
+}
+
+void qzInkStrokeRead(QzInkStroke* stroke, QzReader* reader) { readRecord(asStroke(stroke), reader); }
 
 } // extern "C"

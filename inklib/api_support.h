@@ -1,7 +1,9 @@
-// Helpers shared by the C API wrappers: handle casts and the guard that keeps
-// C++ exceptions from crossing the C boundary.
+// Handle casts and small helpers shared by the C API wrappers of the ink
+// model families.
 #pragma once
 
+#include "api_guard.h"
+#include "byte_io.h"
 #include "ink_model.h"
 #include "qz.h"
 
@@ -19,28 +21,6 @@ inline const InkPage* asPage(const QzInkPage* h) { return static_cast<const InkP
 inline InkDocument* asDocument(QzInkDocument* h) { return static_cast<InkDocument*>(h); }
 inline const InkDocument* asDocument(const QzInkDocument* h) { return static_cast<const InkDocument*>(h); }
 
-// Runs f; any exception (in practice running out of memory) gives onFailure.
-template <typename R, typename F>
-R guarded(R onFailure, F&& f) noexcept
-{
-    try {
-        return f();
-    } catch (...) {
-        return onFailure;
-    }
-}
-
-// Runs f; any exception is swallowed. f leaves its object unchanged when it
-// throws (it builds the new value first and then swaps it in).
-template <typename F>
-void guarded(F&& f) noexcept
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 // Copy-and-swap, so that a failed copy leaves the target as it was.
 template <typename T>
 void assignCopy(T& target, const T& source)
@@ -54,13 +34,33 @@ void assignCopy(T& target, const T& source)
 template <typename T>
 void* makeCopy(const T* source) noexcept
 {
-    return guarded<void*>(nullptr, [&]() -> void* { return new T(*source); });
+    return guardApi<void*>(nullptr, [&]() -> void* { return new T(*source); });
 }
 
 template <typename T>
 bool validIndex(const std::vector<T>& v, int index)
 {
     return index >= 0 && static_cast<size_t>(index) < v.size();
+}
+
+// Binary records of the model (ink, stroke, page, document). Running out of
+// memory while reading puts the reader in error, so the caller sees the
+// failure through qzReaderIsOk.
+template <typename T>
+void writeRecord(const T* object, QzWriter* writer, int compressed) noexcept
+{
+    guardApi([&] { object->write(*static_cast<ByteWriter*>(writer), compressed != 0); });
+}
+
+template <typename T>
+void readRecord(T* object, QzReader* reader) noexcept
+{
+    auto& r = *static_cast<ByteReader*>(reader);
+    try {
+        object->read(r);
+    } catch (...) {
+        r.setError();
+    }
 }
 
 } // namespace qz

@@ -12,11 +12,19 @@
 
 namespace qz {
 
+class ByteReader;
+class ByteWriter;
+class InkResampler;
+
 struct InkPoint {
     int16_t x = 0;
     int16_t y = 0;
     int16_t t = 0;
     int16_t p = 1;
+
+    // Four uint16, no caller inside the library.
+    void write(ByteWriter& writer) const;
+    void read(ByteReader& reader);
 };
 static_assert(sizeof(InkPoint) == 8, "point arrays are handed out with a stride of 8");
 
@@ -95,6 +103,15 @@ public:
     double squaredDistanceToSegment(double x, double y, int i) const;
     double squaredDistance(double x, double y) const;
     bool touchesSegment(const MmPoint& a, const MmPoint& b, double limit) const;
+
+    // The transformed points into the resampler's output: smoothed by its
+    // fitter (an empty stroke keeps the previous output), or as they are.
+    void resample(InkResampler& resampler) const;
+    void rescale(InkResampler& resampler) const;
+
+    // Binary records (binary_format.cpp).
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 
 class Ink {
@@ -116,6 +133,9 @@ public:
     int strokeCount() const { return static_cast<int>(strokes.size()); }
     InkStroke& operator[](int i) { return strokes[static_cast<size_t>(i)]; }
     const InkStroke& operator[](int i) const { return strokes[static_cast<size_t>(i)]; }
+
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 
 class InkPage {
@@ -136,6 +156,9 @@ public:
     // Operations (ink_operations.cpp, ink_eraser.cpp).
     void rotate90(int direction);
     bool erase(const InkStroke& eraser);
+
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 static_assert(std::is_standard_layout_v<InkPage>,
               "a page must be pointer-interconvertible with its Ink");
@@ -149,6 +172,9 @@ public:
     void removePage(int index);
     void clear() { pages.clear(); }
     int pageCount() const { return static_cast<int>(pages.size()); }
+
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 
 struct InkRange {
