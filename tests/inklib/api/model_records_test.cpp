@@ -106,65 +106,56 @@ TEST(ModelRecords, DocumentRoundTrip)
 TEST(ModelRecords, EveryKindReadsBackAndReportsDamage)
 {
     QzInkDocument* doc = sampleDocument(false);
-    QzInkPage* page = qzInkDocumentGetPage(doc, 1);
-    QzInkStroke* stroke = qzInkGetStroke(page, 2);
+    // A page of one stroke, so that page, ink and stroke records all carry
+    // the same strokes.
+    QzInkPage* source = qzInkPageMakeCopy(qzInkDocumentGetPage(doc, 1));
+    qzInkRemoveStroke(source, 2);
+    qzInkRemoveStroke(source, 1);
 
-    QzWriter* writer = qzCreateWriter();
-    // Page, ink and stroke records of the same objects compare through a
-    // one-page document built from what was read.
-    auto pageText = [](QzInkPage* p) {
-        QzInkDocument* d = qzCreateInkDocument();
-        qzInkDocumentAddPage(d, p);
-        std::string text = describe(d);
-        qzInkDocumentDestroy(d);
-        return text;
+    struct Case {
+        const char* what;
+        void (*write)(QzInkPage* source, QzWriter* writer);
+        void (*read)(QzInkPage* target, QzReader* reader);
+        bool pageFieldsInRecord;
     };
-
-    qzInkPageWrite(page, writer, 1);
-    {
-        QzReader* r = qzCreateReader(qzWriterGetBufferData(writer), qzWriterGetBufferLength(writer));
-        QzInkPage* p = qzCreateInkPage(1, 1);
-        qzInkPageRead(p, r);
-        EXPECT_TRUE(qzReaderIsAtEnd(r)) << "page";
-        EXPECT_EQ(pageText(p), pageText(page)) << "page";
-        qzInkPageDestroy(p);
-        qzReaderDestroy(r);
+    const Case cases[] = {
+        {"page", [](QzInkPage* p, QzWriter* w) { qzInkPageWrite(p, w, 1); },
+         [](QzInkPage* t, QzReader* r) { qzInkPageRead(t, r); }, true},
+        {"ink", [](QzInkPage* p, QzWriter* w) { qzInkWrite(qzInkPageGetInk(p), w, 1); },
+         [](QzInkPage* t, QzReader* r) { qzInkRead(qzInkPageGetInk(t), r); }, false},
+        {"stroke", [](QzInkPage* p, QzWriter* w) { qzInkStrokeWrite(qzInkGetStroke(p, 0), w, 1); },
+         [](QzInkPage* t, QzReader* r) {
+             QzInkStroke* s = qzCreateInkStroke();
+             qzInkStrokeRead(s, r);
+             qzInkAddStroke(t, s);
+             qzInkStrokeDestroy(s);
+         },
+         false},
+    };
+    QzInkDocument* one = qzCreateInkDocument();
+    qzInkDocumentAddPage(one, source);
+    const std::string expected = describe(one);
+    for (const auto& c : cases) {
+        QzWriter* writer = qzCreateWriter();
+        c.write(source, writer);
+        QzReader* reader = qzCreateReader(qzWriterGetBufferData(writer), qzWriterGetBufferLength(writer));
+        QzInkPage* target = c.pageFieldsInRecord ? qzCreateInkPage(1, 1) : qzInkPageMakeCopy(source);
+        qzInkClear(target);
+        c.read(target, reader);
+        EXPECT_TRUE(qzReaderIsAtEnd(reader)) << c.what;
+        QzInkDocument* got = qzCreateInkDocument();
+        qzInkDocumentAddPage(got, target);
+        EXPECT_EQ(describe(got), expected) << c.what;
+        qzInkDocumentDestroy(got);
+        qzInkPageDestroy(target);
+        qzReaderDestroy(reader);
+        qzWriterDestroy(writer);
     }
-
-    qzWriterClear(writer);
-    qzInkWrite(page, writer, 1);
-    {
-        QzReader* r = qzCreateReader(qzWriterGetBufferData(writer), qzWriterGetBufferLength(writer));
-        // The ink record holds no page fields: start from a copy without strokes.
-        QzInkPage* p = qzInkPageMakeCopy(page);
-        qzInkClear(p);
-        qzInkRead(qzInkPageGetInk(p), r);
-        EXPECT_TRUE(qzReaderIsAtEnd(r)) << "ink";
-        EXPECT_EQ(pageText(p), pageText(page)) << "ink";
-        qzInkPageDestroy(p);
-        qzReaderDestroy(r);
-    }
-
-    qzWriterClear(writer);
-    qzInkStrokeWrite(stroke, writer, 1);
-    {
-        QzReader* r = qzCreateReader(qzWriterGetBufferData(writer), qzWriterGetBufferLength(writer));
-        QzInkStroke* s = qzCreateInkStroke();
-        qzInkStrokeRead(s, r);
-        EXPECT_TRUE(qzReaderIsAtEnd(r)) << "stroke";
-        QzInkPage* p = qzCreateInkPage(1, 1);
-        QzInkPage* q = qzCreateInkPage(1, 1);
-        qzInkAddStroke(p, s);
-        qzInkAddStroke(q, stroke);
-        EXPECT_EQ(pageText(p), pageText(q)) << "stroke";
-        qzInkPageDestroy(q);
-        qzInkPageDestroy(p);
-        qzInkStrokeDestroy(s);
-        qzReaderDestroy(r);
-    }
+    qzInkDocumentDestroy(one);
+    qzInkPageDestroy(source);
 
     // A record cut short leaves its reader in error.
-    qzWriterClear(writer);
+    QzWriter* writer = qzCreateWriter();
     qzInkDocumentWrite(doc, writer, 1);
     const int length = qzWriterGetBufferLength(writer);
     for (int cut : {0, 1, 5, length / 2, length - 1}) {
