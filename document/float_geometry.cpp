@@ -1,5 +1,6 @@
 #include "document/float_geometry.h"
 
+#include "document/counted_text.h"
 #include "document/document_receiver.h"
 #include "document/number_text.h"
 #include "document/painter.h"
@@ -115,20 +116,7 @@ Point FloatBox::centre() const
 
 void FloatBox::unite(Point p)
 {
-    if (isUnset()) {
-        *this = FloatBox(p.x, p.y, 0.0f, 0.0f);
-        return;
-    }
-    if (p.x < x) {
-        width += x - p.x;
-        x = p.x;
-    }
-    if (p.y < y) {
-        height += y - p.y;
-        y = p.y;
-    }
-    width = std::max(width, p.x - x);
-    height = std::max(height, p.y - y);
+    unite(FloatBox(p.x, p.y, 0.0f, 0.0f));
 }
 
 void FloatBox::unite(const FloatBox& other)
@@ -460,36 +448,13 @@ void readPoint(std::basic_istream<CharT, Traits>& in, Point& p)
 template <class CharT, class Traits>
 void writeStroke(std::basic_ostream<CharT, Traits>& out, const Stroke& stroke)
 {
-    ClassicNumberScope scope(out);
-    out << stroke.size();
-    for (const Point& p : stroke) {
-        out << CharT('\n');
-        writePoint(out, p);
-    }
+    writeCounted(out, stroke, [](auto& o, const Point& p) { writePoint(o, p); });
 }
 
 template <class CharT, class Traits>
 void readStroke(std::basic_istream<CharT, Traits>& in, Stroke& stroke)
 {
-    ClassicNumberScope scope(in);
-    int count = 0;
-    if (!(in >> count))
-        return;
-    if (count < 0) {
-        in.setstate(std::ios_base::failbit);
-        return;
-    }
-    // The count comes from outside text: grow with the points actually read
-    // rather than reserving what it announces.
-    Stroke points;
-    for (int k = 0; k < count; ++k) {
-        Point p;
-        readPoint(in, p);
-        if (in.fail())
-            return;
-        points.push_back(p);
-    }
-    stroke.swap(points);
+    readCounted(in, stroke, [](auto& i, Point& p) { readPoint(i, p); });
 }
 
 template void writePoint(std::ostream&, Point);

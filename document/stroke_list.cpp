@@ -1,5 +1,6 @@
 #include "document/stroke_list.h"
 
+#include "document/counted_text.h"
 #include "document/number_text.h"
 #include "document/painter.h"
 
@@ -200,16 +201,19 @@ FloatBox StrokeList::boundingBoxOfRange(const StrokeRange& range) const
     if (empty())
         return box;
     const int lastIndex = static_cast<int>(std::min<std::size_t>(size() - 1, std::numeric_limits<int>::max()));
+    // Ends outside the list become the list's ends, with whole strokes there.
     const int first = std::clamp(range.firstStroke, 0, lastIndex);
     const int last = std::clamp(range.lastStroke, 0, lastIndex);
+    const int firstPoint = range.firstStroke < 0 ? 0 : range.firstPoint;
+    const int lastPoint = range.lastStroke > lastIndex ? -1 : range.lastPoint;
     if (first == last)
-        return (*this)[first].boundingBoxOfPart(range.firstPoint, range.lastPoint);
+        return (*this)[first].boundingBoxOfPart(firstPoint, lastPoint);
     if (last < first)
         return box;
-    box.unite((*this)[first].boundingBoxOfPart(range.firstPoint, -1));
+    box.unite((*this)[first].boundingBoxOfPart(firstPoint, -1));
     for (int i = first + 1; i < last; ++i)
         box.unite((*this)[i].boundingBox());
-    box.unite((*this)[last].boundingBoxOfPart(0, range.lastPoint));
+    box.unite((*this)[last].boundingBoxOfPart(0, lastPoint));
     return box;
 }
 
@@ -272,36 +276,14 @@ void drawStrokesInRange(const StrokeList& list, Painter& painter, const StrokeLi
 template <class CharT, class Traits>
 void writeStrokeList(std::basic_ostream<CharT, Traits>& out, const StrokeList& list)
 {
-    ClassicNumberScope scope(out);
-    out << list.size();
-    for (const Stroke& stroke : list) {
-        out << CharT('\n');
-        writeStroke(out, stroke);
-    }
+    writeCounted(out, list, [](auto& o, const Stroke& stroke) { writeStroke(o, stroke); });
 }
 
+// Stroke lists come from outside text too (pasted from the clipboard).
 template <class CharT, class Traits>
 void readStrokeList(std::basic_istream<CharT, Traits>& in, StrokeList& list)
 {
-    ClassicNumberScope scope(in);
-    int count = 0;
-    if (!(in >> count))
-        return;
-    if (count < 0) {
-        in.setstate(std::ios_base::failbit);
-        return;
-    }
-    // The count comes from outside text (the clipboard): grow with what is
-    // actually read.
-    StrokeList strokes;
-    for (int k = 0; k < count; ++k) {
-        Stroke stroke;
-        readStroke(in, stroke);
-        if (in.fail())
-            return;
-        strokes.push_back(std::move(stroke));
-    }
-    list.swap(strokes);
+    readCounted(in, list, [](auto& i, Stroke& stroke) { readStroke(i, stroke); });
 }
 
 template void writeStrokeList(std::ostream&, const StrokeList&);

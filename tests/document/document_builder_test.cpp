@@ -6,18 +6,12 @@
 #include <functional>
 
 using namespace quillane;
+using quillane::testing::lineTexts;
 
 namespace {
 
 using Events = std::function<void(DocumentBuilder&)>;
 
-std::vector<std::wstring> lineTexts(const Script& script)
-{
-    std::vector<std::wstring> texts;
-    for (const ScriptLine& line : script)
-        texts.push_back(line.toText());
-    return texts;
-}
 
 } // namespace
 

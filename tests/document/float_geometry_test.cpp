@@ -395,7 +395,7 @@ TEST(StrokeText, ReadFailsWithoutChangingTheStroke)
         {L"x", false, before},
         {L"", false, before},
         {L"99999999999 1 2", false, before},
-        {L"2000000000\n1 2\n3 4", false, before},  // announces far more than it holds
+        {L"2147483647\n1 2\n3 4", false, before},  // announces far more than it holds
     };
     for (const Case& c : cases) {
         std::wistringstream in(c.text);

@@ -5,6 +5,7 @@
 #include "document/document_receiver.h"
 #include "document/number_text.h"
 #include "document/painter.h"
+#include "document/script.h"
 
 #include <sstream>
 #include <string>
@@ -25,6 +26,14 @@ inline void PrintTo(const Point& p, std::ostream* os)
 } // namespace quillane
 
 namespace quillane::testing {
+
+inline std::vector<std::wstring> lineTexts(const Script& script)
+{
+    std::vector<std::wstring> texts;
+    for (const ScriptLine& line : script)
+        texts.push_back(line.toText());
+    return texts;
+}
 
 inline std::string numberText(float v)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace quillane;
+using quillane::testing::lineTexts;
 using quillane::testing::RecordingPainter;
 
 namespace {
@@ -35,13 +36,6 @@ std::vector<UnitView> unitsOf(const std::wstring& script)
     return views;
 }
 
-std::vector<std::wstring> lineTexts(const Script& script)
-{
-    std::vector<std::wstring> texts;
-    for (const ScriptLine& line : script)
-        texts.push_back(line.toText());
-    return texts;
-}
 
 } // namespace
 

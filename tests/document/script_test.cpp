@@ -1,10 +1,12 @@
 #include "document/script.h"
+#include "recording.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace quillane;
+using quillane::testing::lineTexts;
 
 TEST(ScriptLine, SplitsAtTheFirstBlankOnly)
 {
@@ -80,13 +82,6 @@ TEST(ScriptLine, IsCommandIgnoresCaseAndUnderscores)
             << std::string(c.command.begin(), c.command.end());
 }
 
-static std::vector<std::wstring> texts(const Script& script)
-{
-    std::vector<std::wstring> result;
-    for (const ScriptLine& line : script)
-        result.push_back(line.toText());
-    return result;
-}
 
 TEST(Script, ParseSplitsAtEveryLineFeed)
 {
@@ -103,7 +98,7 @@ TEST(Script, ParseSplitsAtEveryLineFeed)
         {L"\n\n", {L"", L""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(texts(Script::parse(c.text)), c.lines);
+        EXPECT_EQ(lineTexts(Script::parse(c.text)), c.lines);
 }
 
 TEST(Script, TextRoundTrip)
@@ -120,7 +115,7 @@ TEST(Script, Edits)
     Script script = Script::parse(L"A 1\nB 2\nA 1\n");
 
     EXPECT_TRUE(script.remove(ScriptLine::fromText(L"A 1")));
-    EXPECT_EQ(texts(script), (std::vector<std::wstring>{L"B 2", L"A 1"}));
+    EXPECT_EQ(lineTexts(script), (std::vector<std::wstring>{L"B 2", L"A 1"}));
     EXPECT_FALSE(script.remove(ScriptLine::fromText(L"C")));
 
     script.insertAt(ScriptLine::fromText(L"front"), 0);
@@ -128,7 +123,7 @@ TEST(Script, Edits)
     script.insertAt(ScriptLine::fromText(L"past"), 99);
     script.insertLine(L"second x", 1);
     script.insertLine(L"appended", -1);
-    EXPECT_EQ(texts(script),
+    EXPECT_EQ(lineTexts(script),
               (std::vector<std::wstring>{L"front", L"second x", L"B 2", L"A 1", L"back", L"past", L"appended"}));
 
     const auto b = script.findLine(ScriptLine::fromText(L"B 2"));
@@ -158,7 +153,7 @@ TEST(Script, ReplaceLineKeepsCommandAndTakesTrimmedArguments)
     Script script = Script::parse(L"AddActiveBox 0 0 1 1\nAddActiveBox 0 0 1 1\n");
     EXPECT_TRUE(script.replaceLine(ScriptLine::fromText(L"AddActiveBox 0 0 1 1"),
                                    ScriptLine::fromText(L"addactivebox  5 6 7 8 ")));
-    EXPECT_EQ(texts(script), (std::vector<std::wstring>{L"AddActiveBox 5 6 7 8", L"AddActiveBox 0 0 1 1"}));
+    EXPECT_EQ(lineTexts(script), (std::vector<std::wstring>{L"AddActiveBox 5 6 7 8", L"AddActiveBox 0 0 1 1"}));
 
     const Script before = script;
     EXPECT_FALSE(script.replaceLine(ScriptLine::fromText(L"Missing"), ScriptLine::fromText(L"X 1")));
@@ -171,7 +166,7 @@ TEST(Script, AppendCopiesLinesAlsoFromItself)
     const Script b = Script::parse(L"3\n");
     a.append(b);
     a.append(a);
-    EXPECT_EQ(texts(a), (std::vector<std::wstring>{L"1", L"2", L"3", L"1", L"2", L"3"}));
+    EXPECT_EQ(lineTexts(a), (std::vector<std::wstring>{L"1", L"2", L"3", L"1", L"2", L"3"}));
 }
 
 TEST(Script, InequalityComparesCountsAndLines)

@@ -178,7 +178,8 @@ TEST(StrokeList, BoundingBoxes)
         {{0, 2, 2, 0}, {2, 2, 2, 3}},
         {{0, 0, 3, 0}, {-1, 0, 7, 9}},
         {{1, 0, 1, 5}, {}},        // an empty stroke
-        {{2, 1, 7, 0}, {-1, 3, 7, 6}},  // a last stroke past the list is its last stroke
+        {{2, 1, 7, 0}, {-1, 3, 9, 6}},  // a last stroke past the list: to the list's end
+        {{3, 1, 9, 0}, {8, 9, 0, 0}},
         {{-4, 0, 0, 0}, {0, 0, 0, 0}},
         {{3, 0, 0, 0}, {}},
     };
@@ -304,8 +305,8 @@ TEST(StrokeListText, ReadFailsWithoutChangingTheList)
         {"-1", false, 1},
         {"1\n-1", false, 1},
         {"", false, 1},
-        {"2000000000\n1\n1 2", false, 1},   // announces far more than it holds
-        {"1\n2000000000\n1 2", false, 1},
+        {"2147483647\n1\n1 2", false, 1},   // announces far more than it holds
+        {"1\n2147483647\n1 2", false, 1},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);
