@@ -53,6 +53,12 @@ typedef void QzInkResampler;
 
 /* ---- stroke family ------------------------------------------------------- */
 
+/* Fits the stroke's transformed points and stores the result in the
+ * resampler; a stroke without points leaves the previous output. */
+QZ_API void qzInkStrokeResample(const QzInkStroke* stroke, QzInkResampler* resampler);
+/* Stores the transformed points in the resampler as they are (no fitting). */
+QZ_API void qzInkStrokeRescale(const QzInkStroke* stroke, QzInkResampler* resampler);
+
 /* ---- page family --------------------------------------------------------- */
 
 /* ---- document family ----------------------------------------------------- */
@@ -68,6 +74,26 @@ typedef void QzInkResampler;
 /* ---- renderer family ----------------------------------------------------- */
 
 /* ---- resampler family ---------------------------------------------------- */
+
+/* Output points are interleaved x, y pairs: int16 (stride 4), int32 (stride 8)
+ * or float (stride 8), in resolution units (default 10 per millimetre). The
+ * pointers stay valid until the next resampling or the destruction. */
+QZ_API QzInkResampler* qzCreateInkResamplerShort(void);
+QZ_API QzInkResampler* qzCreateInkResamplerLong(void);
+QZ_API QzInkResampler* qzCreateInkResamplerFloat(void);
+QZ_API void qzInkResamplerDestroy(QzInkResampler* resampler);
+/* Output units per inch. */
+QZ_API void qzInkResamplerSetResolution(QzInkResampler* resampler, double dpi);
+/* Largest distance of the output polyline from the fitted curve, millimetres. */
+QZ_API void qzInkResamplerSetPrecision(QzInkResampler* resampler, double precision);
+/* Smoothing weight of the fitted curve; 0 passes through every point. */
+QZ_API void qzInkResamplerSetSmoothing(QzInkResampler* resampler, double smoothing);
+QZ_API int qzInkResamplerGetPointCount(const QzInkResampler* resampler);
+/* First output x / y, or NULL when there is no output point. */
+QZ_API const void* qzInkResamplerGetX(const QzInkResampler* resampler);
+QZ_API int qzInkResamplerGetXByteStride(const QzInkResampler* resampler);
+QZ_API const void* qzInkResamplerGetY(const QzInkResampler* resampler);
+QZ_API int qzInkResamplerGetYByteStride(const QzInkResampler* resampler);
 
 /* ---- canvas family ------------------------------------------------------- */
 
