@@ -4,7 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "dhw_reader.h"
+#include "dnd_reader.h"
+#include "dnt_reader.h"
 #include "ink_loader.h"
+#include "pgc_reader.h"
+#include "pgd_reader.h"
+#include "pnt_reader.h"
 
 namespace qz {
 
@@ -25,12 +31,12 @@ void addBuiltInReaders([[maybe_unused]] std::vector<std::unique_ptr<DocumentRead
     // add<FpdReader>(readers);         //  3 "fpd"      "Full Page Files"
     // add<NotesReader>(readers);       //  4 "notes"    "Dravelin Notes Files"
     // add<PenReader>(readers);         //  5 "pen"      "Logitech PEN Files"
-    // add<PgdReader>(readers);         //  6 "pgd"      "Anoto PGD Files"
-    // add<PgcReader>(readers);         //  7 "pgc"      "Anoto PGC Files"
-    // add<PntReader>(readers);         //  8 "pnt"      "Pegasus NoteTaker Files"
-    // add<DhwReader>(readers);         //  9 "dhw"      "ACECAD DigiMemo Files"
-    // add<DndReader>(readers);         // 10 "dnd"      "ACECAD e-Book Files"
-    // add<DntReader>(readers);         // 11 "dnt"      "DNT Files"
+    add<PgdReader>(readers);            //  6 "pgd"      "Anoto PGD Files"
+    add<PgcReader>(readers);            //  7 "pgc"      "Anoto PGC Files"
+    add<PntReader>(readers);            //  8 "pnt"      "Pegasus NoteTaker Files"
+    add<DhwReader>(readers);            //  9 "dhw"      "ACECAD DigiMemo Files"
+    add<DndReader>(readers);            // 10 "dnd"      "ACECAD e-Book Files"
+    add<DntReader>(readers);            // 11 "dnt"      "DNT Files"
     // add<SvgReader>(readers);         // 12 "svg"      "Anoto SVG Files"
     // add<PsReader>(readers);          // 13 "ps"       "IBM Crosspad PS Files"
     // add<UnpReader>(readers);         // 14 "unp"      "Dravelin Unipen Files"
