@@ -17,20 +17,13 @@ using qztest::EventLog;
 using Events = std::vector<std::string>;
 using namespace std::string_literals;
 
-bool readDhw(const std::string& bytes, EventLog& log)
-{
-    qz::DhwReader reader;
-    std::istringstream input(bytes);
-    return reader.read(log, L"test.dhw", input);
-}
-
 TEST(DhwReader, RecordsToTheEndOfTheFile)
 {
     const std::string file = dhwHeader(8500, 11000) + "\x88\x00"s +
                              dhwStroke(0x83, {{100, 200}, {101, 202}, {102, 204}}, 0x82) + "\x90\x7F"s +
                              dhwStroke(0x85, {{5, 10}}, 0x86);
     EventLog log;
-    ASSERT_TRUE(readDhw(file, log));
+    ASSERT_TRUE(qztest::readBytes<qz::DhwReader>(file, log));
     // y grows upwards in the file: it is turned against the page height.
     const Events expected = {"setResolution 1000", "startPage", "setPageSize 215.9 279.4", "startInk",
                              "startStroke", "setColor 255 192 0 0", "addPoint 100 10800 0 1",
@@ -54,7 +47,7 @@ TEST(DhwReader, PenDownTagsSelectTheColour)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.down);
         EventLog log;
-        EXPECT_TRUE(readDhw(dhwHeader(100, 100) + dhwStroke(c.down, {{1, 1}, {16383, 16383}}, c.up), log));
+        EXPECT_TRUE(qztest::readBytes<qz::DhwReader>(dhwHeader(100, 100) + dhwStroke(c.down, {{1, 1}, {16383, 16383}}, c.up), log));
         EXPECT_EQ(log.only("setColor"), Events{c.colour});
         EXPECT_EQ(log.only("addPoint"), (Events{"addPoint 1 99 0 1", "addPoint 16383 49253 0 1"}));
     }
@@ -84,7 +77,7 @@ TEST(DhwReader, RefusesBrokenFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        EXPECT_EQ(readDhw(c.file, log), c.accepted);
+        EXPECT_EQ(qztest::readBytes<qz::DhwReader>(c.file, log), c.accepted);
         if (!c.anyEvent) {
             EXPECT_TRUE(log.events.empty());
             continue;

@@ -18,13 +18,6 @@ using qztest::EventLog;
 using qztest::FixtureBytes;
 using Events = std::vector<std::string>;
 
-bool readDnd(const std::string& bytes, EventLog& log)
-{
-    qz::DndReader reader;
-    std::istringstream input(bytes);
-    return reader.read(log, L"test.dnd", input);
-}
-
 DndStroke stroke(int red, int green, int blue, int width, int penKind, std::vector<std::pair<int, int>> points)
 {
     DndStroke s;
@@ -46,7 +39,7 @@ TEST(DndReader, PagesWithStrokesAndSkippedRecords)
                              skipped16 + qztest::dndStroke(stroke(1, 2, 3, 2, 2, {{1, 2}})) + dndPage(2, 2, 1) +
                              qztest::dndStroke(stroke(0, 0, 0, 1, 0, {{10, 20}}));
     EventLog log;
-    ASSERT_TRUE(readDnd(file, log));
+    ASSERT_TRUE(qztest::readBytes<qz::DndReader>(file, log));
     const Events expected = {
         "setResolution 1000", "startPage", "setPageSize 210 297", "startInk",
         "startStroke", "setPenWidth 1.016", "setColor 255 10 20 30", "addPoint 100 200 0 1", "addPoint 65535 7 0 1",
@@ -81,7 +74,7 @@ TEST(DndReader, PaperAndOrientation)
         EventLog log;
         const std::string file =
             dndHeader(1) + dndPage(c.paper, c.orientation, 1) + qztest::dndStroke(stroke(0, 0, 0, 1, 1, {{10, 20}}));
-        EXPECT_EQ(readDnd(file, log), c.accepted);
+        EXPECT_EQ(qztest::readBytes<qz::DndReader>(file, log), c.accepted);
         EXPECT_EQ(log.only("setPageSize"), Events{c.size});
         EXPECT_EQ(log.only("addPoint"), c.point ? Events{c.point} : Events{});
         EXPECT_EQ(log.events.back(), "endPage");
@@ -108,7 +101,7 @@ TEST(DndReader, RefusesBrokenFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        EXPECT_FALSE(readDnd(c.file, log));
+        EXPECT_FALSE(qztest::readBytes<qz::DndReader>(c.file, log));
         ASSERT_GE(log.events.size(), c.events.size());
         EXPECT_EQ(Events(log.events.begin(), log.events.begin() + static_cast<long>(c.events.size())), c.events);
         // Strokes and pages begun are ended.

@@ -20,13 +20,6 @@ using qztest::EventLog;
 using Events = std::vector<std::string>;
 using namespace std::string_literals;
 
-bool readDnt(const std::string& bytes, EventLog& log)
-{
-    qz::DntReader reader;
-    std::istringstream input(bytes);
-    return reader.read(log, L"test.dnt", input);
-}
-
 TEST(DntReader, PenRecordsMakeStrokes)
 {
     DntHeader header;
@@ -36,7 +29,7 @@ TEST(DntReader, PenRecordsMakeStrokes)
                                 dntRecord(0xA3, 13, 23) + dntRecord(0x55, 99, 99) + // unknown: skipped
                                 dntRecord(0xA5, 49157, 40000);                    // colour stays blue
     EventLog log;
-    ASSERT_TRUE(readDnt(dntFile(header, records), log));
+    ASSERT_TRUE(qztest::readBytes<qz::DntReader>(dntFile(header, records), log));
     const Events expected = {"setResolution 1000", "startPage", "setPageSize 25.4 50.8", "startInk",
                              "startStroke", "setColor 255 0 0 0", "addPoint 10 20 0 1", "addPoint 11 21 0 1",
                              "endStroke", "startStroke", "setColor 255 0 0 160", "addPoint 13 23 0 1",
@@ -57,7 +50,7 @@ TEST(DntReader, VersionSizesTheDataOffset)
         header.resolution = 500;
         header.offset = 60;
         EventLog log;
-        EXPECT_TRUE(readDnt(dntFile(header, dntRecord(0xA5, 1, 2)), log));
+        EXPECT_TRUE(qztest::readBytes<qz::DntReader>(dntFile(header, dntRecord(0xA5, 1, 2)), log));
         EXPECT_EQ(log.events.front(), "setResolution 500");
         EXPECT_EQ(log.only("setPageSize"), Events{"setPageSize 50.8 101.6"});
         EXPECT_EQ(log.only("addPoint"), Events{"addPoint 1 2 0 1"});
@@ -85,7 +78,7 @@ TEST(DntReader, OrientationTurnsPageAndPoints)
         DntHeader header; // 1000 x 2000 units
         header.orientation = c.orientation;
         EventLog log;
-        EXPECT_TRUE(readDnt(dntFile(header, dntRecord(0xA1, c.x, c.y)), log));
+        EXPECT_TRUE(qztest::readBytes<qz::DntReader>(dntFile(header, dntRecord(0xA1, c.x, c.y)), log));
         EXPECT_EQ(log.only("setPageSize"), Events{c.size});
         EXPECT_EQ(log.only("addPoint"), Events{c.point});
     }
@@ -130,7 +123,7 @@ TEST(DntReader, ResultsOfDamagedFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        EXPECT_EQ(readDnt(c.file, log), c.accepted);
+        EXPECT_EQ(qztest::readBytes<qz::DntReader>(c.file, log), c.accepted);
         EXPECT_EQ(log.only("endPage").size(), c.pages);
         EXPECT_EQ(log.only("startStroke").size(), c.strokes);
         EXPECT_EQ(log.only("endStroke").size(), c.strokes);

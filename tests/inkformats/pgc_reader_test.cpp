@@ -28,18 +28,11 @@ StfStroke strokeOf(int x, int y)
     return s;
 }
 
-bool readPgc(const std::string& bytes, qz::DocumentHandler& handler)
-{
-    qz::PgcReader reader;
-    std::istringstream input(bytes);
-    return reader.read(handler, L"test.pgc", input);
-}
-
 TEST(PgcReader, EveryBlockIsAPage)
 {
     const std::string file = stfBlock({strokeOf(1, 2)}) + stfBlock({strokeOf(3, 4), strokeOf(5, 6)}) + stfBlock({});
     qz::DocumentBuilder builder(0, 0, 0);
-    ASSERT_TRUE(readPgc(file, builder));
+    ASSERT_TRUE(qztest::readBytes<qz::PgcReader>(file, builder));
     ASSERT_EQ(builder.document.pageCount(), 3);
     for (const qz::InkPage& page : builder.document.pages) {
         EXPECT_EQ(page.width, qz::toFixed24_8(732 * 25.4 / 85)); // 218.74 mm
@@ -77,7 +70,7 @@ TEST(PgcReader, AcceptsWhatItReadsToTheEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        EXPECT_TRUE(readPgc(c.file, log));
+        EXPECT_TRUE(qztest::readBytes<qz::PgcReader>(c.file, log));
         EXPECT_EQ(log.events.front(), "setResolution 680");
         EXPECT_EQ(log.only("endPage").size(), c.pages);
         EXPECT_EQ(log.only("addPoint").size(), c.points);

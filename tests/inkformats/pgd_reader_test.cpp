@@ -87,13 +87,6 @@ StfStroke strokeAt(uint64_t start, int x)
 
 std::string strokeData(const std::vector<StfStroke>& strokes) { return element(10, {}, {blob(qztest::stfBlock(strokes))}); }
 
-bool readPgd(const std::string& bytes, qz::DocumentHandler& handler)
-{
-    qz::PgdReader reader;
-    std::istringstream input(bytes);
-    return reader.read(handler, L"test.pgd", input);
-}
-
 TEST(PgdReader, PageAttributesStylesAndStrokeData)
 {
     const std::string file = pgdFile(element(
@@ -104,7 +97,7 @@ TEST(PgdReader, PageAttributesStylesAndStrokeData)
                      {element(7, {}, {blob(styleTable({{100, 0x00FF0000, 68}, {200, 0x8000FF00, 34}}))}),
                       strokeData({strokeAt(150, 1), strokeAt(250, 2), strokeAt(50, 3)})})}));
     EventLog log;
-    ASSERT_TRUE(readPgd(file, log));
+    ASSERT_TRUE(qztest::readBytes<qz::PgdReader>(file, log));
     const Events expected = {
         "setResolution 680", "startPage", "setPageSize 298.824 418.353", "setPageAddressString 1.2.3.4", "startInk",
         // 150: key 100, opaque red, 68 / 680 inch
@@ -119,7 +112,7 @@ TEST(PgdReader, PageAttributesStylesAndStrokeData)
     EXPECT_EQ(log.events, expected);
 
     qz::DocumentBuilder builder(0, 0, 0);
-    ASSERT_TRUE(readPgd(file, builder));
+    ASSERT_TRUE(qztest::readBytes<qz::PgdReader>(file, builder));
     ASSERT_EQ(builder.document.pageCount(), 1);
     const qz::InkPage& page = builder.document.pages[0];
     EXPECT_EQ(page.address, (std::array<uint16_t, 4>{1, 2, 3, 4}));
@@ -139,7 +132,7 @@ TEST(PgdReader, PageSettingsHoldForLaterBlobsUntilChanged)
          strokeData({strokeAt(1, 1)}),
          pageElement({textAttribute(5, "7.7.7.7")}, {strokeData({strokeAt(1, 1)})})}));
     EventLog log;
-    ASSERT_TRUE(readPgd(file, log));
+    ASSERT_TRUE(qztest::readBytes<qz::PgdReader>(file, log));
     EXPECT_EQ(log.only("setPageSize"), (Events{"setPageSize 209.176 295.835", "setPageSize 25.4 50.8",
                                                 "setPageSize 25.4 50.8", "setPageSize 25.4 50.8"}));
     EXPECT_EQ(log.only("setPageAddressString"), (Events{"setPageAddressString 7.7.7.7"}));
@@ -153,7 +146,7 @@ TEST(PgdReader, AttributeOfAnotherTypeHasNoValue)
     const std::string attributes = "\x1E\x05\x02"s + "4.3.2.1" + '\0';
     std::string page = "\x89"s + attributes + '\x01' + strokeData({strokeAt(1, 1)}) + '\x01';
     EventLog log;
-    ASSERT_TRUE(readPgd(pgdFile(element(4, {}, {page})), log));
+    ASSERT_TRUE(qztest::readBytes<qz::PgdReader>(pgdFile(element(4, {}, {page})), log));
     EXPECT_EQ(log.only("setPageAddressString"), (Events{"setPageAddressString 4.3.2.1"}));
 }
 
@@ -174,7 +167,7 @@ TEST(PgdReader, OddTopItems)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        EXPECT_EQ(readPgd(pgdFile(c.top), log), c.accepted);
+        EXPECT_EQ(qztest::readBytes<qz::PgdReader>(pgdFile(c.top), log), c.accepted);
         EXPECT_EQ(log.events, Events{"setResolution 680"});
     }
 }
@@ -203,7 +196,7 @@ TEST(PgdReader, RefusesMalformedNumbersAndStyleTables)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        EXPECT_EQ(readPgd(pgdFile(element(4, {}, {c.page})), log), c.accepted);
+        EXPECT_EQ(qztest::readBytes<qz::PgdReader>(pgdFile(element(4, {}, {c.page})), log), c.accepted);
     }
 }
 
@@ -226,7 +219,7 @@ TEST(PgdReader, StyleTableLengthGivesTheRecordCount)
         SCOPED_TRACE(c.length);
         const std::string styles = element(7, {}, {'\x03' + length(c.length) + table});
         EventLog log;
-        EXPECT_EQ(readPgd(pgdFile(element(4, {}, {styles, strokeData({strokeAt(25, 1)})})), log), c.accepted);
+        EXPECT_EQ(qztest::readBytes<qz::PgdReader>(pgdFile(element(4, {}, {styles, strokeData({strokeAt(25, 1)})})), log), c.accepted);
         if (c.accepted) {
             EXPECT_EQ(log.only("setPenWidth"), c.widths);
         }
@@ -266,10 +259,10 @@ TEST(PgdReader, NestingIsLimited)
         return std::string(depth, '\x04') + strokeData({strokeAt(1, 1)}) + std::string(depth, '\x01');
     };
     EventLog log;
-    EXPECT_TRUE(readPgd(pgdFile(nested(limit - 1)), log)) << "the stroke element is one level deeper";
+    EXPECT_TRUE(qztest::readBytes<qz::PgdReader>(pgdFile(nested(limit - 1)), log)) << "the stroke element is one level deeper";
     EXPECT_EQ(log.only("addPoint").size(), 1u);
-    EXPECT_FALSE(readPgd(pgdFile(nested(limit)), log));
-    EXPECT_FALSE(readPgd(pgdFile(std::string(1000000, '\x04')), log));
+    EXPECT_FALSE(qztest::readBytes<qz::PgdReader>(pgdFile(nested(limit)), log));
+    EXPECT_FALSE(qztest::readBytes<qz::PgdReader>(pgdFile(std::string(1000000, '\x04')), log));
 }
 
 TEST(PgdReader, EveryCutOfAFileIsRefused)
@@ -280,11 +273,11 @@ TEST(PgdReader, EveryCutOfAFileIsRefused)
                      {element(7, {}, {blob(styleTable({{100, 0x00FF0000, 68}}))}),
                       strokeData({strokeAt(150, 1), strokeAt(250, 2)})})}));
     EventLog whole;
-    ASSERT_TRUE(readPgd(file, whole));
+    ASSERT_TRUE(qztest::readBytes<qz::PgdReader>(file, whole));
     for (size_t n = 0; n < file.size(); ++n) {
         SCOPED_TRACE(n);
         EventLog log;
-        EXPECT_FALSE(readPgd(file.substr(0, n), log));
+        EXPECT_FALSE(qztest::readBytes<qz::PgdReader>(file.substr(0, n), log));
     }
 }
 

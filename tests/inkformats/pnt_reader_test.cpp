@@ -17,13 +17,6 @@ using qztest::PntStroke;
 using qztest::pntFile;
 using Events = std::vector<std::string>;
 
-bool readPnt(const std::string& bytes, EventLog& log)
-{
-    qz::PntReader reader;
-    std::istringstream input(bytes);
-    return reader.read(log, L"test.pnt", input);
-}
-
 PntStroke stroke(int penWidth, int red, int green, int blue, std::vector<std::pair<int, int>> points)
 {
     PntStroke s;
@@ -43,7 +36,7 @@ TEST(PntReader, PagesOfColouredStrokes)
     second.width = 1200;
     second.height = 2400;
     EventLog log;
-    ASSERT_TRUE(readPnt(pntFile({first, second}), log));
+    ASSERT_TRUE(qztest::readBytes<qz::PntReader>(pntFile({first, second}), log));
     const Events expected = {
         "setResolution 1200", "startPage", "setPageSize 203.2 254", "startInk",
         // A pen 3 units wide is drawn 10 units wide; the colour is stored blue first.
@@ -58,12 +51,12 @@ TEST(PntReader, MagicDecides)
     for (const std::string magic : {"PCNX", "pcnt", "TNCP"}) {
         SCOPED_TRACE(magic);
         EventLog log;
-        EXPECT_FALSE(readPnt(pntFile({PntPage()}, 100, magic), log));
+        EXPECT_FALSE(qztest::readBytes<qz::PntReader>(pntFile({PntPage()}, 100, magic), log));
         EXPECT_TRUE(log.events.empty());
     }
     for (const std::string cut : {"", "PC", "PCN"}) {
         EventLog log;
-        EXPECT_FALSE(readPnt(cut, log));
+        EXPECT_FALSE(qztest::readBytes<qz::PntReader>(cut, log));
         EXPECT_TRUE(log.events.empty());
     }
 }
@@ -106,7 +99,7 @@ TEST(PntReader, CountsAndCuts)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        EXPECT_EQ(readPnt(c.file, log), c.accepted);
+        EXPECT_EQ(qztest::readBytes<qz::PntReader>(c.file, log), c.accepted);
         EXPECT_EQ(log.only("endPage").size(), c.pages);
         EXPECT_EQ(log.only("startPage").size(), c.pages);
         EXPECT_EQ(log.only("endStroke").size(), c.strokes);
