@@ -12,11 +12,19 @@
 
 namespace qz {
 
+class ByteReader;
+class ByteWriter;
+class InkResampler;
+
 struct InkPoint {
     int16_t x = 0;
     int16_t y = 0;
     int16_t t = 0;
     int16_t p = 1;
+
+    // Four uint16, no caller inside the library.
+    void write(ByteWriter& writer) const;
+    void read(ByteReader& reader);
 };
 static_assert(sizeof(InkPoint) == 8, "point arrays are handed out with a stride of 8");
 
@@ -71,6 +79,15 @@ public:
 
     bool hasPressure() const;
     bool hasTimes() const;
+
+    // The transformed points into the resampler's output: smoothed by its
+    // fitter (an empty stroke keeps the previous output), or as they are.
+    void resample(InkResampler& resampler) const;
+    void rescale(InkResampler& resampler) const;
+
+    // Binary records (binary_format.cpp).
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 
 class Ink {
@@ -87,6 +104,9 @@ public:
     int strokeCount() const { return static_cast<int>(strokes.size()); }
     InkStroke& operator[](int i) { return strokes[static_cast<size_t>(i)]; }
     const InkStroke& operator[](int i) const { return strokes[static_cast<size_t>(i)]; }
+
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 
 class InkPage {
@@ -103,6 +123,9 @@ public:
 
     Ink& ink() { return strokes; }
     const Ink& ink() const { return strokes; }
+
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 static_assert(std::is_standard_layout_v<InkPage>,
               "a page must be pointer-interconvertible with its Ink");
@@ -116,6 +139,9 @@ public:
     void removePage(int index);
     void clear() { pages.clear(); }
     int pageCount() const { return static_cast<int>(pages.size()); }
+
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 
 struct InkRange {
