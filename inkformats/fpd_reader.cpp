@@ -1,7 +1,7 @@
-#include "inkformats/fpd_reader.h"
+#include "fpd_reader.h"
 
-#include "inkformats/ink_reader.h"
-#include "inkformats/text_input.h"
+#include "ink_reader.h"
+#include "text_input.h"
 
 namespace qz {
 

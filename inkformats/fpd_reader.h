@@ -1,7 +1,7 @@
 // Reader of "fpd" full-page files: a page size and a stroke list in 0.1 mm.
 #pragma once
 
-#include "inkformats/document_reader.h"
+#include "document_reader.h"
 
 namespace qz {
 

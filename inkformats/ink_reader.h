@@ -2,7 +2,7 @@
 // point count and x y pairs.
 #pragma once
 
-#include "inkformats/document_reader.h"
+#include "document_reader.h"
 
 namespace qz {
 

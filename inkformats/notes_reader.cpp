@@ -1,9 +1,8 @@
-#include "inkformats/notes_reader.h"
+#include "notes_reader.h"
 
-#include "inkformats/text_input.h"
-#include "inklib/binary_format.h"
-#include "inklib/byte_io.h"
-#include "inklib/ink_model.h"
+#include "text_input.h"
+#include "byte_io.h"
+#include "ink_model.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -262,7 +261,7 @@ bool readContainer(std::istream& input, DocumentHandler& handler)
                 return false;
             InkDocument document;
             ByteReader reader(bytes.data(), length);
-            readDocument(reader, document);
+            document.read(reader);
             if (!reader.isOk())
                 return false;
             replayDocument(document, handler);

@@ -3,7 +3,7 @@
 // "v3.0" chunk container holding a binary ink document.
 #pragma once
 
-#include "inkformats/document_reader.h"
+#include "document_reader.h"
 
 namespace qz {
 

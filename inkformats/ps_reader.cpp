@@ -1,7 +1,7 @@
-#include "inkformats/ps_reader.h"
+#include "ps_reader.h"
 
-#include "inkformats/reader_support.h"
-#include "inkformats/text_input.h"
+#include "reader_support.h"
+#include "text_input.h"
 
 namespace qz {
 

@@ -2,7 +2,7 @@
 // "NP" statements, pages ended by "showpage"; nothing else is interpreted.
 #pragma once
 
-#include "inkformats/document_reader.h"
+#include "document_reader.h"
 
 namespace qz {
 

@@ -1,7 +1,7 @@
-#include "inkformats/quillane_reader.h"
+#include "quillane_reader.h"
 
-#include "inkformats/reader_support.h"
-#include "inkformats/text_input.h"
+#include "reader_support.h"
+#include "text_input.h"
 
 #include <cctype>
 

@@ -2,7 +2,7 @@
 // widths and colours; every other line is skipped.
 #pragma once
 
-#include "inkformats/document_reader.h"
+#include "document_reader.h"
 
 namespace qz {
 

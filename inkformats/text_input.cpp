@@ -1,4 +1,4 @@
-#include "inkformats/text_input.h"
+#include "text_input.h"
 
 namespace qz {
 

@@ -1,7 +1,7 @@
 // Helpers shared by the readers of text ink formats.
 #pragma once
 
-#include "inkformats/document_reader.h"
+#include "document_reader.h"
 
 #include <istream>
 #include <locale>

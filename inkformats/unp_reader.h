@@ -2,7 +2,7 @@
 // all on one page.
 #pragma once
 
-#include "inkformats/document_reader.h"
+#include "document_reader.h"
 
 namespace qz {
 

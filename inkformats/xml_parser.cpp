@@ -1,4 +1,4 @@
-#include "inkformats/xml_parser.h"
+#include "xml_parser.h"
 
 #include <cstdint>
 

@@ -4,42 +4,33 @@
 
 #include "inklib/ink_model.h"
 #include "inklib/qz.h"
-
-#include <unistd.h>
+#include "loader_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <locale>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace inktest {
 
+// The loader hands out a document it made with new.
 struct DocumentDeleter {
-    void operator()(qz::InkDocument* document) const { qzInkDocumentDestroy(document); }
+    void operator()(qz::InkDocument* document) const { delete document; }
 };
 using DocumentPtr = std::unique_ptr<qz::InkDocument, DocumentDeleter>;
 
 // Writes the bytes to a new file with the extension and loads it with
-// qzLoadInkDocument; the file is removed again.
+// qzLoadInkDocument.
 inline DocumentPtr loadBytes(const std::string& extension, const std::string& bytes, int red = 0, int green = 0,
                              int blue = 0)
 {
-    static int counter = 0;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qz-inkformats-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / ("f" + std::to_string(++counter) + "." + extension);
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    DocumentPtr document(static_cast<qz::InkDocument*>(qzLoadInkDocument(path.wstring().c_str(), red, green, blue)));
-    std::filesystem::remove(path);
-    return document;
+    const qztest::TempFolder folder;
+    const std::wstring path = folder.write("ink." + extension, bytes);
+    return DocumentPtr(static_cast<qz::InkDocument*>(qzLoadInkDocument(path.c_str(), red, green, blue)));
 }
 
 // "210x297: 10,20 11,21 ; 30,40 #FF0000B0 | ..." : pages by " | ", strokes by

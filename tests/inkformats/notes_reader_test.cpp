@@ -1,6 +1,5 @@
 #include "ink_load_fixture.h"
 
-#include "inklib/binary_format.h"
 #include "inklib/notes_document.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +146,7 @@ const std::string kSampleDescription =
 std::string documentBytes(const qz::InkDocument& document, bool compressed)
 {
     qz::ByteWriter writer;
-    qz::writeDocument(writer, document, compressed);
+    document.write(writer, compressed);
     return std::string(writer.bytes().begin(), writer.bytes().end());
 }
 
