@@ -242,6 +242,36 @@ bool readChunkBytes(std::istream& input, int length, std::vector<uint8_t>& bytes
     return true;
 }
 
+// Strokes without points are left out.
+void replayDocument(const InkDocument& document, DocumentHandler& handler)
+{
+    for (const InkPage& page : document.pages) {
+        handler.startPage();
+        handler.setPageSize(page.width / 256.0, page.height / 256.0);
+        handler.setPageAddress(page.address[0], page.address[1], page.address[2], page.address[3]);
+        handler.startInk();
+        for (const InkStroke& stroke : page.strokes.strokes) {
+            if (stroke.points.empty())
+                continue;
+            handler.startStroke();
+            handler.setStartTime(stroke.startTime);
+            handler.setResolution(25.4);
+            handler.setTimeRate(stroke.timeRate);
+            handler.setMaxPressure(stroke.maxPressure);
+            handler.setColor(stroke.alpha, stroke.red, stroke.green, stroke.blue);
+            handler.setPenWidth(stroke.thickness / 256.0);
+            handler.setScale(stroke.scaleX / 65536.0, stroke.scaleY / 65536.0);
+            handler.setShear(stroke.scaleXY / 65536.0, stroke.scaleYX / 65536.0);
+            handler.setTranslation(stroke.translationX / 256.0, stroke.translationY / 256.0);
+            for (const InkPoint& p : stroke.points)
+                handler.addPoint(p.x, p.y, p.t, p.p);
+            handler.endStroke();
+        }
+        handler.endInk();
+        handler.endPage();
+    }
+}
+
 bool readContainer(std::istream& input, DocumentHandler& handler)
 {
     std::string name;
@@ -275,35 +305,6 @@ bool readContainer(std::istream& input, DocumentHandler& handler)
 }
 
 } // namespace
-
-void replayDocument(const InkDocument& document, DocumentHandler& handler)
-{
-    for (const InkPage& page : document.pages) {
-        handler.startPage();
-        handler.setPageSize(page.width / 256.0, page.height / 256.0);
-        handler.setPageAddress(page.address[0], page.address[1], page.address[2], page.address[3]);
-        handler.startInk();
-        for (const InkStroke& stroke : page.strokes.strokes) {
-            if (stroke.points.empty())
-                continue;
-            handler.startStroke();
-            handler.setStartTime(stroke.startTime);
-            handler.setResolution(25.4);
-            handler.setTimeRate(stroke.timeRate);
-            handler.setMaxPressure(stroke.maxPressure);
-            handler.setColor(stroke.alpha, stroke.red, stroke.green, stroke.blue);
-            handler.setPenWidth(stroke.thickness / 256.0);
-            handler.setScale(stroke.scaleX / 65536.0, stroke.scaleY / 65536.0);
-            handler.setShear(stroke.scaleXY / 65536.0, stroke.scaleYX / 65536.0);
-            handler.setTranslation(stroke.translationX / 256.0, stroke.translationY / 256.0);
-            for (const InkPoint& p : stroke.points)
-                handler.addPoint(p.x, p.y, p.t, p.p);
-            handler.endStroke();
-        }
-        handler.endInk();
-        handler.endPage();
-    }
-}
 
 bool NotesReader::read(DocumentHandler& handler, const std::wstring& /*name*/, std::istream& input)
 {

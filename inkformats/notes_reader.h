@@ -7,16 +7,11 @@
 
 namespace qz {
 
-class InkDocument;
-
 class NotesReader : public DocumentReader {
 public:
     const wchar_t* getExtension() override { return L"notes"; }
     const wchar_t* getDescription() override { return L"Dravelin Notes Files"; }
     bool read(DocumentHandler& handler, const std::wstring& name, std::istream& input) override;
 };
-
-// Sends a stored document as reader events; strokes without points are left out.
-void replayDocument(const InkDocument& document, DocumentHandler& handler);
 
 } // namespace qz
