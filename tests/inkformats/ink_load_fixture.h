@@ -17,9 +17,8 @@
 
 namespace inktest {
 
-// The loader hands out a document it made with new.
 struct DocumentDeleter {
-    void operator()(qz::InkDocument* document) const { delete document; }
+    void operator()(qz::InkDocument* document) const { qzInkDocumentDestroy(document); }
 };
 using DocumentPtr = std::unique_ptr<qz::InkDocument, DocumentDeleter>;
 
