@@ -94,8 +94,14 @@ bool appendSpanUnit(Reader& r, uint32_t begin)
     *r.units = static_cast<GtUnit*>(grown);
     GtUnit* unit = *r.units + count;
     *unit = GtUnit{};
-    if (!gtUnitSetRange(context, unit, begin, begin, gtUnitCharacter))
+    if (!gtUnitSetRange(context, unit, begin, begin, gtUnitCharacter)) {
+        if (unit->beginStrokes)
+            context->memory->release(context, unit->beginStrokes);
+        if (unit->endStrokes)
+            context->memory->release(context, unit->endStrokes);
+        *unit = GtUnit{};
         return r.fail(outOfMemory);
+    }
     *r.unitCount = count + 1;
     return true;
 }
