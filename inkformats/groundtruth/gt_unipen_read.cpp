@@ -240,8 +240,9 @@ bool finish(Reader& r)
             }
         }
     } else if (r.wantUnits() && *r.unitCount > 0) {
-        if (!gtAlignLabelToUnits(r.context, r.ink, r.text ? r.text : "", r.encodingName, r.unitCount, r.units,
-                                 r.message, r.messageSize))
+        const char* text = r.text && r.textSize > 0 ? r.text : "";
+        if (!gtAlignLabelToUnits(r.context, r.ink, text, r.encodingName, r.unitCount, r.units, r.message,
+                                 r.messageSize))
             return false;
     }
     return !r.ink || r.ink->strokeCount >= 1;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -297,7 +299,8 @@ TEST(GtContainer, Moves)
 
 TEST(GtContainer, Files)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "gt_container_test.bin").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("gt_container_" + std::to_string(getpid()) + ".bin")).string();
     const std::vector<uint8_t> bytes = makeContainer(plainItems, true);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     IcuContext context;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,7 +40,8 @@ size_t trickleRead(void* destination, size_t size, void* source)
 
 std::string tempPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / (std::string("gt_stream_") + name)).string();
+    return (std::filesystem::temp_directory_path() /
+            ("gt_stream_" + std::to_string(getpid()) + "_" + name)).string();
 }
 
 TEST(GtStream, EverySourceDeliversTheSameBytes)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("gt_unipen_") + info->name());
+        dir_ = fs::temp_directory_path() / ("gt_unipen_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -364,6 +365,10 @@ TEST_F(UnipenRead, CallerBuffersAreCutToTheirSize)
     tiny.messageSize = 256;
     r = readWith(context, Reader::full, "", path("missing/in.unp"), tiny);
     EXPECT_EQ(r.message, "Failed to open the unipen file " + path("missing/in.unp") + "\n");
+
+    r = readWith(context, Reader::full, "", dir_.string());
+    EXPECT_FALSE(r.ok) << "a directory is not a file";
+    EXPECT_EQ(r.message, "Failed to read the unipen file " + dir_.string() + "\n");
 
     // Nothing but the path.
     EXPECT_TRUE(gtReadUnipenFile(context, nullptr, write(".PEN_DOWN\n1 2\n").c_str(), nullptr, 0, nullptr, 0,
