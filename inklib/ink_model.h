@@ -13,6 +13,19 @@
 namespace qz {
 
 class InkResampler;
+class Renderer;
+
+// An extra affine map of page points used when drawing strokes that are being
+// dragged: (a*X + c*Y + e, d*X + b*Y + f).
+struct AffineMap {
+    double a = 1.0;
+    double b = 1.0;
+    double c = 0.0;
+    double d = 0.0;
+    double e = 0.0;
+    double f = 0.0;
+};
+struct InkRange;
 
 struct InkPoint {
     int16_t x = 0;
@@ -78,6 +91,20 @@ public:
     // fitter (an empty stroke keeps the previous output), or as they are.
     void resample(InkResampler& resampler) const;
     void rescale(InkResampler& resampler) const;
+
+    // Drawing through a renderer (renderer_strokes.cpp). Points first..last
+    // (last < 0: the last point); the renderer keeps the stroke's colour and
+    // width afterwards. The highlight is a halo two pixels wider than the
+    // stroke, in its own colour (nothing when a is 0); selected is the halo
+    // with the stroke on top. Colour arguments are cut to 8 bits.
+    void render(int firstPoint, int lastPoint, Renderer& renderer) const;
+    void renderHighlighted(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b) const;
+    void renderSelected(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b) const;
+    void renderTransformed(int firstPoint, int lastPoint, Renderer& renderer, const AffineMap& map) const;
+    void renderHighlightedTransformed(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g,
+                                      int b, const AffineMap& map) const;
+    void renderSelectedTransformed(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b,
+                                   const AffineMap& map) const;
 };
 
 class Ink {
@@ -90,6 +117,9 @@ public:
     void removeLast();
     void replaceStroke(int index, const Ink& other);
     void clear() { strokes.clear(); }
+
+    // Every stroke whole, or the part a range gives (renderer_strokes.cpp).
+    void render(const InkRange* range, Renderer& renderer) const;
 
     int strokeCount() const { return static_cast<int>(strokes.size()); }
     InkStroke& operator[](int i) { return strokes[static_cast<size_t>(i)]; }
