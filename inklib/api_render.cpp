@@ -1,5 +1,7 @@
 // The drawing functions of the ink, stroke and page families.
-#include "api_support.h"
+#include "api_guard.h"
+#include "ink_model.h"
+#include "qz.h"
 #include "renderer.h"
 
 using namespace qz;
@@ -7,6 +9,9 @@ using namespace qz;
 namespace {
 
 Renderer& asRenderer(QzRenderer* h) { return *static_cast<Renderer*>(h); }
+const Ink* asInk(const QzInk* h) { return static_cast<const Ink*>(h); }
+const InkStroke* asStroke(const QzInkStroke* h) { return static_cast<const InkStroke*>(h); }
+const InkPage* asPage(const QzInkPage* h) { return static_cast<const InkPage*>(h); }
 
 } // namespace
 
@@ -14,7 +19,7 @@ extern "C" {
 
 void qzInkRender(const QzInk* ink, const QzInkRange* range, QzRenderer* renderer)
 {
-    guarded([&] {
+    guardApi([&] {
         if (range == nullptr) {
             asInk(ink)->render(nullptr, asRenderer(renderer));
             return;
@@ -26,25 +31,25 @@ void qzInkRender(const QzInk* ink, const QzInkRange* range, QzRenderer* renderer
 
 void qzInkStrokeRender(const QzInkStroke* stroke, int firstPoint, int lastPoint, QzRenderer* renderer)
 {
-    guarded([&] { asStroke(stroke)->render(firstPoint, lastPoint, asRenderer(renderer)); });
+    guardApi([&] { asStroke(stroke)->render(firstPoint, lastPoint, asRenderer(renderer)); });
 }
 
 void qzInkStrokeRenderHighlighted(const QzInkStroke* stroke, int firstPoint, int lastPoint, QzRenderer* renderer,
                                   int a, int r, int g, int b)
 {
-    guarded([&] { asStroke(stroke)->renderHighlighted(firstPoint, lastPoint, asRenderer(renderer), a, r, g, b); });
+    guardApi([&] { asStroke(stroke)->renderHighlighted(firstPoint, lastPoint, asRenderer(renderer), a, r, g, b); });
 }
 
 void qzInkStrokeRenderSelected(const QzInkStroke* stroke, int firstPoint, int lastPoint, QzRenderer* renderer,
                                int a, int r, int g, int b)
 {
-    guarded([&] { asStroke(stroke)->renderSelected(firstPoint, lastPoint, asRenderer(renderer), a, r, g, b); });
+    guardApi([&] { asStroke(stroke)->renderSelected(firstPoint, lastPoint, asRenderer(renderer), a, r, g, b); });
 }
 
 int qzInkPageRender(const QzInkPage* page, QzRenderer* renderer, int frameWidth, int shadowWidth, int highlight,
                     const void* pixels, int pixelFormat, int stride, int imageWidth, int imageHeight)
 {
-    return guarded(0, [&] {
+    return guardApi(0, [&] {
         const InkPage& p = *asPage(page);
         const ImageView image{static_cast<const uint8_t*>(pixels), pixelFormat, stride, imageWidth, imageHeight};
         return asRenderer(renderer).drawPageSheet(p.getWidth(), p.getHeight(), frameWidth, shadowWidth, highlight,

@@ -1,8 +1,7 @@
 // The renderer family of the C API.
-#include "api_support.h"
+#include "api_guard.h"
+#include "qz.h"
 #include "renderer.h"
-
-#include <new>
 
 using namespace qz;
 
@@ -16,7 +15,7 @@ const Renderer* asRenderer(const QzRenderer* h) { return static_cast<const Rende
 template <typename F>
 void draw(QzRenderer* renderer, F&& f)
 {
-    guarded([&] { f(*asRenderer(renderer)); });
+    guardApi([&] { f(*asRenderer(renderer)); });
 }
 
 } // namespace
@@ -25,7 +24,7 @@ extern "C" {
 
 QzRenderer* qzCreateRenderer(int pixelFormat)
 {
-    return guarded<QzRenderer*>(nullptr, [&] { return new Renderer(pixelFormat); });
+    return guardApi<QzRenderer*>(nullptr, [&] { return new Renderer(pixelFormat); });
 }
 
 void qzRendererDestroy(QzRenderer* renderer) { delete asRenderer(renderer); }
@@ -72,12 +71,12 @@ void qzRendererFitBox(QzRenderer* renderer, double x0, double y0, double x1, dou
 
 int qzRendererFitHeight(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin)
 {
-    return guarded(0, [&] { return asRenderer(renderer)->fitHeight(x0, y0, x1, y1, margin); });
+    return guardApi(0, [&] { return asRenderer(renderer)->fitHeight(x0, y0, x1, y1, margin); });
 }
 
 int qzRendererFitWidth(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin)
 {
-    return guarded(0, [&] { return asRenderer(renderer)->fitWidth(x0, y0, x1, y1, margin); });
+    return guardApi(0, [&] { return asRenderer(renderer)->fitWidth(x0, y0, x1, y1, margin); });
 }
 
 void qzRendererSetColor(QzRenderer* renderer, int a, int r, int g, int b)

@@ -12,6 +12,8 @@
 
 namespace qz {
 
+class ByteReader;
+class ByteWriter;
 class InkResampler;
 class Renderer;
 
@@ -32,6 +34,10 @@ struct InkPoint {
     int16_t y = 0;
     int16_t t = 0;
     int16_t p = 1;
+
+    // Four uint16, no caller inside the library.
+    void write(ByteWriter& writer) const;
+    void read(ByteReader& reader);
 };
 static_assert(sizeof(InkPoint) == 8, "point arrays are handed out with a stride of 8");
 
@@ -105,6 +111,10 @@ public:
                                       int b, const AffineMap& map) const;
     void renderSelectedTransformed(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b,
                                    const AffineMap& map) const;
+
+    // Binary records (binary_format.cpp).
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 
 class Ink {
@@ -124,6 +134,9 @@ public:
     int strokeCount() const { return static_cast<int>(strokes.size()); }
     InkStroke& operator[](int i) { return strokes[static_cast<size_t>(i)]; }
     const InkStroke& operator[](int i) const { return strokes[static_cast<size_t>(i)]; }
+
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 
 class InkPage {
@@ -140,6 +153,9 @@ public:
 
     Ink& ink() { return strokes; }
     const Ink& ink() const { return strokes; }
+
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 static_assert(std::is_standard_layout_v<InkPage>,
               "a page must be pointer-interconvertible with its Ink");
@@ -153,6 +169,9 @@ public:
     void removePage(int index);
     void clear() { pages.clear(); }
     int pageCount() const { return static_cast<int>(pages.size()); }
+
+    void write(ByteWriter& writer, bool compressed) const;
+    void read(ByteReader& reader);
 };
 
 struct InkRange {

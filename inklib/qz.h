@@ -22,6 +22,7 @@
 #ifndef QZ_H
 #define QZ_H
 
+#include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <wchar.h>
@@ -98,11 +99,99 @@ QZ_API int qzInkPageRender(const QzInkPage* page, QzRenderer* renderer, int fram
 
 /* ---- byte reader family -------------------------------------------------- */
 
+/* Little-endian reads over the caller's bytes, which are not copied and must
+ * outlive the reader. Reading past the end yields zeros and puts the reader in
+ * error for good: read a whole record, then check qzReaderIsOk once. */
+QZ_API QzReader* qzCreateReader(const uint8_t* data, int size);
+QZ_API void qzReaderDestroy(QzReader* reader);
+QZ_API bool qzReaderGetBool(QzReader* reader);
+QZ_API uint8_t qzReaderGetByte(QzReader* reader);
+QZ_API uint16_t qzReaderGetUInt16(QzReader* reader);
+QZ_API uint32_t qzReaderGetUInt32(QzReader* reader);
+QZ_API uint64_t qzReaderGetUInt64(QzReader* reader);
+QZ_API float qzReaderGetFloat(QzReader* reader);
+QZ_API double qzReaderGetDouble(QzReader* reader);
+/* Nothing has been read past the end and no error was set. */
+QZ_API bool qzReaderIsOk(const QzReader* reader);
+/* Exactly at the end (false in error). */
+QZ_API bool qzReaderIsAtEnd(const QzReader* reader);
+QZ_API void qzReaderSetError(QzReader* reader);
+
 /* ---- byte writer family -------------------------------------------------- */
+
+/* A growable little-endian byte buffer. The data pointer stays valid until
+ * the next put, clear or destroy; it is NULL while nothing is written. */
+QZ_API QzWriter* qzCreateWriter(void);
+QZ_API void qzWriterDestroy(QzWriter* writer);
+QZ_API void qzWriterClear(QzWriter* writer);
+QZ_API const uint8_t* qzWriterGetBufferData(const QzWriter* writer);
+QZ_API int qzWriterGetBufferLength(const QzWriter* writer);
+QZ_API void qzWriterPutBool(QzWriter* writer, bool value);
+QZ_API void qzWriterPutByte(QzWriter* writer, uint8_t value);
+QZ_API void qzWriterPutUInt16(QzWriter* writer, uint16_t value);
+QZ_API void qzWriterPutUInt32(QzWriter* writer, uint32_t value);
+QZ_API void qzWriterPutUInt64(QzWriter* writer, uint64_t value);
+QZ_API void qzWriterPutFloat(QzWriter* writer, float value);
+QZ_API void qzWriterPutDouble(QzWriter* writer, double value);
 
 /* ---- notes family -------------------------------------------------------- */
 
+/* A list of named byte chunks, stored as the line "v3.0" and per chunk a
+ * name line, a decimal length line and the bytes. NULL when it cannot be made. */
+QZ_API QzNotesDocument* qzCreateNotesDocument(void);
+QZ_API void qzNotesDocumentDestroy(QzNotesDocument* notes);
+/* Appends a chunk with a copy of the bytes, after empty chunks of that name
+ * when fewer than occurrence of them exist; never replaces. */
+QZ_API void qzNotesDocumentSetChunk(QzNotesDocument* notes, const char* name, int occurrence,
+                                    const uint8_t* data, int length);
+/* The bytes of the occurrence-th (0-based) chunk of that name, owned by the
+ * document until it changes; NULL when there is none (or it is empty). Its
+ * length goes through length when that is not NULL. */
+QZ_API const uint8_t* qzNotesDocumentGetChunk(const QzNotesDocument* notes, const char* name, int occurrence,
+                                              int* length);
+QZ_API void qzNotesDocumentWrite(const QzNotesDocument* notes, QzWriter* writer);
+/* Replaces the chunks by those of the reader's bytes; damage leaves the
+ * reader in error. */
+QZ_API void qzNotesDocumentRead(QzNotesDocument* notes, QzReader* reader);
+
 /* ---- loader family ------------------------------------------------------- */
+
+/* The caller's read function for qzLoadFromStreamInkDocument: places up to
+ * capacity (4096) bytes in buffer and returns how many; 0 ends the stream.
+ * A larger result is taken as capacity. */
+typedef size_t (*QzReadCallback)(void* buffer, size_t capacity, void* userData);
+/* Counterpart of QzReadCallback for qzWriteToStreamInkDocument. */
+typedef size_t (*QzWriteCallback)(const void* data, size_t length, void* userData);
+
+/* A loader holds the format readers: first the plug-ins (shared objects in
+ * the executable's folder that export "createPlugin"), then the built-in
+ * readers in a fixed order. NULL when it cannot be built. */
+QZ_API QzInkLoader* qzCreateInkLoader(void);
+/* Destroys the loader, its readers and the plug-ins it loaded. */
+QZ_API void qzInkLoaderDestroy(QzInkLoader* loader);
+QZ_API int qzInkLoaderGetReaderCount(const QzInkLoader* loader);
+/* Owned by the loader. */
+QZ_API QzInkReader* qzInkLoaderGetReader(const QzInkLoader* loader, int index);
+/* Lower case, without the dot. */
+QZ_API const wchar_t* qzInkReaderGetExtension(QzInkReader* reader);
+/* The format's label for file dialogs. */
+QZ_API const wchar_t* qzInkReaderGetDescription(QzInkReader* reader);
+/* Replaces the document's pages by the file's and returns 1 when a reader of
+ * the path's extension accepts the file; otherwise returns 0 and leaves the
+ * document alone. Strokes without a colour of their own become black. */
+QZ_API int qzInkLoaderLoadFile(QzInkLoader* loader, const wchar_t* path, QzInkDocument* document);
+/* A new document from the file, strokes without a colour getting r, g, b;
+ * NULL when no reader accepts the file or it holds no page. */
+QZ_API QzInkDocument* qzLoadInkDocument(const wchar_t* path, int r, int g, int b);
+/* The same for the bytes the callback delivers; format is the extension of
+ * the data (such as L"pen"), not a path. The callback is not called after the
+ * function has returned. */
+QZ_API QzInkDocument* qzLoadFromStreamInkDocument(QzReadCallback callback, void* userData,
+                                                  const wchar_t* format, int r, int g, int b);
+/* Writing a document to a stream is not supported: writes nothing and
+ * returns -1. */
+QZ_API int qzWriteToStreamInkDocument(QzWriteCallback callback, void* userData, const wchar_t* format,
+                                      QzInkDocument* document);
 
 /* ---- renderer family ----------------------------------------------------- */
 
