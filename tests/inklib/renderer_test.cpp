@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "inklib/pixel_buffer.h"
+#include "ink_model.h"
 #include "qz.h"
 #include "renderer.h"
 
@@ -472,6 +473,30 @@ TEST(Renderer, PageSheetBackgroundImage)
     const qz::ImageView empty{image, 0, 11, 0, 2};
     EXPECT_TRUE(f.renderer.drawPageSheet(3.0, 2.0, 0, 0, 0, &empty));
     EXPECT_EQ(at(f.buffer, 10, 10), (Rgba{255, 255, 255, 255}));
+}
+
+TEST(Renderer, PageExportDrawsTheSheetOfThePageSize)
+{
+    qz::InkPage page;
+    page.setSize(30.0, 20.0);
+    auto r = makeRenderer(4);
+    PixelBuffer b(4, 60, 60);
+    b.bind(r.get());
+    qzRendererClear(r.get(), 255, 100, 100, 100);
+    qzRendererSetTranslation(r.get(), 10.0, 10.0);
+    EXPECT_EQ(qzInkPageRender(&page, r.get(), 2, 3, 0, nullptr, 0, 0, 0, 0), 1);
+    EXPECT_EQ(at(b, 39, 29), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(at(b, 40, 29), (Rgba{0, 0, 0, 255}));
+
+    // A 1 x 1 image of format 0 stretched over the sheet.
+    const uint8_t red[] = {200, 10, 20};
+    EXPECT_EQ(qzInkPageRender(&page, r.get(), 0, 0, 0, red, 0, 3, 1, 1), 1);
+    EXPECT_EQ(at(b, 25, 20), (Rgba{200, 10, 20, 255}));
+
+    qzRendererSetTranslation(r.get(), -100.0, 10.0);
+    const auto before = b.pixels();
+    EXPECT_EQ(qzInkPageRender(&page, r.get(), 2, 3, 1, nullptr, 0, 0, 0, 0), 0);
+    EXPECT_EQ(b.pixels(), before);
 }
 
 } // namespace
