@@ -1,6 +1,5 @@
 #include "image_drawing.h"
 
-#include "pixel_format.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -205,15 +204,15 @@ void drawImageInBox(const PixelTarget& target, int64_t x0, int64_t y0, int64_t x
     if (u0 > u1 || v0 > v1)
         return;
 
-    const PixelBytes dst = pixelBytes(target.pixelFormat);
-    const PixelBytes src = pixelBytes(image.pixelFormat);
+    const PixelFormatInfo dst = pixelFormatInfo(target.pixelFormat);
+    const PixelFormatInfo src = pixelFormatInfo(image.pixelFormat);
     const ImageBlit blit{target.pixels,
                          target.stride,
                          dst.bytesPerPixel,
-                         image.pixels + src.colourOffset,
+                         image.pixels + src.leadBytes,
                          image.stride,
                          src.bytesPerPixel,
-                         src.alphaOffset - src.colourOffset,
+                         src.alphaOffset - src.leadBytes,
                          x0,
                          y0,
                          u0,
@@ -226,7 +225,7 @@ void drawImageInBox(const PixelTarget& target, int64_t x0, int64_t y0, int64_t x
                          image.height};
 
     if (dst.alphaOffset >= 0) {
-        const int alpha = dst.alphaOffset - dst.colourOffset;
+        const int alpha = dst.alphaOffset - dst.leadBytes;
         for (int64_t v = v0; v <= v1; ++v) {
             uint8_t* d = blit.colourBytes(u0, v) + alpha;
             for (int64_t u = u0; u <= u1; ++u, d += dst.bytesPerPixel)

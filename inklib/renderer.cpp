@@ -1,7 +1,6 @@
 #include "renderer.h"
 
 #include "fixed_point.h"
-#include "pixel_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +51,7 @@ int neededSize(int margin, double length, double scale)
 Renderer::Renderer(int pixelFormat)
 {
     target_.pixelFormat = pixelFormat;
-    bytesPerPixel_ = pixelBytes(pixelFormat).bytesPerPixel;
+    bytesPerPixel_ = pixelFormatInfo(pixelFormat).bytesPerPixel;
     resetClip();
 }
 
@@ -60,7 +59,7 @@ void Renderer::setBuffer(uint8_t* pixels, int stride, int width, int height)
 {
     // Saved runs point into the old buffer, which may be gone by now.
     restoreLog_.discard();
-    target_.pixels = pixels ? pixels + pixelBytes(target_.pixelFormat).colourOffset : nullptr;
+    target_.pixels = pixels ? pixels + pixelFormatInfo(target_.pixelFormat).leadBytes : nullptr;
     target_.stride = stride;
     target_.width = width;
     target_.height = height;
@@ -143,9 +142,9 @@ int Renderer::fitWidth(double x0, double y0, double x1, double y1, int margin)
 
 void Renderer::setColor(int a, int r, int g, int b)
 {
-    const PixelBytes bytes = pixelBytes(target_.pixelFormat);
+    const PixelFormatInfo bytes = pixelFormatInfo(target_.pixelFormat);
     colour_.alpha = a & 255;
-    if (!bytes.knownFormat)
+    if (!bytes.known)
         return;
     r &= 255;
     g &= 255;
@@ -269,8 +268,7 @@ void Renderer::polygonLineTo(double x, double y)
 
 void Renderer::polygonRender()
 {
-    const SpanColour colour{colour_.c0, colour_.c1, colour_.c2, colour_.alpha};
-    const PixelBox touched = fillShape(rasterizer_, target_, colour, recording_ ? &restoreLog_ : nullptr);
+    const PixelBox touched = fillShape(rasterizer_, target_, colour_, recording_ ? &restoreLog_ : nullptr);
     if (touched.empty())
         return;
     dirtyBox_.x0 = std::min(dirtyBox_.x0, touched.x0);

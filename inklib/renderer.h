@@ -26,15 +26,6 @@
 
 namespace qz {
 
-// Four channel values: alpha and the three colour bytes in the byte order of
-// the buffer's pixel format (c0 is colour byte 0).
-struct RendererColour {
-    int c0 = 0;
-    int c1 = 0;
-    int c2 = 0;
-    int alpha = 255;
-};
-
 class Renderer {
 public:
     static constexpr double kDefaultFontSize = 64.0;
@@ -93,9 +84,10 @@ public:
     void resetClip();
 
     // ---- drawing state ----
-    // Arguments are cut to their low 8 bits.
+    // Arguments are cut to their low 8 bits. The colour is kept as the three
+    // channel values in the byte order of the pixel format, and alpha.
     void setColor(int a, int r, int g, int b);
-    const RendererColour& colour() const { return colour_; }
+    const SpanColour& colour() const { return colour_; }
     void saveColour() { savedColour_ = colour_; }
     void restoreColour() { colour_ = savedColour_; }
 
@@ -198,8 +190,8 @@ private:
 
     PixelTarget target_;
     int bytesPerPixel_ = 4;
-    RendererColour colour_;
-    RendererColour savedColour_;
+    SpanColour colour_;
+    SpanColour savedColour_;
     bool rtlText_ = false;
     std::wstring fontName_;
     double fontSize_ = kDefaultFontSize;

@@ -4,7 +4,6 @@
 #include "renderer.h"
 
 #include "fixed_point.h"
-#include "pixel_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,14 +25,14 @@ struct RowWriter {
 
 RowWriter rowWriter(const PixelTarget& target, int64_t y)
 {
-    const PixelBytes bytes = pixelBytes(target.pixelFormat);
+    const PixelFormatInfo bytes = pixelFormatInfo(target.pixelFormat);
     return {target.pixels + static_cast<ptrdiff_t>(y) * target.stride, bytes.bytesPerPixel,
-            bytes.alphaOffset - bytes.colourOffset, bytes.alphaOffset >= 0};
+            bytes.alphaOffset - bytes.leadBytes, bytes.alphaOffset >= 0};
 }
 
 // The colour bytes of every pixel from x0 to x1 inclusive, and the alpha
 // byte in 4-byte formats.
-void writeSolid(const RowWriter& w, int64_t x0, int64_t x1, const RendererColour& c, int alphaByte)
+void writeSolid(const RowWriter& w, int64_t x0, int64_t x1, const SpanColour& c, int alphaByte)
 {
     for (uint8_t* p = w.colour(x0); p != w.colour(x1 + 1); p += w.bpp) {
         p[0] = static_cast<uint8_t>(c.c0);
@@ -71,7 +70,7 @@ void Renderer::clear(int a, int r, int g, int b)
         writeSolid(first, 0, target_.width - 1, colour_, colour_.alpha);
         // The colour bytes of formats 2 and 4 start one byte in; the copy
         // carries the whole pixels.
-        const int lead = pixelBytes(target_.pixelFormat).colourOffset;
+        const int lead = pixelFormatInfo(target_.pixelFormat).leadBytes;
         const size_t rowBytes = static_cast<size_t>(target_.width) * static_cast<size_t>(bytesPerPixel_);
         for (int y = 1; y < target_.height; ++y)
             std::memmove(rowWriter(target_, y).row - lead, first.row - lead, rowBytes);
@@ -129,7 +128,7 @@ void Renderer::fillPixelBox(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     y1 = std::min<int64_t>(y1, static_cast<int64_t>(target_.height) - 1);
     if (target_.pixels == nullptr || x0 > x1 || y0 > y1)
         return;
-    const RendererColour& c = colour_;
+    const SpanColour& c = colour_;
     for (int64_t y = y0; y <= y1; ++y) {
         const RowWriter w = rowWriter(target_, y);
         if (c.alpha == 255) {

@@ -24,11 +24,14 @@ enum class PixelLayout {
 struct PixelFormatInfo {
     PixelLayout layout;
     int bytesPerPixel;
-    int leadBytes; // bytes of a pixel before its first colour byte
+    int leadBytes;   // bytes of a pixel before its first colour byte
+    int alphaOffset; // byte of the pixel that holds alpha; -1 when there is none
+    bool redFirst;   // colour bytes R, G, B; else B, G, R
+    bool known;      // one of the formats 0..5
 };
 
 // Layout of a pixel format; values outside 0..5 give 4-byte pixels with the
-// alpha byte last, which the fills leave alone.
+// alpha byte last, which the fills leave alone, and colour bytes taken as B, G, R.
 PixelFormatInfo pixelFormatInfo(int pixelFormat);
 
 // Channel values in the byte order of the pixel format (c0 is colour byte 0).
