@@ -1,7 +1,5 @@
 // The drawing functions of the ink, stroke and page families.
-#include "api_guard.h"
-#include "ink_model.h"
-#include "qz.h"
+#include "api_support.h"
 #include "renderer.h"
 
 using namespace qz;
@@ -9,9 +7,6 @@ using namespace qz;
 namespace {
 
 Renderer& asRenderer(QzRenderer* h) { return *static_cast<Renderer*>(h); }
-const Ink* asInk(const QzInk* h) { return static_cast<const Ink*>(h); }
-const InkStroke* asStroke(const QzInkStroke* h) { return static_cast<const InkStroke*>(h); }
-const InkPage* asPage(const QzInkPage* h) { return static_cast<const InkPage*>(h); }
 
 } // namespace
 

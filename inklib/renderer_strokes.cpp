@@ -114,20 +114,9 @@ void InkStroke::renderSelectedTransformed(int firstPoint, int lastPoint, Rendere
 
 void Ink::render(const InkRange* range, Renderer& renderer) const
 {
-    if (range == nullptr) {
-        for (const InkStroke& stroke : strokes)
-            stroke.render(0, -1, renderer);
-        return;
-    }
-    const int firstStroke = range->firstStroke < 0 ? 0 : range->firstStroke;
-    int lastStroke = range->lastStroke;
-    if (lastStroke < 0 || lastStroke >= strokeCount())
-        lastStroke = strokeCount() - 1;
-    for (int s = firstStroke; s <= lastStroke; ++s) {
-        const int first = s == firstStroke ? range->firstPoint : 0;
-        const int last = s == lastStroke ? range->lastPoint : -1;
-        (*this)[s].render(first, last, renderer);
-    }
+    forEachPart(range, [&renderer](const InkStroke& stroke, int first, int last) {
+        stroke.render(first, last, renderer);
+    });
 }
 
 } // namespace qz
