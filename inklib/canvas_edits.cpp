@@ -75,6 +75,16 @@ bool deleteSelected(Ink& ink, CanvasSelection& selection)
 
 bool isPenStroke(const InkStroke& stroke) { return stroke.alpha > 240; }
 
+CanvasColour colourOf(const InkStroke& s) { return {s.alpha, s.red, s.green, s.blue}; }
+
+void setColour(InkStroke& stroke, const CanvasColour& c)
+{
+    stroke.alpha = static_cast<uint8_t>(c.a);
+    stroke.red = static_cast<uint8_t>(c.r);
+    stroke.green = static_cast<uint8_t>(c.g);
+    stroke.blue = static_cast<uint8_t>(c.b);
+}
+
 namespace {
 
 template <typename Edit>
@@ -92,11 +102,8 @@ bool editSelected(Ink& ink, const CanvasSelection& selection, bool penStrokes, E
 bool recolourSelected(Ink& ink, const CanvasSelection& selection, bool penStrokes, const CanvasColour& colour)
 {
     return editSelected(ink, selection, penStrokes, [&](InkStroke& s) {
-        const uint32_t before = CanvasColour{s.alpha, s.red, s.green, s.blue}.packed();
-        s.alpha = static_cast<uint8_t>(colour.a);
-        s.red = static_cast<uint8_t>(colour.r);
-        s.green = static_cast<uint8_t>(colour.g);
-        s.blue = static_cast<uint8_t>(colour.b);
+        const uint32_t before = colourOf(s).packed();
+        setColour(s, colour);
         return before != colour.packed();
     });
 }

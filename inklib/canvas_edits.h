@@ -39,6 +39,8 @@ bool deleteSelected(Ink& ink, CanvasSelection& selection);
 // Pen strokes are the opaque ones (alpha above 240), highlighter strokes the
 // rest. Restyles the selected strokes of one kind; true when one changed.
 bool isPenStroke(const InkStroke& stroke);
+CanvasColour colourOf(const InkStroke& stroke);
+void setColour(InkStroke& stroke, const CanvasColour& colour);
 bool recolourSelected(Ink& ink, const CanvasSelection& selection, bool penStrokes, const CanvasColour& colour);
 bool setSelectedThickness(Ink& ink, const CanvasSelection& selection, bool penStrokes, int16_t thickness);
 

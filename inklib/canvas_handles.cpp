@@ -78,4 +78,20 @@ bool rotateSelected(Ink& ink, CanvasSelection& selection, const MmPoint& from, c
     return true;
 }
 
+AffineMap dragPreview(int cursor, const BoundingBox& box, const MmPoint& down, const MmPoint& last)
+{
+    AffineMap t;
+    if (box.isEmpty() || !(box.xMax - box.xMin > 0) || !(box.yMax - box.yMin > 0))
+        return t;
+    if (cursor == kCursorRotate) {
+        const double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+        const double angle = rotationAngle({cx, cy}, down, last);
+        const double c = std::cos(angle), s = std::sin(angle);
+        return {c, c, -s, s, (1 - c) * cx + s * cy, (1 - c) * cy - s * cx};
+    }
+    if (const auto scale = handleScale(cursor, box, last.x - down.x, last.y - down.y))
+        return {scale->sx, scale->sy, 0, 0, (1 - scale->sx) * scale->ax, (1 - scale->sy) * scale->ay};
+    return t;
+}
+
 } // namespace qz

@@ -35,4 +35,10 @@ double rotationAngle(const MmPoint& centre, const MmPoint& from, const MmPoint& 
 // goes towards `to`, and makes the box anew; true when they turned.
 bool rotateSelected(Ink& ink, CanvasSelection& selection, const MmPoint& from, const MmPoint& to);
 
+// What releasing the handle behind cursor now would do to the frame and the
+// selected strokes, as a map of page points: the scaling of cursors 7 to 14
+// or the rotation of cursor 15 from `down` to `last`; the identity for
+// anything else, and for a box without width or height.
+AffineMap dragPreview(int cursor, const BoundingBox& box, const MmPoint& down, const MmPoint& last);
+
 } // namespace qz

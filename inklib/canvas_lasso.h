@@ -9,6 +9,8 @@
 
 namespace qz {
 
+class Renderer;
+
 class CanvasLasso {
 public:
     std::vector<double> xs;
@@ -26,6 +28,10 @@ public:
     bool contains(double x, double y) const;
     // Strictly more than half of the stroke's points are inside.
     bool containsStroke(const InkStroke& stroke) const;
+
+    // Filled, with an open outline from the first point to the last
+    // (canvas_drawing.cpp).
+    void draw(Renderer& renderer) const;
 };
 
 } // namespace qz

@@ -9,6 +9,8 @@
 
 namespace qz {
 
+class Renderer;
+
 // Parts of the selection frame under the pointer.
 enum FrameZone {
     kZoneOutside = 0,
@@ -59,6 +61,13 @@ public:
 
     // The zone of the frame under the pixel (px, py).
     FrameZone hitTest(const CanvasMapping& m, int px, int py) const;
+
+    // The frame with its rotation stem and eight handles, its corners mapped
+    // through t; nothing for an empty selection (canvas_drawing.cpp).
+    void drawFrame(Renderer& renderer, const AffineMap& t) const;
+    // The box of a box selection in progress (millimetres), grown by the
+    // handle size.
+    void drawRubberBand(Renderer& renderer, const BoundingBox& band) const;
 };
 
 } // namespace qz
