@@ -10,40 +10,30 @@ namespace qz {
 
 std::optional<HandleScale> handleScale(int cursor, const BoundingBox& box, double dx, double dy)
 {
-    if (box.isEmpty())
+    if (box.isEmpty() || cursor < kCursorTopEdge || cursor > kCursorBottomRight)
         return std::nullopt;
+    const bool corner = cursor >= kCursorTopLeft;
+    const bool top = cursor == kCursorTopEdge || cursor == kCursorTopLeft || cursor == kCursorTopRight;
+    const bool bottom = cursor == kCursorBottomEdge || cursor == kCursorBottomLeft || cursor == kCursorBottomRight;
+    const bool left = cursor == kCursorLeftEdge || cursor == kCursorTopLeft || cursor == kCursorBottomLeft;
+    const bool right = cursor == kCursorRightEdge || cursor == kCursorTopRight || cursor == kCursorBottomRight;
     const double w = box.xMax - box.xMin;
     const double h = box.yMax - box.yMin;
-    const bool needsW = cursor == kCursorLeftEdge || cursor == kCursorRightEdge || cursor >= kCursorTopLeft;
-    const bool needsH = cursor == kCursorTopEdge || cursor == kCursorBottomEdge || cursor >= kCursorTopLeft;
-    if ((needsW && w == 0) || (needsH && h == 0))
+    if (((left || right) && w == 0) || ((top || bottom) && h == 0))
         return std::nullopt;
-    // Factors of the handle's vertical and horizontal side.
-    const double top = (h - dy) / h, bottom = (h + dy) / h;
-    const double left = (w - dx) / w, right = (w + dx) / w;
-    switch (cursor) {
-    case kCursorTopEdge: return HandleScale{0, box.yMax, 1, top};
-    case kCursorBottomEdge: return HandleScale{0, box.yMin, 1, bottom};
-    case kCursorLeftEdge: return HandleScale{box.xMax, 0, left, 1};
-    case kCursorRightEdge: return HandleScale{box.xMin, 0, right, 1};
-    case kCursorTopLeft: {
-        const double k = std::max(top, left);
-        return HandleScale{box.xMax, box.yMax, k, k};
+    // The side opposite the dragged one stays where it is.
+    HandleScale s;
+    if (left || right) {
+        s.sx = left ? (w - dx) / w : (w + dx) / w;
+        s.ax = left ? box.xMax : box.xMin;
     }
-    case kCursorTopRight: {
-        const double k = std::max(right, top);
-        return HandleScale{box.xMin, box.yMax, k, k};
+    if (top || bottom) {
+        s.sy = top ? (h - dy) / h : (h + dy) / h;
+        s.ay = top ? box.yMax : box.yMin;
     }
-    case kCursorBottomLeft: {
-        const double k = std::max(bottom, left);
-        return HandleScale{box.xMax, box.yMin, k, k};
-    }
-    case kCursorBottomRight: {
-        const double k = std::max(right, bottom);
-        return HandleScale{box.xMin, box.yMin, k, k};
-    }
-    default: return std::nullopt;
-    }
+    if (corner)
+        s.sx = s.sy = std::max(s.sx, s.sy);
+    return s;
 }
 
 bool scaleSelected(Ink& ink, CanvasSelection& selection, const HandleScale& s)

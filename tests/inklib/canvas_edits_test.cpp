@@ -17,9 +17,7 @@ namespace {
 // Points in millimetres (identity transform).
 InkStroke strokeAt(const std::vector<std::pair<int, int>>& xy, int alpha = 255)
 {
-    InkStroke s;
-    for (const auto& [x, y] : xy)
-        s.addPoint({static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 1});
+    InkStroke s = qztest::strokeAt(xy);
     s.alpha = static_cast<uint8_t>(alpha);
     return s;
 }

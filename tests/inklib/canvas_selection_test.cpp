@@ -1,5 +1,6 @@
 #include "canvas_lasso.h"
 #include "canvas_selection.h"
+#include "ink_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,7 @@ using namespace qz;
 
 namespace {
 
-InkStroke strokeAt(const std::vector<std::pair<int, int>>& xy)
-{
-    InkStroke s;
-    for (const auto& [x, y] : xy)
-        s.addPoint({static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 1});
-    return s;
-}
+using qztest::strokeAt;
 
 CanvasLasso lassoOf(const std::vector<std::pair<double, double>>& points)
 {

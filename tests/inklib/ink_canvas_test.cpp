@@ -2,6 +2,7 @@
 #include "canvas_handles.h"
 #include "canvas_tools.h"
 #include "ink_canvas.h"
+#include "ink_test_util.h"
 #include "renderer.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,7 @@ namespace {
 using Points = std::vector<std::pair<int, int>>;
 
 // Points in millimetres (identity transform), black.
-InkStroke strokeMm(const Points& xy)
-{
-    InkStroke s;
-    for (const auto& [x, y] : xy)
-        s.addPoint({static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 1});
-    return s;
-}
+InkStroke strokeMm(const Points& xy) { return qztest::strokeAt(xy); }
 
 // A straight stroke with a point every millimetre.
 InkStroke lineMm(int x0, int y0, int x1, int y1)
@@ -370,6 +365,39 @@ TEST_F(CanvasTest, TheDragPreviewShowsTheScaledStroke)
     EXPECT_TRUE(inked(px(17.5), px(20))) << "the middle of the stretched stroke";
     EXPECT_FALSE(inked(px(15), px(20))) << "the middle of the stroke as it is";
     expectBox(boxOf(page.strokes[0]), 10, 10, 20, 30, "nothing changes before the release");
+}
+
+TEST_F(CanvasTest, FrameHandlesAndRubberBand)
+{
+    // Box 10..20 x 10..30 mm, frame 28..48 x 28..68 pixels; the stroke runs
+    // from the bottom-left to the top-right corner.
+    page.strokes.addStroke(strokeMm({{10, 30}, {20, 10}}));
+    canvas.setTool(kToolBox);
+    canvas.selectRange(0, 0);
+    show();
+    EXPECT_EQ(rgb(28, 28), std::make_tuple(192, 0, 0)) << "top-left handle";
+    EXPECT_EQ(rgb(48, 68), std::make_tuple(192, 0, 0)) << "bottom-right handle";
+    EXPECT_EQ(rgb(48, 48), std::make_tuple(192, 0, 0)) << "right edge handle";
+    const auto [r, g, b] = rgb(38, 10); // rotation handle, 18 pixels above the top
+    EXPECT_LT(r, 50);
+    EXPECT_GT(g, 150);
+    EXPECT_NE(rgb(33, 40), std::make_tuple(255, 255, 255)) << "the frame is filled";
+
+    canvas.setTool(kToolView);
+    canvas.selectRange(0, 0);
+    show();
+    EXPECT_EQ(rgb(28, 28), std::make_tuple(255, 255, 255)) << "the view tool shows no frame";
+    EXPECT_TRUE(inked(px(15), px(20))) << "but the stroke as selected";
+
+    canvas.setTool(kToolBox);
+    canvas.pointerMove(px(30), px(40), 1, true);
+    canvas.pointerDown(px(30), px(40), 1);
+    canvas.pointerMove(px(38), px(50), 1, true);
+    show();
+    EXPECT_NE(rgb(px(34), px(45)), std::make_tuple(255, 255, 255)) << "the band";
+    canvas.pointerUp(px(38), px(50), false, 1);
+    show();
+    EXPECT_EQ(rgb(px(34), px(45)), std::make_tuple(255, 255, 255)) << "gone with the release";
 }
 
 TEST_F(CanvasTest, Rotation)
