@@ -433,59 +433,44 @@ int InkScriptParser::startField(const std::string& name)
 
 int InkScriptParser::startInputUnit(const std::string& keyword)
 {
-    if (unitType_ != -1) {
-        if (const int result = endUnit())
-            return result;
-    }
-    if (const int result = ensureField())
+    if (const int result = closeUnitAndEnsureField())
         return result;
-    std::int32_t code = 0;
     if (keyword == "CHAR" || keyword == "CHARACTER")
-        code = InkUnitCharacter;
-    else if (keyword == "WORD")
-        code = InkUnitWord;
-    else if (keyword == "SINGLE_LINE_TEXT" || keyword == "LINE")
-        code = InkUnitLine;
-    else if (keyword == "MULTI_LINE_TEXT" || keyword == "TEXT")
-        code = InkUnitText;
-    else
-        return InkScriptParseError;
-    unitType_ = code;
-    pending_.clear();
-    return callbacks_.startInputUnit != nullptr ? callbacks_.startInputUnit(data_, code) : 0;
+        return openUnit(InkUnitCharacter, InkUnitCharacter);
+    if (keyword == "WORD")
+        return openUnit(InkUnitWord, InkUnitWord);
+    if (keyword == "SINGLE_LINE_TEXT" || keyword == "LINE")
+        return openUnit(InkUnitLine, InkUnitLine);
+    if (keyword == "MULTI_LINE_TEXT" || keyword == "TEXT")
+        return openUnit(InkUnitText, InkUnitText);
+    return InkScriptParseError;
 }
 
 int InkScriptParser::startRecognitionUnit(const std::string& keyword)
 {
-    if (unitType_ != -1) {
-        if (const int result = endUnit())
-            return result;
-    }
-    if (const int result = ensureField())
+    if (const int result = closeUnitAndEnsureField())
         return result;
-    std::int32_t code = 0;
-    if (keyword == "INK") {
-        code = InkUnitInk;
-    } else if (keyword == "SPACE") {
-        code = InkUnitSpace;
-    } else if (keyword == "POSSIBLY_MISSING_SPACE") {
+    if (keyword == "INK")
+        return openUnit(InkUnitCharacter, InkUnitInk);
+    if (keyword == "SPACE")
+        return openUnit(InkUnitCharacter, InkUnitSpace);
+    if (keyword == "POSSIBLY_MISSING_SPACE") {
         pending_.clear();
         return 0;
-    } else {
-        return InkScriptParseError;
     }
-    unitType_ = InkUnitCharacter;
+    return InkScriptParseError;
+}
+
+int InkScriptParser::openUnit(std::int32_t type, std::int32_t reported)
+{
+    unitType_ = type;
     pending_.clear();
-    return callbacks_.startInputUnit != nullptr ? callbacks_.startInputUnit(data_, code) : 0;
+    return callbacks_.startInputUnit != nullptr ? callbacks_.startInputUnit(data_, reported) : 0;
 }
 
 int InkScriptParser::addString(const std::string& text)
 {
-    if (unitType_ != -1) {
-        if (const int result = endUnit())
-            return result;
-    }
-    if (const int result = ensureField())
+    if (const int result = closeUnitAndEnsureField())
         return result;
     if (const int result = deliverRanges())
         return result;
@@ -509,8 +494,8 @@ int InkScriptParser::setGuideBox(float x, float y, float width, float height)
 
 int InkScriptParser::setGuideLines(bool endsUnit, std::int32_t count, float baseline, float gap, float midline)
 {
-    if (endsUnit && unitType_ != -1) {
-        if (const int result = endUnit())
+    if (endsUnit) {
+        if (const int result = endOpenUnit())
             return result;
     }
     ensureFieldIgnoringResults();
@@ -571,13 +556,21 @@ int InkScriptParser::endUnit()
     return deliverRanges();
 }
 
+int InkScriptParser::endOpenUnit()
+{
+    return unitType_ != -1 ? endUnit() : 0;
+}
+
+int InkScriptParser::closeUnitAndEnsureField()
+{
+    if (const int result = endOpenUnit())
+        return result;
+    return ensureField();
+}
+
 int InkScriptParser::endField()
 {
-    if (unitType_ != -1) {
-        if (const int result = endUnit())
-            return result;
-    }
-    if (const int result = ensureField())
+    if (const int result = closeUnitAndEnsureField())
         return result;
     const int result = deliverRanges();
     fieldOpen_ = false;
@@ -586,11 +579,7 @@ int InkScriptParser::endField()
 
 int InkScriptParser::endPage()
 {
-    if (unitType_ != -1) {
-        if (const int result = endUnit())
-            return result;
-    }
-    if (const int result = ensureField())
+    if (const int result = closeUnitAndEnsureField())
         return result;
     const int result = deliverRanges();
     pageOpen_ = false;

@@ -136,6 +136,10 @@ private:
     int ensureField();
     void ensureFieldIgnoringResults();
     int endUnit();
+    int endOpenUnit();
+    // Ends an open unit, then opens a field when none is open.
+    int closeUnitAndEnsureField();
+    int openUnit(std::int32_t type, std::int32_t reported);
     int endField();
     int endPage();
     int deliverRanges();

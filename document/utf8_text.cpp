@@ -27,28 +27,29 @@ std::wstring widenUtf8(std::string_view text)
             ++i;
             continue;
         }
-        // Sequence length and the range of the second byte, which rules out
-        // overlong forms, surrogates and values above U+10FFFF.
+        // Well-formed sequences by lead byte: the length, the bits the lead
+        // carries and the range of the second byte, which rules out overlong
+        // forms, surrogates and values above U+10FFFF.
+        struct Lead {
+            unsigned char first, last;
+            std::size_t length;
+            unsigned char bits, low, high;
+        };
+        static constexpr Lead leads[] = {
+            {0xC2, 0xDF, 2, 0x1F, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0x0F, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x0F, 0x80, 0xBF},
+            {0xED, 0xED, 3, 0x0F, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x0F, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x07, 0x90, 0xBF},
+            {0xF1, 0xF3, 4, 0x07, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x07, 0x80, 0x8F},
+        };
         std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
+        unsigned char low = 0, high = 0;
         char32_t value = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0F;
-            if (lead == 0xE0)
-                low = 0xA0;
-            if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07;
-            if (lead == 0xF0)
-                low = 0x90;
-            if (lead == 0xF4)
-                high = 0x8F;
+        for (const Lead& l : leads) {
+            if (lead >= l.first && lead <= l.last) {
+                length = l.length;
+                value = lead & l.bits;
+                low = l.low;
+                high = l.high;
+            }
         }
         bool valid = length > 0 && i + length <= text.size();
         for (std::size_t k = 1; valid && k < length; ++k) {

@@ -37,6 +37,17 @@ const std::vector<std::string> pieces = {
     " ", "\n", "\r\n", "\t", std::string(1, '\0'), "\xEF\xBB\xBF", "\xFF",
 };
 
+// A fixed sequence of pseudo-random numbers, so that failures repeat.
+class Random {
+public:
+    explicit Random(unsigned seed) : engine_(seed) {}
+    std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(engine_); }
+    const std::string& piece() { return pieces[below(pieces.size())]; }
+
+private:
+    std::mt19937 engine_;
+};
+
 struct Counts {
     std::size_t points = 0;
     std::size_t callbacks = 0;
@@ -100,23 +111,22 @@ TEST(InkScriptFuzz, TruncatedScripts)
 
 TEST(InkScriptFuzz, MutatedScripts)
 {
-    std::mt19937 random(20240517);
-    const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    Random random(20240517);
     for (int round = 0; round < 1500; ++round) {
-        std::string script = seeds[below(seeds.size())];
-        const std::size_t changes = 1 + below(4);
+        std::string script = seeds[random.below(seeds.size())];
+        const std::size_t changes = 1 + random.below(4);
         for (std::size_t k = 0; k < changes; ++k) {
-            const std::size_t at = script.empty() ? 0 : below(script.size() + 1);
-            switch (below(3)) {
-            case 0: script.insert(at, pieces[below(pieces.size())]); break;
+            const std::size_t at = random.below(script.size() + 1);
+            switch (random.below(3)) {
+            case 0: script.insert(at, random.piece()); break;
             case 1:
                 if (at < script.size())
-                    script[at] = static_cast<char>(below(256));
+                    script[at] = static_cast<char>(random.below(256));
                 break;
-            default: script.erase(at, below(8)); break;
+            default: script.erase(at, random.below(8)); break;
             }
         }
-        checkParse(script, 1 + below(64));
+        checkParse(script, 1 + random.below(64));
         if (round % 4 == 0)
             checkRead(script);
     }
@@ -124,17 +134,16 @@ TEST(InkScriptFuzz, MutatedScripts)
 
 TEST(InkScriptFuzz, RandomPieces)
 {
-    std::mt19937 random(7);
-    const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    Random random(7);
     for (int round = 0; round < 1500; ++round) {
         std::string script;
-        const std::size_t count = 1 + below(40);
+        const std::size_t count = 1 + random.below(40);
         for (std::size_t k = 0; k < count; ++k) {
-            script += pieces[below(pieces.size())];
-            if (below(3) != 0)
+            script += random.piece();
+            if (random.below(3) != 0)
                 script += " ";
         }
-        checkParse(script, 1 + below(64));
+        checkParse(script, 1 + random.below(64));
         if (round % 4 == 0)
             checkRead(script);
     }
@@ -142,12 +151,11 @@ TEST(InkScriptFuzz, RandomPieces)
 
 TEST(InkScriptFuzz, RandomBytes)
 {
-    std::mt19937 random(99);
-    const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    Random random(99);
     for (int round = 0; round < 500; ++round) {
-        std::string script(below(300), '\0');
+        std::string script(random.below(300), '\0');
         for (char& c : script)
-            c = static_cast<char>(below(256));
-        checkParse(script, 1 + below(64));
+            c = static_cast<char>(random.below(256));
+        checkParse(script, 1 + random.below(64));
     }
 }
