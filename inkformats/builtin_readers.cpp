@@ -4,7 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "fpd_reader.h"
 #include "ink_loader.h"
+#include "ink_reader.h"
+#include "notes_reader.h"
+#include "ps_reader.h"
+#include "quillane_reader.h"
+#include "unp_reader.h"
 
 namespace qz {
 
@@ -20,10 +26,10 @@ template <class Reader>
 
 void addBuiltInReaders([[maybe_unused]] std::vector<std::unique_ptr<DocumentReader>>& readers)
 {
-    // add<QuillaneReader>(readers);    //  1 "qnf"      "Quillane Files"
-    // add<InkReader>(readers);         //  2 "ink"      "Dravelin SDK INK Files"
-    // add<FpdReader>(readers);         //  3 "fpd"      "Full Page Files"
-    // add<NotesReader>(readers);       //  4 "notes"    "Dravelin Notes Files"
+    add<QuillaneReader>(readers);    //  1 "qnf"      "Quillane Files"
+    add<InkReader>(readers);         //  2 "ink"      "Dravelin SDK INK Files"
+    add<FpdReader>(readers);         //  3 "fpd"      "Full Page Files"
+    add<NotesReader>(readers);       //  4 "notes"    "Dravelin Notes Files"
     // add<PenReader>(readers);         //  5 "pen"      "Logitech PEN Files"
     // add<PgdReader>(readers);         //  6 "pgd"      "Anoto PGD Files"
     // add<PgcReader>(readers);         //  7 "pgc"      "Anoto PGC Files"
@@ -32,8 +38,8 @@ void addBuiltInReaders([[maybe_unused]] std::vector<std::unique_ptr<DocumentRead
     // add<DndReader>(readers);         // 10 "dnd"      "ACECAD e-Book Files"
     // add<DntReader>(readers);         // 11 "dnt"      "DNT Files"
     // add<SvgReader>(readers);         // 12 "svg"      "Anoto SVG Files"
-    // add<PsReader>(readers);          // 13 "ps"       "IBM Crosspad PS Files"
-    // add<UnpReader>(readers);         // 14 "unp"      "Dravelin Unipen Files"
+    add<PsReader>(readers);          // 13 "ps"       "IBM Crosspad PS Files"
+    add<UnpReader>(readers);         // 14 "unp"      "Dravelin Unipen Files"
     // add<DnosReader>(readers);        // 15 "dnos"     "DNOS Shell Files v1.2"
     // add<DppmlReader>(readers);       // 16 "xml"      "dppML Files"
     // add<TopReader>(readers);         // 17 "top"      "WALTOP Files"
