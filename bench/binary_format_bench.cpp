@@ -190,6 +190,8 @@ void printRatios(const std::vector<Workload>& workloads, const RecordingReporter
                     perPoint(w.packed, w), perPoint(w.zlib.at(1), w), perPoint(w.zlib.at(6), w),
                     static_cast<double>(w.packed.size()) / static_cast<double>(w.zlib.at(6).size()),
                     static_cast<double>(w.packed.size()) / static_cast<double>(w.plain.size()));
+        benchSummary("bit-packed size, " + w.label, "zlib -6 of plain records",
+                     static_cast<double>(w.zlib.at(6).size()) / static_cast<double>(w.packed.size()));
     }
 
     std::printf("\nMillion points per second, and bit-packed speed against zlib-6 (x faster):\n");
@@ -203,6 +205,8 @@ void printRatios(const std::vector<Workload>& workloads, const RecordingReporter
         std::printf("%-22s %9.2f %9.2f %9.2f %9.2f %9.2f | %9.2f %9.2f %9.2f %9.2f\n", w.label.c_str(), decPacked,
                     inflate6, inflateRead6, decPacked / inflate6, decPacked / inflateRead6, encPacked, encZlib6,
                     encPlain, encPacked / encZlib6);
+        benchSummary("bit-packed decode, " + w.label, "inflate -6 + plain read", decPacked / inflateRead6);
+        benchSummary("bit-packed encode, " + w.label, "plain write + deflate -6", encPacked / encZlib6);
     }
 }
 

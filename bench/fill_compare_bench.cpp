@@ -162,6 +162,8 @@ void printRatios(const std::vector<workloads::PolygonSet>& sets, const Recording
         const double ours = s("Ours"), agg = s("AGG"), cairo = s("Cairo");
         std::printf("%-16s %9.1f %9.1f %9.1f %9.2f %9.2f\n", set.name.c_str(), ours, agg, cairo, ours / agg,
                     ours / cairo);
+        benchSummary("rasteriser fill, " + set.name, "AGG", ours / agg);
+        benchSummary("rasteriser fill, " + set.name, "cairo", ours / cairo);
     }
     const double fitted = reporter.speed("Stroke/Ours/Fitted"), raw = reporter.speed("Stroke/Ours/Unfitted"),
                  cairo = reporter.speed("Stroke/Cairo");
@@ -170,6 +172,8 @@ void printRatios(const std::vector<workloads::PolygonSet>& sets, const Recording
     std::printf("%-16s %9.0f %9.2f\n", "ours, fitted", fitted, fitted / cairo);
     std::printf("%-16s %9.0f %9.2f\n", "ours, unfitted", raw, raw / cairo);
     std::printf("%-16s %9.0f\n", "cairo", cairo);
+    benchSummary("pen strokes, 200 points, fitted", "cairo_stroke", fitted / cairo);
+    benchSummary("pen strokes, 200 points, unfitted", "cairo_stroke", raw / cairo);
 }
 
 } // namespace

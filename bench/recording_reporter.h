@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,3 +34,17 @@ public:
         return found == itemsPerSecond.end() ? NAN : found->second;
     }
 };
+
+// One line of the summary that scripts/bench-report prints after all the
+// benchmarks: ours against a peer as a factor, above 1 when ours is better
+// (faster, or smaller). Appended to the file QZ_BENCH_SUMMARY names, if set.
+inline void benchSummary(const std::string& what, const std::string& peer, double factor)
+{
+    const char* path = std::getenv("QZ_BENCH_SUMMARY");
+    if (path == nullptr || *path == '\0')
+        return;
+    if (std::FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s\t%s\t%.2f\n", what.c_str(), peer.c_str(), factor);
+        std::fclose(file);
+    }
+}

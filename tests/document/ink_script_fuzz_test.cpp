@@ -3,6 +3,7 @@
 // (the sanitizer build checks the memory side).
 #include "document/document_builder.h"
 #include "document/ink_reader.h"
+#include "fuzz_seeds.h"
 #include "ink_script_support.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ void checkRead(const std::string& script)
 TEST(InkScriptFuzz, TruncatedScripts)
 {
     for (const std::string& seed : seeds) {
+        qztest::fuzzSeed("ink_script", seed);
         for (std::size_t length = 0; length <= seed.size(); ++length) {
             checkParse(seed.substr(0, length), 1 + length % 5);
             checkRead(seed.substr(0, length));

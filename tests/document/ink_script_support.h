@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/ink_script_parser.h"
+#include "fuzz_seeds.h"
 
 #include <algorithm>
 #include <charconv>
@@ -88,6 +89,7 @@ struct InkEvents {
 inline int parseText(const std::string& script, InkEvents& events, std::size_t chunk = 4096,
                      bool withDiagnostic = false)
 {
+    qztest::fuzzSeed("ink_script", script);
     ChunkedInput input{script, chunk};
     return parseInkScript(ChunkedInput::read, &input, InkEvents::callbacks(withDiagnostic), &events);
 }

@@ -8,6 +8,7 @@
 
 #include "inkformats/document_handler.h"
 #include "inkformats/document_reader.h"
+#include "loader_fuzz_seed.h"
 
 namespace qztest {
 
@@ -62,6 +63,7 @@ template <class Reader>
 bool readBytes(const std::string& bytes, qz::DocumentHandler& handler)
 {
     Reader reader;
+    loaderFuzzSeed(reader.getExtension(), bytes);
     std::istringstream input(bytes);
     return reader.read(handler, L"test", input);
 }

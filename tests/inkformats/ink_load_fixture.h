@@ -4,6 +4,7 @@
 
 #include "inklib/ink_model.h"
 #include "inklib/qz.h"
+#include "loader_fuzz_seed.h"
 #include "loader_test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,20 @@ using DocumentPtr = std::unique_ptr<qz::InkDocument, DocumentDeleter>;
 
 // Writes the bytes to a new file with the extension and loads it with
 // qzLoadInkDocument.
-inline DocumentPtr loadBytes(const std::string& extension, const std::string& bytes, int red = 0, int green = 0,
-                             int blue = 0)
+inline DocumentPtr loadFileBytes(const std::string& extension, const std::string& bytes, int red = 0,
+                                 int green = 0, int blue = 0)
 {
     const qztest::TempFolder folder;
     const std::wstring path = folder.write("ink." + extension, bytes);
     return DocumentPtr(static_cast<qz::InkDocument*>(qzLoadInkDocument(path.c_str(), red, green, blue)));
+}
+
+// As loadFileBytes; the bytes also become a seed of the readers' fuzz target.
+inline DocumentPtr loadBytes(const std::string& extension, const std::string& bytes, int red = 0, int green = 0,
+                             int blue = 0)
+{
+    qztest::loaderFuzzSeed(std::wstring(extension.begin(), extension.end()), bytes);
+    return loadFileBytes(extension, bytes, red, green, blue);
 }
 
 // "210x297: 10,20 11,21 ; 30,40 #FF0000B0 | ..." : pages by " | ", strokes by
@@ -159,7 +168,7 @@ inline void expectTextCase(const TextCase& c)
 inline void loadEveryPrefix(const std::string& extension, const std::string& bytes)
 {
     for (size_t n = 0; n < bytes.size(); ++n)
-        loadBytes(extension, bytes.substr(0, n));
+        loadFileBytes(extension, bytes.substr(0, n));
 }
 
 } // namespace inktest

@@ -1,4 +1,5 @@
 #include "inkformats/xml_parser.h"
+#include "fuzz_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ class XmlParseTest : public testing::TestWithParam<ParseCase> {};
 TEST_P(XmlParseTest, ReportsEventsAndError)
 {
     const ParseCase& c = GetParam();
+    qztest::fuzzSeed("xml_parser", c.input);
     std::istringstream in(c.input);
     Recorder parser(in.rdbuf());
     parser.parse();
