@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -79,8 +80,10 @@ public:
     explicit TestReaders(std::vector<std::tuple<std::wstring, std::wstring, ReadBody>> readers)
     {
         std::vector<qz::InkLoader::ReaderFactory> factories;
-        for (auto& [extension, description, body] : readers)
-            factories.push_back([=] { return std::make_unique<TestReader>(extension, description, body); });
+        for (const auto& reader : readers)
+            factories.push_back([reader] {
+                return std::make_unique<TestReader>(std::get<0>(reader), std::get<1>(reader), std::get<2>(reader));
+            });
         qz::InkLoader::setTestReaders(std::move(factories));
     }
     ~TestReaders() { qz::InkLoader::setTestReaders({}); }
