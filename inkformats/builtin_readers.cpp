@@ -4,12 +4,17 @@
 #include <memory>
 #include <vector>
 
+#include "anoto_xml_reader.h"
+#include "dppml_reader.h"
 #include "fpd_reader.h"
+#include "fpink_reader.h"
 #include "ink_loader.h"
 #include "ink_reader.h"
+#include "irx_reader.h"
 #include "notes_reader.h"
 #include "ps_reader.h"
 #include "quillane_reader.h"
+#include "svg_reader.h"
 #include "unp_reader.h"
 
 namespace qz {
@@ -37,18 +42,18 @@ void addBuiltInReaders([[maybe_unused]] std::vector<std::unique_ptr<DocumentRead
     // add<DhwReader>(readers);         //  9 "dhw"      "ACECAD DigiMemo Files"
     // add<DndReader>(readers);         // 10 "dnd"      "ACECAD e-Book Files"
     // add<DntReader>(readers);         // 11 "dnt"      "DNT Files"
-    // add<SvgReader>(readers);         // 12 "svg"      "Anoto SVG Files"
+    add<SvgReader>(readers);         // 12 "svg"      "Anoto SVG Files"
     add<PsReader>(readers);          // 13 "ps"       "IBM Crosspad PS Files"
     add<UnpReader>(readers);         // 14 "unp"      "Dravelin Unipen Files"
     // add<DnosReader>(readers);        // 15 "dnos"     "DNOS Shell Files v1.2"
-    // add<DppmlReader>(readers);       // 16 "xml"      "dppML Files"
+    add<DppmlReader>(readers);       // 16 "xml"      "dppML Files"
     // add<TopReader>(readers);         // 17 "top"      "WALTOP Files"
-    // add<IrxReader>(readers);         // 18 "irx"      "iRex Note Files"
+    add<IrxReader>(readers);         // 18 "irx"      "iRex Note Files"
     // add<FlyWordReader>(readers);     // 19 "flynotes" "FlyWord Ink Files"
     // add<EliReader>(readers);         // 20 "eli"      "ELI Files"
     // add<AntReader>(readers);         // 21 "ant"      "EPOS ANT Files"
-    // add<AnotoXmlReader>(readers);    // 22 "xml"      "Anoto Xml Files"
-    // add<FpinkReader>(readers);       // 23 "fpink"    "Form Processor Ink Files"
+    add<AnotoXmlReader>(readers);    // 22 "xml"      "Anoto Xml Files"
+    add<FpinkReader>(readers);       // 23 "fpink"    "Form Processor Ink Files"
     // add<MidteReader>(readers);       // 24 "mdr"      "MIDTE Files"
     // add<BoogieBoardReader>(readers); // 25 "pdf"      "Boogie Board Files"
 }
