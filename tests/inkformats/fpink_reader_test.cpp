@@ -1,0 +1,279 @@
+#include "ink_load_fixture.h"
+
+#include "inkformats/document_builder.h"
+#include "inkformats/fpink_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Big-endian fields of the format, appended in order.
+class Be {
+public:
+    Be& u8(uint32_t v)
+    {
+        data_.push_back(static_cast<char>(v & 0xFF));
+        return *this;
+    }
+    Be& u16(uint32_t v) { return u8(v >> 8).u8(v); }
+    Be& u32(uint32_t v) { return u16(v >> 16).u16(v); }
+    Be& u64(uint64_t v) { return u32(static_cast<uint32_t>(v >> 32)).u32(static_cast<uint32_t>(v)); }
+    Be& f64(double v) { return u64(std::bit_cast<uint64_t>(v)); }
+    Be& f32(float v) { return u32(std::bit_cast<uint32_t>(v)); }
+    Be& flag(bool v) { return u8(v ? 1 : 0); }
+    // A string: 16-bit length and the bytes as given (ASCII is modified UTF-8
+    // as it stands).
+    Be& str(const std::string& bytes) { return u16(static_cast<uint32_t>(bytes.size())).raw(bytes); }
+    Be& raw(const std::string& bytes)
+    {
+        data_ += bytes;
+        return *this;
+    }
+    operator std::string() const { return data_; }
+
+private:
+    std::string data_;
+};
+
+const uint32_t kMagic = 0x000264DD;
+const uint32_t kVersion = 0x00010001;
+
+// A channel description with a name, an 8-byte minimum and no maximum; with a
+// resolution when a unit text is given.
+std::string channel(const std::string& unit = "", double value = 1.0)
+{
+    Be b;
+    b.u32(7).flag(true).str("x");
+    b.flag(!unit.empty());
+    if (!unit.empty())
+        b.f64(value).str(unit);
+    b.u32(0).flag(true).u64(0).flag(false);
+    return b;
+}
+
+std::string channelSet(std::initializer_list<std::string> channels)
+{
+    Be b;
+    b.str("pen").u32(static_cast<uint32_t>(channels.size()));
+    for (const std::string& c : channels)
+        b.raw(c);
+    return b;
+}
+
+// A channel block: code, encoding word and the data bytes.
+std::string block(uint32_t code, uint32_t encoding, const std::string& data)
+{
+    return Be().u32(code).u32(encoding).raw(data);
+}
+
+// An integer channel of 4-byte count and values, not difference coded.
+std::string ints(uint32_t code, std::initializer_list<int32_t> values)
+{
+    Be data;
+    data.u32(static_cast<uint32_t>(values.size()));
+    for (int32_t v : values)
+        data.u32(static_cast<uint32_t>(v));
+    if (values.size() == 0)
+        data.u32(0);
+    return block(code, 0x00111, data);
+}
+
+std::string stroke(uint32_t set, std::initializer_list<std::string> blocks)
+{
+    Be b;
+    b.u32(set);
+    for (const std::string& c : blocks)
+        b.raw(c);
+    return b;
+}
+
+std::string page(std::initializer_list<std::string> strokes)
+{
+    Be b;
+    b.u32(static_cast<uint32_t>(strokes.size()));
+    for (const std::string& s : strokes)
+        b.raw(s);
+    return b;
+}
+
+// Sets, no extra entries, one page name and one layer holding the pages.
+std::string fpink(const std::vector<std::string>& sets, const std::string& pages, const std::string& extras = "")
+{
+    Be b;
+    b.u32(kMagic).u32(kVersion).u32(static_cast<uint32_t>(sets.size()));
+    for (const std::string& s : sets)
+        b.raw(s);
+    b.raw(extras.empty() ? std::string(Be().u32(0)) : extras);
+    b.u32(1).str("page 1").u32(1).u32(0).raw(pages);
+    return b;
+}
+
+const std::string kXY = channelSet({channel(), channel()});
+const std::string kThree = channelSet({channel(), channel(), channel()});
+const std::string kPoints = stroke(0, {ints(5136, {10, 12}), ints(14716, {7, 9})});
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    std::string expected;
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class FpinkReader : public testing::TestWithParam<Case> {};
+
+TEST_P(FpinkReader, LoadsTheDocument)
+{
+    EXPECT_EQ(inktest::describe(inktest::loadBytes("fpink", GetParam().bytes).get()), GetParam().expected);
+}
+
+const Case kCases[] = {
+    {"x and y from the first two kept channels", fpink({kXY}, page({kPoints})), "210x297: 10,7 12,9"},
+    {"count, first value and differences of one signed byte each", fpink({kXY}, page({stroke(0, {
+         block(5136, 0x10333, "\x03\x0A\x02\xFE"),
+         block(14716, 0x10333, "\x03\xFF\xFF\x80")})})),
+     "210x297: 10,-1 12,-2 10,-130"},
+    {"byte widths of the count, the first and the further values", fpink({kXY}, page({stroke(0, {
+         block(5136, 0x00123, std::string("\x00\x00\x00\x02\xFF\xF6\x7F", 7)),
+         block(14716, 0x00032, std::string("\x00\x00\x00\x00\x00\x00\x00\x02\x09\xFF\xFE", 11))})})),
+     "210x297: -10,9 127,-2"},
+    {"the low 32 bits of 8-byte values", fpink({kXY}, page({stroke(0, {
+         block(5136, 0x00100, std::string("\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x05", 12)),
+         ints(14716, {3})})})),
+     "210x297: 5,3"},
+    {"flag and float channels", fpink({kXY}, page({stroke(0, {
+         block(1376, 0, std::string(Be().u32(3)) + std::string("\x00\x01\x07", 3)),
+         block(14032, 0, Be().u32(2).f32(2.9f).f32(-3.9f))})})),
+     "210x297: 1,2 0,-3"},
+    {"dropped channels are read and skipped", fpink({channelSet({channel(), channel(), channel()})},
+                                                    page({stroke(0, {ints(5046, {1, 2, 3}), ints(5136, {4}),
+                                                                     ints(14716, {5})})})),
+     "210x297: 4,5"},
+    {"code 5347 and code 5074", fpink({kThree}, page({stroke(0, {ints(5347, {1}), ints(5074, {9}), ints(5136, {2})})})),
+     "210x297: 1,2"},
+    {"an unpaired last channel is left out", fpink({channelSet({channel(), channel(), channel()})},
+                                                   page({stroke(0, {ints(5136, {1}), ints(5136, {2}),
+                                                                    ints(5136, {3})})})),
+     "210x297: 1,2"},
+    {"a second pair adds points to the same stroke", fpink({channelSet({channel(), channel(), channel(), channel()})},
+                                                           page({stroke(0, {ints(5136, {1}), ints(5136, {2}),
+                                                                            ints(5136, {3, 5}), ints(5136, {4})})})),
+     "210x297: 1,2 3,4"},
+    {"a count of 0 still holds its first value", fpink({kXY}, page({stroke(0, {ints(5136, {}), ints(14716, {})}),
+                                                                     kPoints})),
+     "210x297: 10,7 12,9"},
+    {"strokes of two sets", fpink({kXY, kThree}, page({kPoints, stroke(1, {ints(5136, {1}), ints(5136, {2}),
+                                                                            ints(5136, {3})})})),
+     "210x297: 10,7 12,9 ; 1,2"},
+    {"extra entries are skipped", fpink({kXY}, page({kPoints}),
+                                        Be().u32(3).flag(false).u32(1).str("a").str("b").str("c")
+                                            .flag(false).u32(0).flag(true)),
+     "210x297: 10,7 12,9"},
+    {"wrong version", Be().u32(kMagic).u32(0x00010000).u32(0).u32(0).u32(0).u32(0), "none"},
+    {"wrong magic", Be().u32(0x000264DE).u32(kVersion).u32(0).u32(0).u32(0).u32(0), "none"},
+    {"a channel code outside the table", fpink({kXY}, page({stroke(0, {ints(5136, {1}), ints(5137, {1})})})),
+     "none"},
+    {"a set index beyond the sets", fpink({kXY}, page({stroke(1, {ints(5136, {1}), ints(14716, {1})})})), "none"},
+    {"a width kind above 3", fpink({kXY}, page({stroke(0, {block(5136, 0x00141, Be().u32(1).u32(1)),
+                                                           ints(14716, {1})})})),
+     "none"},
+    {"a negative count", fpink({kXY}, page({stroke(0, {block(5136, 0x00111, Be().u32(0xFFFFFFFF).u32(1)),
+                                                       ints(14716, {1})})})),
+     "none"},
+    {"limits of an unknown value type", fpink({channelSet({Be().u32(7).flag(false).flag(false).u32(2).flag(false)
+                                                               .flag(true).u32(0)})},
+                                              page({})),
+     "none"},
+    {"an unknown value type without limits", fpink({channelSet({Be().u32(7).flag(false).flag(false).u32(2)
+                                                                    .flag(false).flag(false)})},
+                                                   page({})),
+     "210x297:"},
+    {"counts far beyond the bytes end at the end", fpink({kXY}, Be().u32(0xFFFFFFFF).raw(kPoints)), "none"},
+    {"a flag count far beyond the bytes", fpink({kXY}, page({stroke(0, {block(1376, 0, Be().u32(0xFFFFFFFF))})})),
+     "none"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, FpinkReader, testing::ValuesIn(kCases));
+
+// x and y scales in millimetres per unit: the resolution value times the
+// unit text's number in millimetres.
+TEST(FpinkReaderScale, ComesFromTheResolutionOfTheFirstTwoChannels)
+{
+    struct ScaleCase {
+        const char* what;
+        std::vector<std::string> sets;
+        std::string expected;
+    };
+    const ScaleCase cases[] = {
+        {"millimetres", {channelSet({channel("0.05*mm", 2), channel("0.05*mm", 2)})}, " s=0.100006"},
+        {"inches", {channelSet({channel("254*in"), channel("254*in")})}, " s=10"},
+        {"centimetres and metres", {channelSet({channel("5*cm"), channel("3*m", 1000)})}, " s=0.5/3"},
+        {"only x has a resolution", {channelSet({channel("2*mm"), channel()})}, " s=2/1"},
+        {"a third channel's resolution is not used", {kXY, channelSet({channel(), channel(), channel("2*mm")})}, ""},
+        {"a later set overrides",
+         {channelSet({channel("3*mm"), channel("3*mm")}), channelSet({channel("2*mm"), channel("2*mm")})},
+         " s=2"},
+        // The unit's characters are the low 8 bits of modified UTF-8 code
+        // points: an overlong 'm' and U+016D both give 'm'.
+        {"characters of two and three bytes",
+         {channelSet({channel("1*m\xC1\xAD", 4), channel("1*m\xE0\x85\xAD", 4)})}, " s=4"},
+    };
+    for (const ScaleCase& c : cases) {
+        EXPECT_EQ(inktest::describe(inktest::loadBytes("fpink", fpink(c.sets, page({kPoints}))).get()),
+                  "210x297: 10,7 12,9" + c.expected)
+            << c.what;
+    }
+}
+
+TEST(FpinkReaderScale, BadUnitTextsAndStringsRefuseTheFile)
+{
+    const std::string units[] = {
+        "5*km", "mm", "x*mm", "1*MM", "1*mm ",
+        "1*m\xC1\x41", // second byte is no continuation
+        "1*m\xC1",     // sequence runs past the string
+        "1*m\xE0\x85", // three-byte sequence runs past the string
+        "1*m\xE0\x85\x41", "1*m\xF0\x80\x80\x80", "1*m\x80",
+    };
+    for (const std::string& unit : units) {
+        const std::string file = fpink({channelSet({channel(unit), channel()})}, page({kPoints}));
+        EXPECT_EQ(inktest::describe(inktest::loadBytes("fpink", file).get()), "none") << unit;
+    }
+}
+
+TEST(FpinkReaderPages, OnePerPageNameInEveryLayer)
+{
+    Be file;
+    file.u32(kMagic).u32(kVersion).u32(1).raw(kXY).u32(0).u32(3).str("a").str("b").str("c").u32(2);
+    for (int layer = 0; layer < 2; ++layer) {
+        file.u32(0);
+        for (int p = 0; p < 3; ++p)
+            file.raw(page({stroke(0, {ints(5136, {layer}), ints(14716, {p})})}));
+    }
+    EXPECT_EQ(inktest::describe(inktest::loadBytes("fpink", file).get()),
+              "210x297: 0,0 | 210x297: 0,1 | 210x297: 0,2 | 210x297: 1,0 | 210x297: 1,1 | 210x297: 1,2");
+}
+
+// Every byte of a file is part of its layout, so no shorter part of it reads.
+TEST(FpinkReaderPages, EveryPrefixIsRefused)
+{
+    const std::string file = fpink({kXY}, page({kPoints, stroke(0, {block(1376, 0, Be().u32(1).u8(0)),
+                                                                   block(14032, 0, Be().u32(1).f32(1))})}),
+                                   Be().u32(1).flag(false).u32(1).str("a").str("b").str("c"));
+    qz::FpinkReader reader;
+    for (size_t n = 0; n <= file.size(); ++n) {
+        qz::DocumentBuilder builder(0, 0, 0);
+        std::istringstream input(file.substr(0, n));
+        EXPECT_EQ(reader.read(builder, L"prefix", input), n == file.size()) << n;
+    }
+}
+
+} // namespace
