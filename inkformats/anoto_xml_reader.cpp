@@ -201,9 +201,7 @@ private:
 
 bool AnotoXmlReader::read(DocumentHandler& handler, const std::wstring& /*name*/, std::istream& input)
 {
-    AnotoXmlParser parser(input.rdbuf(), handler);
-    parser.parse();
-    return parser.ok();
+    return parseXmlInput<AnotoXmlParser>(input, handler);
 }
 
 } // namespace qz

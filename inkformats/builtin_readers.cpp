@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ant_reader.h"
 #include "anoto_xml_reader.h"
 #include "dhw_reader.h"
 #include "dnd_reader.h"
@@ -57,7 +58,7 @@ void addBuiltInReaders([[maybe_unused]] std::vector<std::unique_ptr<DocumentRead
     add<IrxReader>(readers);         // 18 "irx"      "iRex Note Files"
     // add<FlyWordReader>(readers);     // 19 "flynotes" "FlyWord Ink Files"
     // add<EliReader>(readers);         // 20 "eli"      "ELI Files"
-    // add<AntReader>(readers);         // 21 "ant"      "EPOS ANT Files"
+    add<AntReader>(readers);         // 21 "ant"      "EPOS ANT Files"
     add<AnotoXmlReader>(readers);    // 22 "xml"      "Anoto Xml Files"
     add<FpinkReader>(readers);       // 23 "fpink"    "Form Processor Ink Files"
     // add<MidteReader>(readers);       // 24 "mdr"      "MIDTE Files"

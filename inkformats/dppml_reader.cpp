@@ -86,9 +86,7 @@ private:
 bool DppmlReader::read(DocumentHandler& handler, const std::wstring& /*name*/, std::istream& input)
 {
     handler.setResolution(85);
-    DppmlParser parser(input.rdbuf(), handler);
-    parser.parse();
-    return parser.ok();
+    return parseXmlInput<DppmlParser>(input, handler);
 }
 
 } // namespace qz

@@ -106,9 +106,7 @@ private:
 
 bool IrxReader::read(DocumentHandler& handler, const std::wstring& /*name*/, std::istream& input)
 {
-    IrxParser parser(input.rdbuf(), handler);
-    parser.parse();
-    return parser.ok();
+    return parseXmlInput<IrxParser>(input, handler);
 }
 
 } // namespace qz

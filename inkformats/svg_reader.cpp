@@ -188,9 +188,7 @@ private:
 bool SvgReader::read(DocumentHandler& handler, const std::wstring& /*name*/, std::istream& input)
 {
     handler.setResolution(680);
-    SvgParser parser(input.rdbuf(), handler);
-    parser.parse();
-    return parser.ok();
+    return parseXmlInput<SvgParser>(input, handler);
 }
 
 } // namespace qz

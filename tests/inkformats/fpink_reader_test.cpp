@@ -1,3 +1,4 @@
+#include "binary_fixture.h"
 #include "ink_load_fixture.h"
 
 #include "inkformats/document_builder.h"
@@ -5,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <sstream>
@@ -14,33 +14,14 @@
 
 namespace {
 
-// Big-endian fields of the format, appended in order.
-class Be {
-public:
-    Be& u8(uint32_t v)
-    {
-        data_.push_back(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    Be& u16(uint32_t v) { return u8(v >> 8).u8(v); }
-    Be& u32(uint32_t v) { return u16(v >> 16).u16(v); }
-    Be& u64(uint64_t v) { return u32(static_cast<uint32_t>(v >> 32)).u32(static_cast<uint32_t>(v)); }
-    Be& f64(double v) { return u64(std::bit_cast<uint64_t>(v)); }
-    Be& f32(float v) { return u32(std::bit_cast<uint32_t>(v)); }
-    Be& flag(bool v) { return u8(v ? 1 : 0); }
-    // A string: 16-bit length and the bytes as given (ASCII is modified UTF-8
-    // as it stands).
-    Be& str(const std::string& bytes) { return u16(static_cast<uint32_t>(bytes.size())).raw(bytes); }
-    Be& raw(const std::string& bytes)
-    {
-        data_ += bytes;
-        return *this;
-    }
-    operator std::string() const { return data_; }
+using Be = qztest::FixtureBytes;
 
-private:
-    std::string data_;
-};
+// A string: 16-bit length and the bytes as given (ASCII is modified UTF-8 as
+// it stands).
+std::string str(const std::string& bytes)
+{
+    return Be().u16be(static_cast<uint32_t>(bytes.size())).text(bytes);
+}
 
 const uint32_t kMagic = 0x000264DD;
 const uint32_t kVersion = 0x00010001;
@@ -50,56 +31,56 @@ const uint32_t kVersion = 0x00010001;
 std::string channel(const std::string& unit = "", double value = 1.0)
 {
     Be b;
-    b.u32(7).flag(true).str("x");
-    b.flag(!unit.empty());
+    b.u32be(7).u8(1).text(str("x"));
+    b.u8(unit.empty() ? 0 : 1);
     if (!unit.empty())
-        b.f64(value).str(unit);
-    b.u32(0).flag(true).u64(0).flag(false);
+        b.f64be(value).text(str(unit));
+    b.u32be(0).u8(1).u64be(0).u8(0);
     return b;
 }
 
 std::string channelSet(std::initializer_list<std::string> channels)
 {
     Be b;
-    b.str("pen").u32(static_cast<uint32_t>(channels.size()));
+    b.text(str("pen")).u32be(static_cast<uint32_t>(channels.size()));
     for (const std::string& c : channels)
-        b.raw(c);
+        b.text(c);
     return b;
 }
 
 // A channel block: code, encoding word and the data bytes.
 std::string block(uint32_t code, uint32_t encoding, const std::string& data)
 {
-    return Be().u32(code).u32(encoding).raw(data);
+    return Be().u32be(code).u32be(encoding).text(data);
 }
 
 // An integer channel of 4-byte count and values, not difference coded.
 std::string ints(uint32_t code, std::initializer_list<int32_t> values)
 {
     Be data;
-    data.u32(static_cast<uint32_t>(values.size()));
+    data.u32be(static_cast<uint32_t>(values.size()));
     for (int32_t v : values)
-        data.u32(static_cast<uint32_t>(v));
+        data.u32be(static_cast<uint32_t>(v));
     if (values.size() == 0)
-        data.u32(0);
+        data.u32be(0);
     return block(code, 0x00111, data);
 }
 
 std::string stroke(uint32_t set, std::initializer_list<std::string> blocks)
 {
     Be b;
-    b.u32(set);
+    b.u32be(set);
     for (const std::string& c : blocks)
-        b.raw(c);
+        b.text(c);
     return b;
 }
 
 std::string page(std::initializer_list<std::string> strokes)
 {
     Be b;
-    b.u32(static_cast<uint32_t>(strokes.size()));
+    b.u32be(static_cast<uint32_t>(strokes.size()));
     for (const std::string& s : strokes)
-        b.raw(s);
+        b.text(s);
     return b;
 }
 
@@ -107,11 +88,11 @@ std::string page(std::initializer_list<std::string> strokes)
 std::string fpink(const std::vector<std::string>& sets, const std::string& pages, const std::string& extras = "")
 {
     Be b;
-    b.u32(kMagic).u32(kVersion).u32(static_cast<uint32_t>(sets.size()));
+    b.u32be(kMagic).u32be(kVersion).u32be(static_cast<uint32_t>(sets.size()));
     for (const std::string& s : sets)
-        b.raw(s);
-    b.raw(extras.empty() ? std::string(Be().u32(0)) : extras);
-    b.u32(1).str("page 1").u32(1).u32(0).raw(pages);
+        b.text(s);
+    b.text(extras.empty() ? std::string(Be().u32be(0)) : extras);
+    b.u32be(1).text(str("page 1")).u32be(1).u32be(0).text(pages);
     return b;
 }
 
@@ -152,8 +133,8 @@ const Case kCases[] = {
          ints(14716, {3})})})),
      "210x297: 5,3"},
     {"flag and float channels", fpink({kXY}, page({stroke(0, {
-         block(1376, 0, std::string(Be().u32(3)) + std::string("\x00\x01\x07", 3)),
-         block(14032, 0, Be().u32(2).f32(2.9f).f32(-3.9f))})})),
+         block(1376, 0, std::string(Be().u32be(3)) + std::string("\x00\x01\x07", 3)),
+         block(14032, 0, Be().u32be(2).f32be(2.9f).f32be(-3.9f))})})),
      "210x297: 1,2 0,-3"},
     {"dropped channels are read and skipped", fpink({channelSet({channel(), channel(), channel()})},
                                                     page({stroke(0, {ints(5046, {1, 2, 3}), ints(5136, {4}),
@@ -176,30 +157,30 @@ const Case kCases[] = {
                                                                             ints(5136, {3})})})),
      "210x297: 10,7 12,9 ; 1,2"},
     {"extra entries are skipped", fpink({kXY}, page({kPoints}),
-                                        Be().u32(3).flag(false).u32(1).str("a").str("b").str("c")
-                                            .flag(false).u32(0).flag(true)),
+                                        Be().u32be(3).u8(0).u32be(1).text(str("a")).text(str("b")).text(str("c"))
+                                            .u8(0).u32be(0).u8(1)),
      "210x297: 10,7 12,9"},
-    {"wrong version", Be().u32(kMagic).u32(0x00010000).u32(0).u32(0).u32(0).u32(0), "none"},
-    {"wrong magic", Be().u32(0x000264DE).u32(kVersion).u32(0).u32(0).u32(0).u32(0), "none"},
+    {"wrong version", Be().u32be(kMagic).u32be(0x00010000).u32be(0).u32be(0).u32be(0).u32be(0), "none"},
+    {"wrong magic", Be().u32be(0x000264DE).u32be(kVersion).u32be(0).u32be(0).u32be(0).u32be(0), "none"},
     {"a channel code outside the table", fpink({kXY}, page({stroke(0, {ints(5136, {1}), ints(5137, {1})})})),
      "none"},
     {"a set index beyond the sets", fpink({kXY}, page({stroke(1, {ints(5136, {1}), ints(14716, {1})})})), "none"},
-    {"a width kind above 3", fpink({kXY}, page({stroke(0, {block(5136, 0x00141, Be().u32(1).u32(1)),
+    {"a width kind above 3", fpink({kXY}, page({stroke(0, {block(5136, 0x00141, Be().u32be(1).u32be(1)),
                                                            ints(14716, {1})})})),
      "none"},
-    {"a negative count", fpink({kXY}, page({stroke(0, {block(5136, 0x00111, Be().u32(0xFFFFFFFF).u32(1)),
+    {"a negative count", fpink({kXY}, page({stroke(0, {block(5136, 0x00111, Be().u32be(0xFFFFFFFF).u32be(1)),
                                                        ints(14716, {1})})})),
      "none"},
-    {"limits of an unknown value type", fpink({channelSet({Be().u32(7).flag(false).flag(false).u32(2).flag(false)
-                                                               .flag(true).u32(0)})},
+    {"limits of an unknown value type", fpink({channelSet({Be().u32be(7).u8(0).u8(0).u32be(2).u8(0)
+                                                               .u8(1).u32be(0)})},
                                               page({})),
      "none"},
-    {"an unknown value type without limits", fpink({channelSet({Be().u32(7).flag(false).flag(false).u32(2)
-                                                                    .flag(false).flag(false)})},
+    {"an unknown value type without limits", fpink({channelSet({Be().u32be(7).u8(0).u8(0).u32be(2)
+                                                                    .u8(0).u8(0)})},
                                                    page({})),
      "210x297:"},
-    {"counts far beyond the bytes end at the end", fpink({kXY}, Be().u32(0xFFFFFFFF).raw(kPoints)), "none"},
-    {"a flag count far beyond the bytes", fpink({kXY}, page({stroke(0, {block(1376, 0, Be().u32(0xFFFFFFFF))})})),
+    {"counts far beyond the bytes end at the end", fpink({kXY}, Be().u32be(0xFFFFFFFF).text(kPoints)), "none"},
+    {"a flag count far beyond the bytes", fpink({kXY}, page({stroke(0, {block(1376, 0, Be().u32be(0xFFFFFFFF))})})),
      "none"},
 };
 INSTANTIATE_TEST_SUITE_P(Files, FpinkReader, testing::ValuesIn(kCases));
@@ -252,11 +233,11 @@ TEST(FpinkReaderScale, BadUnitTextsAndStringsRefuseTheFile)
 TEST(FpinkReaderPages, OnePerPageNameInEveryLayer)
 {
     Be file;
-    file.u32(kMagic).u32(kVersion).u32(1).raw(kXY).u32(0).u32(3).str("a").str("b").str("c").u32(2);
+    file.u32be(kMagic).u32be(kVersion).u32be(1).text(kXY).u32be(0).u32be(3).text(str("a")).text(str("b")).text(str("c")).u32be(2);
     for (int layer = 0; layer < 2; ++layer) {
-        file.u32(0);
+        file.u32be(0);
         for (int p = 0; p < 3; ++p)
-            file.raw(page({stroke(0, {ints(5136, {layer}), ints(14716, {p})})}));
+            file.text(page({stroke(0, {ints(5136, {layer}), ints(14716, {p})})}));
     }
     EXPECT_EQ(inktest::describe(inktest::loadBytes("fpink", file).get()),
               "210x297: 0,0 | 210x297: 0,1 | 210x297: 0,2 | 210x297: 1,0 | 210x297: 1,1 | 210x297: 1,2");
@@ -265,9 +246,9 @@ TEST(FpinkReaderPages, OnePerPageNameInEveryLayer)
 // Every byte of a file is part of its layout, so no shorter part of it reads.
 TEST(FpinkReaderPages, EveryPrefixIsRefused)
 {
-    const std::string file = fpink({kXY}, page({kPoints, stroke(0, {block(1376, 0, Be().u32(1).u8(0)),
-                                                                   block(14032, 0, Be().u32(1).f32(1))})}),
-                                   Be().u32(1).flag(false).u32(1).str("a").str("b").str("c"));
+    const std::string file = fpink({kXY}, page({kPoints, stroke(0, {block(1376, 0, Be().u32be(1).u8(0)),
+                                                                   block(14032, 0, Be().u32be(1).f32be(1))})}),
+                                   Be().u32be(1).u8(0).u32be(1).text(str("a")).text(str("b")).text(str("c")));
     qz::FpinkReader reader;
     for (size_t n = 0; n <= file.size(); ++n) {
         qz::DocumentBuilder builder(0, 0, 0);

@@ -3,6 +3,7 @@
 #include "inkformats/anoto_xml_reader.h"
 #include "inkformats/document_builder.h"
 #include "inkformats/dppml_reader.h"
+#include "inkformats/ink_loader.h"
 #include "inkformats/irx_reader.h"
 #include "inkformats/svg_reader.h"
 
@@ -257,6 +258,20 @@ TEST(AnotoXmlReader, StartTimesDoNotDependOnTheTimeZone)
     }
 }
 
+// A caller's stream goes to the first "xml" reader only.
+TEST(XmlInkReaders, XmlStreamsGoToTheDppmlReaderOnly)
+{
+    qz::InkLoader loader;
+    for (const wchar_t* extension : {L"xml", L"XML"}) {
+        qz::InkDocument document;
+        std::istringstream anotoText(anoto(anotoStroke("")));
+        EXPECT_FALSE(loader.loadFromIOStream(document, anotoText, extension, 0, 0, 0));
+        std::istringstream dppmlText(kDppmlCases[0].input);
+        ASSERT_TRUE(loader.loadFromIOStream(document, dppmlText, extension, 0, 0, 0));
+        EXPECT_EQ(inktest::describe(&document), kDppmlCases[0].expected);
+    }
+}
+
 // Straight to the readers, without files or the loader: the sanitizers judge.
 TEST(XmlInkReaders, EveryPrefixReadsSafely)
 {
@@ -278,7 +293,7 @@ TEST(XmlInkReaders, EveryPrefixReadsSafely)
     }
 }
 
-TEST(XmlInkReaders, RegisteredInTheirPlacesWithTheirLabels)
+TEST(ReaderRegistry, XmlAntAndFormProcessorReadersInTheirPlaces)
 {
     // In registry order; other readers stand between them. The two "xml"
     // readers are tried in this order.
@@ -286,6 +301,7 @@ TEST(XmlInkReaders, RegisteredInTheirPlacesWithTheirLabels)
         {L"svg", L"Anoto SVG Files"},
         {L"xml", L"dppML Files"},
         {L"irx", L"iRex Note Files"},
+        {L"ant", L"EPOS ANT Files"},
         {L"xml", L"Anoto Xml Files"},
         {L"fpink", L"Form Processor Ink Files"},
     };
