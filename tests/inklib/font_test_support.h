@@ -1,5 +1,5 @@
 // Text tests run against a private font configuration that lists only the
-// DejaVu fonts, so that which font the search picks does not depend on what
+// DejaVu fonts of the core package, so that which font the search picks does not depend on what
 // else the machine has installed.
 #pragma once
 
@@ -17,6 +17,10 @@ inline const std::string kDejaVuDir = "/usr/share/fonts/truetype/dejavu";
 
 inline std::string dejaVuFile(const std::string& name) { return kDejaVuDir + "/" + name; }
 
+// The fonts of the core package; further DejaVu fonts a machine may have are left out.
+inline const char* const kCoreFiles[] = {"DejaVuSans.ttf",     "DejaVuSans-Bold.ttf",  "DejaVuSansMono.ttf",
+                                         "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"};
+
 // Points fontconfig at a configuration of our own before its first use in
 // this process; later calls do nothing.
 inline void usePrivateFonts()
@@ -33,7 +37,12 @@ inline void usePrivateFonts()
             std::ofstream out(temporary);
             out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
                 << "  <dir>" << kDejaVuDir << "</dir>\n"
-                << "  <cachedir>" << (dir / "cache").string() << "</cachedir>\n</fontconfig>\n";
+                << "  <cachedir>" << (dir / "cache").string() << "</cachedir>\n"
+                << "  <selectfont>\n    <acceptfont>\n";
+            for (const char* name : kCoreFiles)
+                out << "      <glob>" << dejaVuFile(name) << "</glob>\n";
+            out << "    </acceptfont>\n    <rejectfont><glob>" << kDejaVuDir << "/*</glob></rejectfont>\n"
+                << "  </selectfont>\n</fontconfig>\n";
         }
         fs::rename(temporary, file);
         ::setenv("FONTCONFIG_FILE", file.c_str(), 1);
