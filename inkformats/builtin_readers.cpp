@@ -4,7 +4,19 @@
 #include <memory>
 #include <vector>
 
+#include "dhw_reader.h"
+#include "dnd_reader.h"
+#include "dnt_reader.h"
+#include "fpd_reader.h"
 #include "ink_loader.h"
+#include "ink_reader.h"
+#include "notes_reader.h"
+#include "pgc_reader.h"
+#include "pgd_reader.h"
+#include "pnt_reader.h"
+#include "ps_reader.h"
+#include "quillane_reader.h"
+#include "unp_reader.h"
 
 namespace qz {
 
@@ -20,20 +32,20 @@ template <class Reader>
 
 void addBuiltInReaders([[maybe_unused]] std::vector<std::unique_ptr<DocumentReader>>& readers)
 {
-    // add<QuillaneReader>(readers);    //  1 "qnf"      "Quillane Files"
-    // add<InkReader>(readers);         //  2 "ink"      "Dravelin SDK INK Files"
-    // add<FpdReader>(readers);         //  3 "fpd"      "Full Page Files"
-    // add<NotesReader>(readers);       //  4 "notes"    "Dravelin Notes Files"
+    add<QuillaneReader>(readers);    //  1 "qnf"      "Quillane Files"
+    add<InkReader>(readers);         //  2 "ink"      "Dravelin SDK INK Files"
+    add<FpdReader>(readers);         //  3 "fpd"      "Full Page Files"
+    add<NotesReader>(readers);       //  4 "notes"    "Dravelin Notes Files"
     // add<PenReader>(readers);         //  5 "pen"      "Logitech PEN Files"
-    // add<PgdReader>(readers);         //  6 "pgd"      "Anoto PGD Files"
-    // add<PgcReader>(readers);         //  7 "pgc"      "Anoto PGC Files"
-    // add<PntReader>(readers);         //  8 "pnt"      "Pegasus NoteTaker Files"
-    // add<DhwReader>(readers);         //  9 "dhw"      "ACECAD DigiMemo Files"
-    // add<DndReader>(readers);         // 10 "dnd"      "ACECAD e-Book Files"
-    // add<DntReader>(readers);         // 11 "dnt"      "DNT Files"
+    add<PgdReader>(readers);         //  6 "pgd"      "Anoto PGD Files"
+    add<PgcReader>(readers);         //  7 "pgc"      "Anoto PGC Files"
+    add<PntReader>(readers);         //  8 "pnt"      "Pegasus NoteTaker Files"
+    add<DhwReader>(readers);         //  9 "dhw"      "ACECAD DigiMemo Files"
+    add<DndReader>(readers);         // 10 "dnd"      "ACECAD e-Book Files"
+    add<DntReader>(readers);         // 11 "dnt"      "DNT Files"
     // add<SvgReader>(readers);         // 12 "svg"      "Anoto SVG Files"
-    // add<PsReader>(readers);          // 13 "ps"       "IBM Crosspad PS Files"
-    // add<UnpReader>(readers);         // 14 "unp"      "Dravelin Unipen Files"
+    add<PsReader>(readers);          // 13 "ps"       "IBM Crosspad PS Files"
+    add<UnpReader>(readers);         // 14 "unp"      "Dravelin Unipen Files"
     // add<DnosReader>(readers);        // 15 "dnos"     "DNOS Shell Files v1.2"
     // add<DppmlReader>(readers);       // 16 "xml"      "dppML Files"
     // add<TopReader>(readers);         // 17 "top"      "WALTOP Files"

@@ -15,6 +15,18 @@ namespace qz {
 class ByteReader;
 class ByteWriter;
 class InkResampler;
+class Renderer;
+
+// An extra affine map of page points used when drawing strokes that are being
+// dragged: (a*X + c*Y + e, d*X + b*Y + f).
+struct AffineMap {
+    double a = 1.0;
+    double b = 1.0;
+    double c = 0.0;
+    double d = 0.0;
+    double e = 0.0;
+    double f = 0.0;
+};
 
 struct InkPoint {
     int16_t x = 0;
@@ -27,6 +39,15 @@ struct InkPoint {
     void read(ByteReader& reader);
 };
 static_assert(sizeof(InkPoint) == 8, "point arrays are handed out with a stride of 8");
+
+// A transformed position on the page, in millimetres.
+struct MmPoint {
+    double x = 0;
+    double y = 0;
+};
+
+struct BoundingBox;
+struct InkRange;
 
 class InkStroke {
 public:
@@ -80,10 +101,39 @@ public:
     bool hasPressure() const;
     bool hasTimes() const;
 
+    // Operations on the transform, pressure, boxes and distances
+    // (ink_operations.cpp, ink_distance.cpp).
+    MmPoint position(int index) const;
+    void translate(double dx, double dy);
+    void scale(double cx, double cy, double sx, double sy);
+    void rotate(double cx, double cy, double angle);
+    void rotateTowards(double cx, double cy, double fromX, double fromY, double toX, double toY);
+    void rotate90(int direction, double pageWidth, double pageHeight);
+    void simulatePressure(double factor);
+    BoundingBox computeBoundingBox(int first, int last) const;
+    double squaredDistanceToPoint(double x, double y, int point) const;
+    double squaredDistanceToSegment(double x, double y, int i) const;
+    double squaredDistance(double x, double y) const;
+    bool touchesSegment(const MmPoint& a, const MmPoint& b, double limit) const;
+
     // The transformed points into the resampler's output: smoothed by its
     // fitter (an empty stroke keeps the previous output), or as they are.
     void resample(InkResampler& resampler) const;
     void rescale(InkResampler& resampler) const;
+
+    // Drawing through a renderer (renderer_strokes.cpp). Points first..last
+    // (last < 0: the last point); the renderer keeps the stroke's colour and
+    // width afterwards. The highlight is a halo two pixels wider than the
+    // stroke, in its own colour (nothing when a is 0); selected is the halo
+    // with the stroke on top. Colour arguments are cut to 8 bits.
+    void render(int firstPoint, int lastPoint, Renderer& renderer) const;
+    void renderHighlighted(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b) const;
+    void renderSelected(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b) const;
+    void renderTransformed(int firstPoint, int lastPoint, Renderer& renderer, const AffineMap& map) const;
+    void renderHighlightedTransformed(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g,
+                                      int b, const AffineMap& map) const;
+    void renderSelectedTransformed(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b,
+                                   const AffineMap& map) const;
 
     // Binary records (binary_format.cpp).
     void write(ByteWriter& writer, bool compressed) const;
@@ -100,6 +150,20 @@ public:
     void removeLast();
     void replaceStroke(int index, const Ink& other);
     void clear() { strokes.clear(); }
+
+    // Operations (ink_operations.cpp, ink_distance.cpp).
+    void rotate90(int direction, double pageWidth, double pageHeight);
+    BoundingBox computeBoundingBox(const InkRange* range) const;
+    int findNearestStroke(double x, double y, double maxDistance) const;
+
+    // Every stroke whole, or the part a range gives (renderer_strokes.cpp).
+    void render(const InkRange* range, Renderer& renderer) const;
+
+    // Calls f(stroke, firstPoint, lastPoint) for every stroke whole (0, -1)
+    // or, with a range, for each stroke part it gives, in order; stroke
+    // indices are limited to the ink.
+    template <typename F>
+    void forEachPart(const InkRange* range, F&& f) const;
 
     int strokeCount() const { return static_cast<int>(strokes.size()); }
     InkStroke& operator[](int i) { return strokes[static_cast<size_t>(i)]; }
@@ -123,6 +187,10 @@ public:
 
     Ink& ink() { return strokes; }
     const Ink& ink() const { return strokes; }
+
+    // Operations (ink_operations.cpp, ink_eraser.cpp).
+    void rotate90(int direction);
+    bool erase(const InkStroke& eraser);
 
     void write(ByteWriter& writer, bool compressed) const;
     void read(ByteReader& reader);
@@ -169,6 +237,24 @@ struct BoundingBox {
     void inflate(double left, double top, double right, double bottom);
     void scale(double cx, double cy, double sx, double sy);
     void translate(double dx, double dy);
+
+    bool containsAnyPointOf(const InkStroke& stroke) const;
 };
+
+template <typename F>
+void Ink::forEachPart(const InkRange* range, F&& f) const
+{
+    if (range == nullptr) {
+        for (const InkStroke& stroke : strokes)
+            f(stroke, 0, -1);
+        return;
+    }
+    const int firstStroke = range->firstStroke < 0 ? 0 : range->firstStroke;
+    int lastStroke = range->lastStroke;
+    if (lastStroke < 0 || lastStroke >= strokeCount())
+        lastStroke = strokeCount() - 1;
+    for (int s = firstStroke; s <= lastStroke; ++s)
+        f((*this)[s], s == firstStroke ? range->firstPoint : 0, s == lastStroke ? range->lastPoint : -1);
+}
 
 } // namespace qz

@@ -7,14 +7,17 @@
  *   destroy function of its kind; every destroy function accepts NULL. Handles
  *   from get functions point into objects owned elsewhere and are never
  *   destroyed by the caller.
- * - Counts, indices and sizes are int, 0-based and not checked. Coordinates,
- *   times and pressures are int16 inside the library; wider values are cut.
+ * - Counts, indices and sizes are int and 0-based. A stroke or page index
+ *   outside its list makes a get function return NULL and an edit do nothing.
+ *   Coordinates, times and pressures are int16 inside the library; wider
+ *   values are cut.
  * - Lengths are doubles in millimetres, angles radians. Values are stored in
  *   fixed point and read back rounded (1/65536 for scales, 1/256 mm otherwise).
  * - Colours go in as four ints a, r, g, b, each cut to its low 8 bits, and come
  *   back packed as 0xAARRGGBB.
- * - Paths, extensions and descriptions are wchar_t strings (UTF-32 on Linux);
- *   chunk names are narrow byte strings.
+ * - Paths, extensions and descriptions are wchar_t strings ending in a 0
+ *   character; wchar_t is 32 bits on Linux, so they are UTF-32 there. Chunk
+ *   names are narrow byte strings.
  * - No error codes: create functions return NULL on failure, deserialisers
  *   leave their reader in error (check qzReaderIsOk).
  * - No locks: a handle is used by one thread at a time.
@@ -50,9 +53,115 @@ typedef void QzRenderer;
 typedef void QzInkCanvas;
 typedef void QzInkResampler;
 
+/* A box in millimetres; empty when xMin > xMax or yMin > yMax. */
+typedef struct QzBoundingBox {
+    double xMin;
+    double yMin;
+    double xMax;
+    double yMax;
+} QzBoundingBox;
+
+/* Points from (firstStroke, firstPoint) to (lastStroke, lastPoint) inclusive;
+ * a negative last stroke or last point means "to the end". */
+typedef struct QzInkRange {
+    int32_t firstStroke;
+    int32_t firstPoint;
+    int32_t lastStroke;
+    int32_t lastPoint;
+} QzInkRange;
+
 /* ---- ink family ---------------------------------------------------------- */
+/* Every ink function also accepts a page handle (see qzInkPageGetInk). */
+
+QZ_API QzInk* qzCreateInk(void);
+QZ_API QzInk* qzInkMakeCopy(const QzInk* ink);
+QZ_API void qzInkDestroy(QzInk* ink);
+QZ_API void qzInkAssign(QzInk* ink, const QzInk* other);
+QZ_API void qzInkAddStroke(QzInk* ink, const QzInkStroke* stroke);
+QZ_API void qzInkRemoveStroke(QzInk* ink, int index);
+QZ_API void qzInkClear(QzInk* ink);
+/* The stroke inside the ink, not a copy; valid until the ink changes size. */
+QZ_API QzInkStroke* qzInkGetStroke(QzInk* ink, int index);
+QZ_API int qzInkGetStrokeCount(const QzInk* ink);
+/* range NULL: every stroke whole. */
+QZ_API void qzInkComputeBoundingBox(const QzInk* ink, const QzInkRange* range, QzBoundingBox* box);
+/* Index of the stroke strictly closer than maxDistance mm, or -1. */
+QZ_API int qzInkFindNearestStroke(const QzInk* ink, double x, double y, double maxDistance);
+/* Binary record: compressed non-zero writes bit-packed strokes. Reading
+ * replaces the strokes; damage leaves the reader in error. */
+QZ_API void qzInkWrite(const QzInk* ink, QzWriter* writer, int compressed);
+QZ_API void qzInkRead(QzInk* ink, QzReader* reader);
+
+/* Draws every stroke (range NULL) or the points of the range, in order. */
+QZ_API void qzInkRender(const QzInk* ink, const QzInkRange* range, QzRenderer* renderer);
 
 /* ---- stroke family ------------------------------------------------------- */
+
+QZ_API QzInkStroke* qzCreateInkStroke(void);
+QZ_API QzInkStroke* qzInkStrokeMakeCopy(const QzInkStroke* stroke);
+QZ_API void qzInkStrokeDestroy(QzInkStroke* stroke);
+QZ_API void qzInkStrokeAssign(QzInkStroke* stroke, const QzInkStroke* other);
+/* A time not above the previous one becomes the previous time + 1; pressure 0 becomes 1. */
+QZ_API void qzInkStrokeAddPoint(QzInkStroke* stroke, int x, int y, int t, int p);
+/* Replaces the points as by count calls of qzInkStrokeAddPoint; 0, or 1 when the
+ * count is negative or memory runs out (the stroke is then unchanged). */
+QZ_API int qzInkStrokeSetPoints(QzInkStroke* stroke, int count, const int16_t* x, const int16_t* y,
+                                const int16_t* t, const int16_t* p);
+/* 0 when count equals the point count and the points were copied, else 1. */
+QZ_API int qzInkStrokeGetPoints(const QzInkStroke* stroke, int count, int16_t* x, int16_t* y,
+                                int16_t* t, int16_t* p);
+QZ_API void qzInkStrokeClear(QzInkStroke* stroke);
+QZ_API int qzInkStrokeGetPointCount(const QzInkStroke* stroke);
+/* The points' fields inside the stroke, each array with the byte stride below;
+ * NULL while the stroke has no points, valid until its points change. */
+QZ_API const int16_t* qzInkStrokeGetFirstX(const QzInkStroke* stroke);
+QZ_API const int16_t* qzInkStrokeGetFirstY(const QzInkStroke* stroke);
+QZ_API const int16_t* qzInkStrokeGetFirstT(const QzInkStroke* stroke);
+QZ_API const int16_t* qzInkStrokeGetFirstP(const QzInkStroke* stroke);
+QZ_API int qzInkStrokeGetXByteStride(const QzInkStroke* stroke);
+QZ_API int qzInkStrokeGetYByteStride(const QzInkStroke* stroke);
+QZ_API int qzInkStrokeGetTByteStride(const QzInkStroke* stroke);
+QZ_API int qzInkStrokeGetPByteStride(const QzInkStroke* stroke);
+QZ_API int64_t qzInkStrokeGetStartTime(const QzInkStroke* stroke);
+QZ_API void qzInkStrokeSetStartTime(QzInkStroke* stroke, int64_t ms);
+QZ_API int qzInkStrokeGetTimeRate(const QzInkStroke* stroke);
+QZ_API void qzInkStrokeSetTimeRate(QzInkStroke* stroke, int rate);
+QZ_API int qzInkStrokeGetMaxPressure(const QzInkStroke* stroke);
+QZ_API void qzInkStrokeSetMaxPressure(QzInkStroke* stroke, int value);
+QZ_API double qzInkStrokeGetThickness(const QzInkStroke* stroke);
+QZ_API void qzInkStrokeSetThickness(QzInkStroke* stroke, double mm);
+QZ_API uint32_t qzInkStrokeGetColor(const QzInkStroke* stroke);
+QZ_API void qzInkStrokeSetColor(QzInkStroke* stroke, int a, int r, int g, int b);
+QZ_API double qzInkStrokeGetScaleX(const QzInkStroke* stroke);
+QZ_API double qzInkStrokeGetScaleY(const QzInkStroke* stroke);
+QZ_API double qzInkStrokeGetScaleXY(const QzInkStroke* stroke);
+QZ_API double qzInkStrokeGetScaleYX(const QzInkStroke* stroke);
+QZ_API void qzInkStrokeSetScale(QzInkStroke* stroke, double sx, double sy);
+QZ_API void qzInkStrokeSetScaleXY(QzInkStroke* stroke, double xy, double yx);
+QZ_API double qzInkStrokeGetTranslationX(const QzInkStroke* stroke);
+QZ_API double qzInkStrokeGetTranslationY(const QzInkStroke* stroke);
+QZ_API void qzInkStrokeSetTranslation(QzInkStroke* stroke, double tx, double ty);
+QZ_API void qzInkStrokeTranslate(QzInkStroke* stroke, double dx, double dy);
+/* Scales about (0, 0). */
+QZ_API void qzInkStrokeScale(QzInkStroke* stroke, double sx, double sy);
+QZ_API void qzInkStrokeRotate(QzInkStroke* stroke, double cx, double cy, double angle);
+QZ_API void qzInkStrokeSimulatePressure(QzInkStroke* stroke, double factor);
+/* last < 0: to the last point. */
+QZ_API void qzInkStrokeComputeBoundingBox(const QzInkStroke* stroke, int first, int last, QzBoundingBox* box);
+QZ_API void qzInkStrokeWrite(const QzInkStroke* stroke, QzWriter* writer, int compressed);
+QZ_API void qzInkStrokeRead(QzInkStroke* stroke, QzReader* reader);
+
+/* Draws points firstPoint..lastPoint (lastPoint < 0: the last point) in the
+ * stroke's colour and width, each point's width weighted by its pressure; the
+ * renderer keeps that colour and width afterwards. */
+QZ_API void qzInkStrokeRender(const QzInkStroke* stroke, int firstPoint, int lastPoint, QzRenderer* renderer);
+/* A halo two pixels wider than the stroke in colour (a, r, g, b); nothing when
+ * a is 0. */
+QZ_API void qzInkStrokeRenderHighlighted(const QzInkStroke* stroke, int firstPoint, int lastPoint,
+                                         QzRenderer* renderer, int a, int r, int g, int b);
+/* The halo, then the stroke on top. */
+QZ_API void qzInkStrokeRenderSelected(const QzInkStroke* stroke, int firstPoint, int lastPoint,
+                                      QzRenderer* renderer, int a, int r, int g, int b);
 
 /* Fits the stroke's transformed points and stores the result in the
  * resampler; a stroke without points leaves the previous output. */
@@ -62,7 +171,46 @@ QZ_API void qzInkStrokeRescale(const QzInkStroke* stroke, QzInkResampler* resamp
 
 /* ---- page family --------------------------------------------------------- */
 
+QZ_API QzInkPage* qzCreateInkPage(double width, double height);
+QZ_API QzInkPage* qzInkPageMakeCopy(const QzInkPage* page);
+QZ_API void qzInkPageDestroy(QzInkPage* page);
+QZ_API void qzInkPageAssign(QzInkPage* page, const QzInkPage* other);
+/* The page's strokes: returns the page handle itself. */
+QZ_API QzInk* qzInkPageGetInk(QzInkPage* page);
+QZ_API double qzInkPageGetWidth(const QzInkPage* page);
+QZ_API double qzInkPageGetHeight(const QzInkPage* page);
+QZ_API void qzInkPageSetSize(QzInkPage* page, double width, double height);
+QZ_API void qzInkPageGetAddress(const QzInkPage* page, uint16_t address[4]);
+QZ_API void qzInkPageSetAddress(QzInkPage* page, const uint16_t address[4]);
+/* 1 clockwise, -1 counter-clockwise (y downwards); any other value only swaps
+ * width and height. */
+QZ_API void qzInkPageRotate90(QzInkPage* page, int direction);
+QZ_API void qzInkPageWrite(const QzInkPage* page, QzWriter* writer, int compressed);
+QZ_API void qzInkPageRead(QzInkPage* page, QzReader* reader);
+
+/* Draws the page sheet at page coordinate 0: a black frame frameWidth pixels
+ * wide, a shadow shadowWidth pixels to the right and below, the background
+ * image (pixels not NULL) or white, the guide lines when shown, and a
+ * highlight frame when the low byte of highlight is not 0. Returns 1 when the
+ * sheet lies at least partly inside the buffer, else 0 with nothing drawn. */
+QZ_API int qzInkPageRender(const QzInkPage* page, QzRenderer* renderer, int frameWidth, int shadowWidth,
+                           int highlight, const void* pixels, int pixelFormat, int stride, int imageWidth,
+                           int imageHeight);
+
 /* ---- document family ----------------------------------------------------- */
+
+QZ_API QzInkDocument* qzCreateInkDocument(void);
+QZ_API QzInkDocument* qzInkDocumentMakeCopy(const QzInkDocument* document);
+QZ_API void qzInkDocumentDestroy(QzInkDocument* document);
+QZ_API void qzInkDocumentAssign(QzInkDocument* document, const QzInkDocument* other);
+QZ_API int qzInkDocumentGetPageCount(const QzInkDocument* document);
+/* The page inside the document, not a copy; valid until the document changes size. */
+QZ_API QzInkPage* qzInkDocumentGetPage(QzInkDocument* document, int index);
+QZ_API void qzInkDocumentAddPage(QzInkDocument* document, const QzInkPage* page);
+QZ_API void qzInkDocumentInsertPage(QzInkDocument* document, const QzInkPage* page, int index);
+QZ_API void qzInkDocumentRemovePage(QzInkDocument* document, int index);
+QZ_API void qzInkDocumentWrite(const QzInkDocument* document, QzWriter* writer, int compressed);
+QZ_API void qzInkDocumentRead(QzInkDocument* document, QzReader* reader);
 
 /* ---- byte reader family -------------------------------------------------- */
 
@@ -161,6 +309,94 @@ QZ_API int qzWriteToStreamInkDocument(QzWriteCallback callback, void* userData, 
                                       QzInkDocument* document);
 
 /* ---- renderer family ----------------------------------------------------- */
+
+/* Pixel formats (bytes of one pixel):
+ *   0: R, G, B        1: B, G, R
+ *   2: A, R, G, B     3: B, G, R, A   (anti-aliased fills leave A alone)
+ *   4: A, R, G, B     5: B, G, R, A   (anti-aliased fills update A)
+ * Coordinates are page units mapped to pixels by scale and translation:
+ * pixel = scale * page + translation, y downwards. Anti-aliased drawing
+ * (strokes, polylines, polygons) keeps inside a clip computed by
+ * qzRendererSetBuffer, the fits and qzRendererEnableSoftAntialiasing from
+ * the translation then in force; clears, boxes and images are bounded by the
+ * buffer alone. Colour arguments are cut to their low 8 bits. */
+QZ_API QzRenderer* qzCreateRenderer(int pixelFormat);
+QZ_API void qzRendererDestroy(QzRenderer* renderer);
+/* Binds the caller's buffer (used in place; it must outlive the binding) and
+ * drops the pixels a pending restore saved from the previous buffer. */
+QZ_API void qzRendererSetBuffer(QzRenderer* renderer, void* pixels, int stride, int width, int height);
+/* The first colour byte: for formats 2 and 4 one byte past the bound address. */
+QZ_API void* qzRendererGetPixelData(const QzRenderer* renderer);
+QZ_API int qzRendererGetWidth(const QzRenderer* renderer);
+QZ_API int qzRendererGetHeight(const QzRenderer* renderer);
+QZ_API int qzRendererGetStride(const QzRenderer* renderer);
+QZ_API int qzRendererGetPixelFormat(const QzRenderer* renderer);
+/* Inclusive pixel box that anti-aliased drawing touched since the last clip
+ * change or qzRendererBeginRestore; empty when x0 > x1 or y0 > y1. NULL
+ * pointers are skipped. */
+QZ_API void qzRendererGetBoundingBox(const QzRenderer* renderer, int* x0, int* y0, int* x1, int* y1);
+
+QZ_API void qzRendererSetScale(QzRenderer* renderer, double scale);
+QZ_API double qzRendererGetScale(const QzRenderer* renderer);
+/* In pixels. */
+QZ_API void qzRendererSetTranslation(QzRenderer* renderer, double tx, double ty);
+QZ_API double qzRendererGetTranslationX(const QzRenderer* renderer);
+QZ_API double qzRendererGetTranslationY(const QzRenderer* renderer);
+/* Centres the box in the buffer less margin pixels per side; nothing changes
+ * unless the box has a positive width and height. */
+QZ_API void qzRendererFitBox(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin);
+/* Fits the box's height, its left edge at the margin; returns the pixel width
+ * the box needs, margins included (at the unchanged scale when the height is
+ * not positive). */
+QZ_API int qzRendererFitHeight(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin);
+/* Fits the box's width, its top edge at the margin; returns the pixel height
+ * the box needs, margins included. */
+QZ_API int qzRendererFitWidth(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin);
+
+QZ_API void qzRendererSetColor(QzRenderer* renderer, int a, int r, int g, int b);
+/* Line width in page units, fixed in pixels at the current scale. */
+QZ_API void qzRendererSetThickness(QzRenderer* renderer, double width);
+/* Multiplies every stroke's width. */
+QZ_API void qzRendererSetPressureFactor(QzRenderer* renderer, double factor);
+/* Smoothing of the curve fitted through a stroke's points. */
+QZ_API void qzRendererSetSmoothing(QzRenderer* renderer, double smoothing);
+/* Blurs anti-aliased edges with a 3 x 3 kernel. */
+QZ_API void qzRendererEnableSoftAntialiasing(QzRenderer* renderer, int on);
+/* Guide lines of the page sheet; returns the previous on value. */
+QZ_API int qzRendererShowGuideLines(QzRenderer* renderer, int on, int a, int r, int g, int b);
+QZ_API void qzRendererEnableRtlText(QzRenderer* renderer, int on);
+/* NULL or "" clears the name. */
+QZ_API void qzRendererSetFontName(QzRenderer* renderer, const wchar_t* name);
+/* In page units. */
+QZ_API void qzRendererSetFontSize(QzRenderer* renderer, double size);
+QZ_API double qzRendererGetFontSize(const QzRenderer* renderer);
+
+QZ_API void qzRendererClear(QzRenderer* renderer, int a, int r, int g, int b);
+/* Top row in the first colour, bottom row in the second. */
+QZ_API void qzRendererClearGradient(QzRenderer* renderer, int a1, int r1, int g1, int b1, int a2, int r2, int g2,
+                                    int b2);
+/* Fills the pixels whose centres lie in the box (page corners). */
+QZ_API void qzRendererFillBox(QzRenderer* renderer, double x0, double y0, double x1, double y1);
+/* One-pixel outline of the same pixels; the alpha byte is left alone. */
+QZ_API void qzRendererDrawBox(QzRenderer* renderer, double x0, double y0, double x1, double y1);
+/* A polyline of the current width with round caps and joins. */
+QZ_API void qzRendererMoveTo(QzRenderer* renderer, double x, double y);
+QZ_API void qzRendererLineTo(QzRenderer* renderer, double x, double y);
+QZ_API void qzRendererLineEnd(QzRenderer* renderer);
+/* Polygons: each move starts a new contour; filled by the non-zero rule. */
+QZ_API void qzRendererPolygonMoveTo(QzRenderer* renderer, double x, double y);
+QZ_API void qzRendererPolygonLineTo(QzRenderer* renderer, double x, double y);
+QZ_API void qzRendererPolygonRender(QzRenderer* renderer);
+/* Draws an image of any pixel format into the box x, y, width, height (page
+ * units): small images with alpha (formats 4 and 5, up to 256 x 256) are
+ * tiled and blended, images of the box's pixel size copied, others
+ * resampled. Nothing is drawn for NULL pixels or a size of 0. */
+QZ_API void qzRendererDrawImage(QzRenderer* renderer, double x, double y, double width, double height,
+                                const void* pixels, int pixelFormat, int stride, int imageWidth, int imageHeight);
+/* Between begin and end every anti-aliased fill saves the pixels it
+ * overwrites; end writes them back. A second begin extends the same log. */
+QZ_API void qzRendererBeginRestore(QzRenderer* renderer);
+QZ_API void qzRendererEndRestore(QzRenderer* renderer);
 
 /* ---- resampler family ---------------------------------------------------- */
 
