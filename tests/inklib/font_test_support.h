@@ -1,6 +1,6 @@
 // Text tests run against a private font configuration that lists only the
-// DejaVu fonts of the core package, so that which font the search picks does not depend on what
-// else the machine has installed.
+// fonts of the core DejaVu package, so that which font the search picks does
+// not depend on what else the machine has installed.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -345,6 +345,13 @@ struct Recorded {
     double x = 0, y = 0, spacing = 0;
     int* glyphCount = nullptr;
     int draws = 0, measures = 0;
+
+    void heard(const wchar_t* t, int b, int u)
+    {
+        text = t;
+        bold = b;
+        underline = u;
+    }
 };
 
 Recorded* as(void* context) { return static_cast<Recorded*>(context); }
@@ -355,10 +362,8 @@ const QzTextRenderer kOutside = {
        double* height) {
         Recorded* r = as(context);
         ++r->measures;
-        r->text = text;
+        r->heard(text, bold, underline);
         r->glyphCount = glyphCount;
-        r->bold = bold;
-        r->underline = underline;
         *width = 10.0;
         *height = 6.0;
     },
@@ -366,9 +371,7 @@ const QzTextRenderer kOutside = {
        double spacing) {
         Recorded* r = as(context);
         ++r->draws;
-        r->text = text;
-        r->bold = bold;
-        r->underline = underline;
+        r->heard(text, bold, underline);
         r->colour = colour;
         r->x = x;
         r->y = y;
