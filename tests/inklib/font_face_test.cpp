@@ -3,10 +3,10 @@
 #include "font_face.h"
 
 #include "font_test_support.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -127,12 +127,10 @@ TEST_F(FontFaceTest, PropertiesTheSearchFiltersOn)
 
 TEST_F(FontFaceTest, FilesThatAreNoFontsDoNotOpen)
 {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / "qz-font-face-test";
-    fs::create_directories(dir);
+    const qztest::TempFolder folder;
     auto write = [&](const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return (dir / name).string();
+        folder.write(name, bytes);
+        return (folder.path() / name).string();
     };
     std::ifstream real(dejaVuFile("DejaVuSans.ttf"), std::ios::binary);
     const std::string font((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
@@ -142,8 +140,8 @@ TEST_F(FontFaceTest, FilesThatAreNoFontsDoNotOpen)
         write("empty.ttf", ""),
         write("text.ttf", "not a font at all\n"),
         write("header.ttf", std::string("\0\1\0\0\0\x40\0\0", 8)), // claims 64 tables
-        dir.string(),
-        (dir / "missing.ttf").string(),
+        folder.path().string(),
+        (folder.path() / "missing.ttf").string(),
     };
     for (const std::string& path : paths)
         EXPECT_FALSE(engine.open(path, 0)) << path;
@@ -161,7 +159,6 @@ TEST_F(FontFaceTest, FilesThatAreNoFontsDoNotOpen)
             face->advance(glyph);
         }
     }
-    fs::remove_all(dir);
 }
 
 } // namespace
