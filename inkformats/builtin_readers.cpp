@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "boogie_board_reader.h"
+#include "eli_reader.h"
 #include "ink_loader.h"
 
 namespace qz {
@@ -39,12 +41,12 @@ void addBuiltInReaders([[maybe_unused]] std::vector<std::unique_ptr<DocumentRead
     // add<TopReader>(readers);         // 17 "top"      "WALTOP Files"
     // add<IrxReader>(readers);         // 18 "irx"      "iRex Note Files"
     // add<FlyWordReader>(readers);     // 19 "flynotes" "FlyWord Ink Files"
-    // add<EliReader>(readers);         // 20 "eli"      "ELI Files"
+    add<EliReader>(readers);            // 20 "eli"      "ELI Files"
     // add<AntReader>(readers);         // 21 "ant"      "EPOS ANT Files"
     // add<AnotoXmlReader>(readers);    // 22 "xml"      "Anoto Xml Files"
     // add<FpinkReader>(readers);       // 23 "fpink"    "Form Processor Ink Files"
     // add<MidteReader>(readers);       // 24 "mdr"      "MIDTE Files"
-    // add<BoogieBoardReader>(readers); // 25 "pdf"      "Boogie Board Files"
+    add<BoogieBoardReader>(readers);    // 25 "pdf"      "Boogie Board Files"
 }
 
 } // namespace qz
