@@ -1,3 +1,4 @@
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -5,12 +6,13 @@
 
 #include "inkformats/boogie_board_reader.h"
 #include "inkformats/zlib_expand.h"
-#include "byte_fixture.h"
+#include "zlib_fixture.h"
 #include "reader_test_support.h"
 
 namespace {
 
 using qztest::readWith;
+using qztest::strokeEvents;
 using qztest::zlibCompress;
 
 // The tablet's file as far as the reader looks at it: the marker lines round
@@ -22,7 +24,8 @@ std::string tabletFile(const std::string& drawing, const std::string& lineEnd = 
            lineEnd + "%%EOF" + lineEnd;
 }
 
-const std::string pageEvents = "resolution 253.9999962 startInk startPage size 140 205";
+const std::string pageEvents = "setResolution 254, startInk, startPage, setPageSize 140 205";
+const std::string pageEnd = ", endPage, endInk";
 
 qztest::ReadResult readFile(const std::string& bytes)
 {
@@ -40,16 +43,16 @@ TEST(BoogieBoardReader, Drawings)
     };
     const Case cases[] = {
         {"two points", "14000 1000 m 14100 1100 l", true,
-         " startStroke 1300,1400 1290,1410 endStroke endPage endInk"},
+         ", " + strokeEvents("1300,1400 1290,1410") + pageEnd},
         {"two strokes across lines", "0 0 m\n10 20 l\r\n30 40 m 50 60 l\n", true,
-         " startStroke 1400,0 1398,1 endStroke startStroke 1396,3 1394,5 endStroke endPage endInk"},
+         ", " + strokeEvents("1400,0 1398,1") + ", " + strokeEvents("1396,3 1394,5") + pageEnd},
         {"a painting operator ends the drawing", "100 200 m 300 400 l S 500 600 l", true,
-         " startStroke 1380,10 1360,30 endStroke endPage endInk"},
-        {"a triple cut short ends the drawing", "100 200 m 300", true, " startStroke 1380,10 endStroke endPage endInk"},
+         ", " + strokeEvents("1380,10 1360,30") + pageEnd},
+        {"a triple cut short ends the drawing", "100 200 m 300", true, ", " + strokeEvents("1380,10") + pageEnd},
         {"negative and far values truncate toward zero", "-25 -15 m 20000 30000 l", true,
-         " startStroke 1401,-2 -1600,2000 endStroke endPage endInk"},
+         ", " + strokeEvents("1401,-2 -1600,2000") + pageEnd},
         {"a line before any move is refused", "100 200 l", false, ""},
-        {"another operator is refused", "100 200 m 300 400 re", false, " startStroke 1380,10"},
+        {"another operator is refused", "100 200 m 300 400 re", false, ", startStroke, " + qztest::pointEvents("1380,10")},
         {"no stroke at all is refused", "S", false, ""},
         {"an empty drawing is refused", "", false, ""},
     };
@@ -58,6 +61,18 @@ TEST(BoogieBoardReader, Drawings)
         EXPECT_EQ(result.accepted, c.accepted) << c.what;
         EXPECT_EQ(result.events, pageEvents + c.events) << c.what;
     }
+}
+
+// The resolution makes the stroke scale 25.4 / resolution the float nearest 0.1 mm.
+TEST(BoogieBoardReader, ResolutionIsTheFloatTenthOfAMillimetre)
+{
+    struct : qz::DocumentHandler {
+        double resolution = 0;
+        void setResolution(double r) override { resolution = r; }
+    } handler;
+    std::istringstream input(tabletFile("1 2 m"), std::ios::in | std::ios::binary);
+    ASSERT_TRUE(qz::BoogieBoardReader().read(handler, L"test", input));
+    EXPECT_EQ(25.4 / handler.resolution, static_cast<double>(0.1f));
 }
 
 // Nothing is sent unless the stream is found between its exact marker lines
@@ -93,7 +108,7 @@ TEST(BoogieBoardReader, OnlyTheFirstStreamIsRead)
     const std::string bytes = tabletFile("10 20 m") + tabletFile("30 40 m");
     const qztest::ReadResult result = readFile(bytes);
     EXPECT_TRUE(result.accepted);
-    EXPECT_EQ(result.events, pageEvents + " startStroke 1398,1 endStroke endPage endInk");
+    EXPECT_EQ(result.events, pageEvents + ", " + strokeEvents("1398,1") + pageEnd);
 }
 
 TEST(BoogieBoardReader, LongDrawingExpandsInGrowingBuffers)

@@ -6,12 +6,13 @@
 
 #include "inkformats/eli_reader.h"
 #include "inklib/curve_fitter.h"
-#include "byte_fixture.h"
+#include "binary_fixture.h"
 #include "reader_test_support.h"
 
 namespace {
 
-using qztest::Bytes;
+using Bytes = qztest::FixtureBytes;
+using qztest::strokeEvents;
 using qztest::readWith;
 
 Bytes coordinates(int s1, int s2)
@@ -28,6 +29,9 @@ int s1For(int x) { return static_cast<int>(std::ceil((x - 1030) * 2640 / 254.0))
 int s2For(int y) { return static_cast<int>(std::ceil((y - 150) * 1320 / 254.0)); }
 Bytes at(int x, int y) { return coordinates(s1For(x), s2For(y)); }
 
+const std::string start = "setResolution 254";
+const std::string newPageEvents = "startPage, startInk, setPageSize 210 297";
+
 std::string events(const std::string& bytes)
 {
     qz::EliReader reader;
@@ -36,12 +40,15 @@ std::string events(const std::string& bytes)
     return result.events;
 }
 
+// The events of a reading, given as their parts.
+std::string seq(const std::vector<std::string>& parts) { return qztest::joinEvents(parts); }
+
 TEST(EliReader, PositionRecords)
 {
     struct Case {
         const char* what;
         Bytes record;
-        const char* points;
+        const char* point;
     };
     const Case cases[] = {
         {"coordinates", coordinates(2640, 1320), "1284,404"},
@@ -57,9 +64,7 @@ TEST(EliReader, PositionRecords)
     };
     for (const Case& c : cases) {
         const std::string bytes = Bytes().append(c.record).append(penUp());
-        const std::string expected = *c.points == '\0' ? "resolution 254"
-                                                       : std::string("resolution 254 startStroke ") + c.points +
-                                                             " endStroke endPage";
+        const std::string expected = *c.point == '\0' ? start : seq({start, strokeEvents(c.point), "endPage"});
         EXPECT_EQ(events(bytes), expected) << c.what;
     }
 }
@@ -74,9 +79,13 @@ TEST(EliReader, SkipsRecordsByTheirCodedLength)
     };
     const Case cases[] = {{5, 3}, {2, 0}, {0, 0}, {1, 0}, {64, 0}, {66, 10}, {128, 0}, {129, 34}, {130, 70}};
     for (const Case& c : cases) {
-        const std::string bytes =
-            Bytes().u8('x').u8(static_cast<unsigned>(c.lengthByte)).zeros(c.bodyBytes).append(at(1100, 200)).append(penUp());
-        EXPECT_EQ(events(bytes), "resolution 254 startStroke 1100,200 endStroke endPage") << c.lengthByte;
+        const std::string bytes = Bytes()
+                                      .u8('x')
+                                      .u8(static_cast<unsigned>(c.lengthByte))
+                                      .zeros(c.bodyBytes)
+                                      .append(at(1100, 200))
+                                      .append(penUp());
+        EXPECT_EQ(events(bytes), seq({start, strokeEvents("1100,200"), "endPage"})) << c.lengthByte;
     }
 }
 
@@ -85,43 +94,38 @@ TEST(EliReader, PagesAndPenRecords)
     struct Case {
         const char* what;
         Bytes file;
-        const char* events;
+        std::string events;
     };
+    const std::string first = strokeEvents("1100,200");
+    const std::string second = strokeEvents("1200,300");
     const Case cases[] = {
         {"strokes without a new-page record: one page ended without endInk",
          Bytes().append(at(1100, 200)).append(at(1110, 210)).append(penUp()).append(at(1200, 300)).append(penUp()),
-         "resolution 254 startStroke 1100,200 1110,210 endStroke startStroke 1200,300 endStroke endPage"},
+         seq({start, strokeEvents("1100,200 1110,210"), second, "endPage"})},
         {"a new page ends the page that has a stroke and starts the next",
          Bytes().append(at(1100, 200)).append(penUp()).append(newPage()).append(at(1200, 300)).append(penUp()),
-         "resolution 254 startStroke 1100,200 endStroke endInk endPage startPage startInk size 210 297 "
-         "startStroke 1200,300 endStroke endPage"},
+         seq({start, first, "endInk, endPage", newPageEvents, second, "endPage"})},
         {"a new page while the pen is down first ends the stroke",
          Bytes().append(at(1100, 200)).append(newPage()).append(at(1200, 300)).append(penUp()),
-         "resolution 254 startStroke 1100,200 endStroke endInk endPage startPage startInk size 210 297 "
-         "startStroke 1200,300 endStroke endPage"},
-        {"new pages without strokes end nothing",
-         Bytes().append(newPage()).append(newPage()),
-         "resolution 254 startPage startInk size 210 297 startPage startInk size 210 297"},
+         seq({start, first, "endInk, endPage", newPageEvents, second, "endPage"})},
+        {"new pages without strokes end nothing", Bytes().append(newPage()).append(newPage()),
+         seq({start, newPageEvents, newPageEvents})},
         {"pen-up records while the pen is up change nothing",
          Bytes().append(penUp()).append(at(1100, 200)).append(penUp()).append(penUp()),
-         "resolution 254 startStroke 1100,200 endStroke endPage"},
+         seq({start, first, "endPage"})},
         {"points off the sheet neither start nor end a stroke",
          Bytes().append(coordinates(-30000, 0)).append(at(1100, 200)).append(coordinates(-30000, 0)).append(penUp()),
-         "resolution 254 startStroke 1100,200 endStroke endPage"},
+         seq({start, first, "endPage"})},
         {"a last stroke without its pen-up record is kept",
          Bytes().append(at(1100, 200)).append(penUp()).append(at(1200, 300)).append(at(1210, 310)),
-         "resolution 254 startStroke 1100,200 endStroke startStroke 1200,300 1210,310 endStroke endPage"},
-        {"a recording whose only stroke has no pen-up record",
-         Bytes().append(at(1100, 200)).append(at(1110, 210)),
-         "resolution 254 startStroke 1100,200 1110,210 endStroke endPage"},
-        {"the same after a new page",
-         Bytes().append(newPage()).append(at(1100, 200)),
-         "resolution 254 startPage startInk size 210 297 startStroke 1100,200 endStroke endPage"},
+         seq({start, first, strokeEvents("1200,300 1210,310"), "endPage"})},
+        {"a recording whose only stroke has no pen-up record", Bytes().append(at(1100, 200)).append(at(1110, 210)),
+         seq({start, strokeEvents("1100,200 1110,210"), "endPage"})},
+        {"the same after a new page", Bytes().append(newPage()).append(at(1100, 200)),
+         seq({start, newPageEvents, first, "endPage"})},
         {"a record cut short ends the reading; the stroke before it stays",
-         Bytes().append(at(1100, 200)).append(penUp()).text("a\x06\x01"),
-         "resolution 254 startStroke 1100,200 endStroke endPage"},
-        {"a pen record cut short", Bytes().append(at(1100, 200)).text("\xF1\x03"),
-         "resolution 254 startStroke 1100,200 endStroke endPage"},
+         Bytes().append(at(1100, 200)).append(penUp()).text("a\x06\x01"), seq({start, first, "endPage"})},
+        {"a pen record cut short", Bytes().append(at(1100, 200)).text("\xF1\x03"), seq({start, first, "endPage"})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(events(c.file), c.events) << c.what;
@@ -155,10 +159,10 @@ TEST(EliReader, SmoothsStrokesOfFourOrMoreSamples)
         reference.addSample(realX(xs[i]), realY(ys[i]), i, 1);
     CollectingSink sink;
     reference.emit(sink);
-    std::string expected = "resolution 254 startStroke";
+    std::string points;
     for (const std::string& p : sink.points)
-        expected += " " + p;
-    expected += " endStroke endPage";
+        points += p + " ";
+    const std::string expected = seq({start, strokeEvents(points), "endPage"});
 
     EXPECT_EQ(events(file), expected);
     EXPECT_GT(sink.points.size(), 6u);
@@ -174,8 +178,7 @@ TEST(EliReader, StraightEvenStrokeKeepsItsSamples)
     for (int i = 0; i < 5; ++i)
         file.append(coordinates(660 * (2 * i + 1), 330 * (2 * i + 1)));
     file.append(penUp());
-    EXPECT_EQ(events(file),
-              "resolution 254 startStroke 1093,213 1220,340 1347,467 1474,594 1601,721 endStroke endPage");
+    EXPECT_EQ(events(file), seq({start, strokeEvents("1093,213 1220,340 1347,467 1474,594 1601,721"), "endPage"}));
 }
 
 TEST(EliReader, LoadsThroughTheLoader)

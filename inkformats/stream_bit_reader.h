@@ -1,0 +1,78 @@
+// Byte and bit reading for the binary format readers: a most-significant-bit-
+// first bit reader over a stream buffer with canonical prefix-code decoding,
+// and little-endian reads from an input stream.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <streambuf>
+#include <vector>
+
+namespace qz {
+
+// How many codes a canonical prefix code has of one length.
+struct PrefixCodeLength {
+    int length;
+    int count;
+};
+
+// A canonical prefix code: the codes of one length are consecutive numbers
+// given to the symbols in their listed order; the first code of the shortest
+// length is 0 and each following length starts at (last code + 1) shifted
+// left by the difference of the lengths.
+class PrefixCodeTable {
+public:
+    // Without symbols a code decodes to its position in code order.
+    PrefixCodeTable(const std::vector<PrefixCodeLength>& lengths, std::vector<int> symbols = {});
+
+    struct Level {
+        int length;
+        uint32_t firstCode;
+        uint32_t endCode; // one past the last code of this length
+        int firstSymbol;  // index into symbols of the first code
+    };
+    const std::vector<Level>& levels() const { return levels_; }
+    int symbolAt(int index) const { return symbols_.empty() ? index : symbols_[static_cast<size_t>(index)]; }
+    int symbolCount() const { return symbolCount_; }
+
+private:
+    std::vector<Level> levels_;
+    std::vector<int> symbols_;
+    int symbolCount_ = 0;
+};
+
+class StreamBitReader {
+public:
+    explicit StreamBitReader(std::streambuf* source) : source(source), active(source != nullptr) {}
+
+    int readBit() { return static_cast<int>(readBits(1)); }
+    // The next n bits (0 <= n <= 32), the first read the most significant.
+    // Past the end of the source every bit is 0.
+    uint32_t readBits(int n);
+    // Above 32 bits: the high n - 32 bits first, then the low 32.
+    uint64_t readBits64(int n);
+    // Once the source has ended decoding stops early and gives the first
+    // listed symbol: the bits read are then made up.
+    int decodeSymbol(const PrefixCodeTable& table);
+
+    // False once a byte was wanted after the end of the source.
+    bool isActive() const { return active; }
+
+private:
+    uint8_t nextByte();
+
+    std::streambuf* source;
+    bool active;
+    uint8_t current = 0; // unread bits at the top, zeros below
+    int bitsLeft = 0;
+};
+
+// Little-endian reads through the stream's single-byte get. Past the end the
+// stream is failed and the missing bytes count as 0.
+int readUInt16LE(std::istream& input);
+int readUInt32LE(std::istream& input);
+int readByte(std::istream& input);
+// Skips count bytes; fewer bytes than that fail the stream.
+void skipBytes(std::istream& input, uint64_t count);
+
+} // namespace qz
