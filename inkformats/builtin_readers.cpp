@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "boogie_board_reader.h"
+#include "dnos_reader.h"
 #include "eli_reader.h"
+#include "flyword_reader.h"
 #include "ink_loader.h"
+#include "midte_reader.h"
 
 namespace qz {
 
@@ -36,16 +39,16 @@ void addBuiltInReaders([[maybe_unused]] std::vector<std::unique_ptr<DocumentRead
     // add<SvgReader>(readers);         // 12 "svg"      "Anoto SVG Files"
     // add<PsReader>(readers);          // 13 "ps"       "IBM Crosspad PS Files"
     // add<UnpReader>(readers);         // 14 "unp"      "Dravelin Unipen Files"
-    // add<DnosReader>(readers);        // 15 "dnos"     "DNOS Shell Files v1.2"
+    add<DnosReader>(readers);           // 15 "dnos"     "DNOS Shell Files v1.2"
     // add<DppmlReader>(readers);       // 16 "xml"      "dppML Files"
     // add<TopReader>(readers);         // 17 "top"      "WALTOP Files"
     // add<IrxReader>(readers);         // 18 "irx"      "iRex Note Files"
-    // add<FlyWordReader>(readers);     // 19 "flynotes" "FlyWord Ink Files"
+    add<FlyWordReader>(readers);        // 19 "flynotes" "FlyWord Ink Files"
     add<EliReader>(readers);            // 20 "eli"      "ELI Files"
     // add<AntReader>(readers);         // 21 "ant"      "EPOS ANT Files"
     // add<AnotoXmlReader>(readers);    // 22 "xml"      "Anoto Xml Files"
     // add<FpinkReader>(readers);       // 23 "fpink"    "Form Processor Ink Files"
-    // add<MidteReader>(readers);       // 24 "mdr"      "MIDTE Files"
+    add<MidteReader>(readers);          // 24 "mdr"      "MIDTE Files"
     add<BoogieBoardReader>(readers);    // 25 "pdf"      "Boogie Board Files"
 }
 

@@ -20,10 +20,13 @@ struct ReadResult {
     std::string events; // joined by ", "
 };
 
+// The events joined by ", "; empty parts are left out.
 inline std::string joinEvents(const std::vector<std::string>& events)
 {
     std::string joined;
     for (const std::string& event : events) {
+        if (event.empty())
+            continue;
         if (!joined.empty())
             joined += ", ";
         joined += event;
