@@ -28,6 +28,15 @@ struct InkPoint {
 };
 static_assert(sizeof(InkPoint) == 8, "point arrays are handed out with a stride of 8");
 
+// A transformed position on the page, in millimetres.
+struct MmPoint {
+    double x = 0;
+    double y = 0;
+};
+
+struct BoundingBox;
+struct InkRange;
+
 class InkStroke {
 public:
     std::vector<InkPoint> points;
@@ -80,6 +89,21 @@ public:
     bool hasPressure() const;
     bool hasTimes() const;
 
+    // Operations on the transform, pressure, boxes and distances
+    // (ink_operations.cpp, ink_distance.cpp).
+    MmPoint position(int index) const;
+    void translate(double dx, double dy);
+    void scale(double cx, double cy, double sx, double sy);
+    void rotate(double cx, double cy, double angle);
+    void rotateTowards(double cx, double cy, double fromX, double fromY, double toX, double toY);
+    void rotate90(int direction, double pageWidth, double pageHeight);
+    void simulatePressure(double factor);
+    BoundingBox computeBoundingBox(int first, int last) const;
+    double squaredDistanceToPoint(double x, double y, int point) const;
+    double squaredDistanceToSegment(double x, double y, int i) const;
+    double squaredDistance(double x, double y) const;
+    bool touchesSegment(const MmPoint& a, const MmPoint& b, double limit) const;
+
     // The transformed points into the resampler's output: smoothed by its
     // fitter (an empty stroke keeps the previous output), or as they are.
     void resample(InkResampler& resampler) const;
@@ -100,6 +124,11 @@ public:
     void removeLast();
     void replaceStroke(int index, const Ink& other);
     void clear() { strokes.clear(); }
+
+    // Operations (ink_operations.cpp, ink_distance.cpp).
+    void rotate90(int direction, double pageWidth, double pageHeight);
+    BoundingBox computeBoundingBox(const InkRange* range) const;
+    int findNearestStroke(double x, double y, double maxDistance) const;
 
     int strokeCount() const { return static_cast<int>(strokes.size()); }
     InkStroke& operator[](int i) { return strokes[static_cast<size_t>(i)]; }
@@ -123,6 +152,10 @@ public:
 
     Ink& ink() { return strokes; }
     const Ink& ink() const { return strokes; }
+
+    // Operations (ink_operations.cpp, ink_eraser.cpp).
+    void rotate90(int direction);
+    bool erase(const InkStroke& eraser);
 
     void write(ByteWriter& writer, bool compressed) const;
     void read(ByteReader& reader);
@@ -169,6 +202,8 @@ struct BoundingBox {
     void inflate(double left, double top, double right, double bottom);
     void scale(double cx, double cy, double sx, double sy);
     void translate(double dx, double dy);
+
+    bool containsAnyPointOf(const InkStroke& stroke) const;
 };
 
 } // namespace qz

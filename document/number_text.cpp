@@ -1,0 +1,34 @@
+#include "document/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace quillane {
+
+std::wstring formatNumber(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return std::wstring(buffer, result.ptr);
+}
+
+std::wistringstream numberInput(const std::wstring& text)
+{
+    std::wistringstream in(text);
+    in.imbue(std::locale::classic());
+    return in;
+}
+
+int saturatingTruncate(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+} // namespace quillane

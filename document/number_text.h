@@ -1,0 +1,58 @@
+// Numbers in script lines and stroke texts are always written and read with
+// the classic "C" conventions, whatever locale the process or a stream has:
+// a decimal comma would make the files and scripts unreadable elsewhere.
+#pragma once
+
+#include <ios>
+#include <locale>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace quillane {
+
+// The default formatting of a standard output stream for a float: 6
+// significant digits, fixed or scientific as "%g" chooses (0.5, 1e-05,
+// 1.23457e+06).
+std::wstring formatNumber(float value);
+
+// A wide input stream over text that parses numbers the classic way.
+std::wistringstream numberInput(const std::wstring& text);
+
+// v truncated toward zero, saturated to the int range; NaN gives 0.
+int saturatingTruncate(double v);
+
+// While alive, the stream formats and parses numbers the classic way; the
+// stream's other conventions (such as its character conversion) stay. A stream
+// whose numeric conventions are classic already is left untouched.
+template <class CharT, class Traits>
+class ClassicNumberScope {
+public:
+    explicit ClassicNumberScope(std::basic_ios<CharT, Traits>& stream) : stream_(stream)
+    {
+        const std::locale current = stream.getloc();
+        if (!hasClassicNumbers(current))
+            saved_.emplace(stream.imbue(std::locale(current, std::locale::classic(), std::locale::numeric)));
+    }
+    ~ClassicNumberScope()
+    {
+        if (saved_)
+            stream_.imbue(*saved_);
+    }
+    ClassicNumberScope(const ClassicNumberScope&) = delete;
+    ClassicNumberScope& operator=(const ClassicNumberScope&) = delete;
+
+private:
+    static bool hasClassicNumbers(const std::locale& locale)
+    {
+        const std::locale& classic = std::locale::classic();
+        return &std::use_facet<std::numpunct<CharT>>(locale) == &std::use_facet<std::numpunct<CharT>>(classic)
+            && &std::use_facet<std::num_get<CharT>>(locale) == &std::use_facet<std::num_get<CharT>>(classic)
+            && &std::use_facet<std::num_put<CharT>>(locale) == &std::use_facet<std::num_put<CharT>>(classic);
+    }
+
+    std::basic_ios<CharT, Traits>& stream_;
+    std::optional<std::locale> saved_;
+};
+
+} // namespace quillane

@@ -1,0 +1,175 @@
+#include "document/script.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quillane {
+
+wchar_t lowerAscii(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+static bool isTrimmedSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
+}
+
+ScriptLine ScriptLine::fromText(std::wstring_view text)
+{
+    const std::size_t blank = text.find(L' ');
+    if (blank == std::wstring_view::npos)
+        return ScriptLine(std::wstring(text), std::wstring());
+    return ScriptLine(std::wstring(text.substr(0, blank)), std::wstring(text.substr(blank + 1)));
+}
+
+std::wstring ScriptLine::toText() const
+{
+    if (arguments.empty())
+        return command;
+    std::wstring text;
+    text.reserve(command.size() + 1 + arguments.size());
+    text += command;
+    text += L' ';
+    text += arguments;
+    return text;
+}
+
+std::wstring ScriptLine::argumentText() const
+{
+    if (equalsIgnoringCase(command, L"addstring"))
+        return arguments;
+    std::size_t first = 0;
+    std::size_t last = arguments.size();
+    while (first < last && isTrimmedSpace(arguments[first]))
+        ++first;
+    while (last > first && isTrimmedSpace(arguments[last - 1]))
+        --last;
+    return arguments.substr(first, last - first);
+}
+
+bool ScriptLine::isCommand(std::wstring_view word) const
+{
+    std::size_t next = 0;
+    for (wchar_t c : command) {
+        if (c == L'_')
+            continue;
+        if (next >= word.size() || lowerAscii(c) != word[next])
+            return false;
+        ++next;
+    }
+    return next == word.size();
+}
+
+bool ScriptLine::operator==(const ScriptLine& other) const
+{
+    return toText() == other.toText();
+}
+
+Script Script::parse(std::wstring_view text)
+{
+    Script script;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t feed = text.find(L'\n', start);
+        if (feed == std::wstring_view::npos) {
+            script.lines.push_back(ScriptLine::fromText(text.substr(start)));
+            break;
+        }
+        script.lines.push_back(ScriptLine::fromText(text.substr(start, feed - start)));
+        start = feed + 1;
+    }
+    return script;
+}
+
+std::wstring Script::toText() const
+{
+    std::wstring text;
+    for (const ScriptLine& line : lines) {
+        text += line.toText();
+        text += L'\n';
+    }
+    return text;
+}
+
+void Script::append(const Script& other)
+{
+    Lines copy(other.lines);  // also right when other is this script
+    lines.splice(lines.end(), copy);
+}
+
+void Script::insertAt(const ScriptLine& line, std::size_t index)
+{
+    auto position = index >= lines.size() ? lines.end() : std::next(lines.begin(), static_cast<long>(index));
+    lines.insert(position, line);
+}
+
+void Script::insertLine(std::wstring_view text, long long position)
+{
+    const ScriptLine line = ScriptLine::fromText(text);
+    if (position < 0)
+        lines.push_back(line);
+    else
+        insertAt(line, static_cast<std::size_t>(position));
+}
+
+Script::iterator Script::insertBefore(const_iterator position, const ScriptLine& line)
+{
+    return lines.insert(position, line);
+}
+
+template <class Iterator>
+static Iterator findEqualLine(Iterator first, Iterator last, const ScriptLine& line)
+{
+    const std::wstring wanted = line.toText();
+    return std::find_if(first, last, [&wanted](const ScriptLine& l) { return l.toText() == wanted; });
+}
+
+Script::iterator Script::find(iterator first, iterator last, const ScriptLine& line)
+{
+    return findEqualLine(first, last, line);
+}
+
+Script::const_iterator Script::find(const_iterator first, const_iterator last, const ScriptLine& line) const
+{
+    return findEqualLine(first, last, line);
+}
+
+bool Script::remove(const ScriptLine& line)
+{
+    const auto position = findLine(line);
+    if (position == end())
+        return false;
+    lines.erase(position);
+    return true;
+}
+
+bool Script::removeAt(iterator position, const ScriptLine& line)
+{
+    if (position == end() || *position != line)
+        return false;
+    lines.erase(position);
+    return true;
+}
+
+bool Script::replaceLine(const ScriptLine& oldLine, const ScriptLine& newLine)
+{
+    const auto position = findLine(oldLine);
+    if (position == end())
+        return false;
+    position->arguments = newLine.argumentText();
+    return true;
+}
+
+bool Script::operator!=(const Script& other) const
+{
+    return lines.size() != other.lines.size() || !std::equal(lines.begin(), lines.end(), other.lines.begin());
+}
+
+} // namespace quillane

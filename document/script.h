@@ -1,0 +1,97 @@
+// Recognition scripts: command lines split into a command word and its
+// argument text, and ordered lists of such lines.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <string_view>
+
+namespace quillane {
+
+// Lower-cases ASCII letters only, so that command words compare the same way
+// whatever the process locale.
+wchar_t lowerAscii(wchar_t c);
+// Character-wise lower-case comparison of two texts of equal length.
+bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b);
+
+class ScriptLine {
+public:
+    std::wstring command;    // the text before the first blank
+    std::wstring arguments;  // everything after that blank, as written
+
+    ScriptLine() = default;
+    ScriptLine(std::wstring command, std::wstring arguments)
+        : command(std::move(command)), arguments(std::move(arguments))
+    {
+    }
+
+    // Splits at the first U+0020 only; a tab does not split.
+    static ScriptLine fromText(std::wstring_view text);
+    // The command alone when the arguments are empty, else command, one blank
+    // and arguments.
+    std::wstring toText() const;
+    // The arguments trimmed of ASCII white space, except for "AddString",
+    // whose text keeps its leading and trailing blanks.
+    std::wstring argumentText() const;
+    // Compares the command with a lower-case word, ignoring letter case and
+    // every underscore of the command.
+    bool isCommand(std::wstring_view word) const;
+
+    // Lines are equal when their text forms are.
+    bool operator==(const ScriptLine& other) const;
+    bool operator!=(const ScriptLine& other) const { return !(*this == other); }
+};
+
+class Script {
+public:
+    // Positions stay valid while other lines are inserted or removed.
+    using Lines = std::list<ScriptLine>;
+    using iterator = Lines::iterator;
+    using const_iterator = Lines::const_iterator;
+
+    Lines lines;
+
+    Script() = default;
+
+    // Splits at every line feed; a final line feed adds no empty line.
+    // Carriage returns stay in the lines.
+    static Script parse(std::wstring_view text);
+    // Every line's text form followed by a line feed.
+    std::wstring toText() const;
+
+    std::size_t size() const { return lines.size(); }
+    bool empty() const { return lines.empty(); }
+    iterator begin() { return lines.begin(); }
+    iterator end() { return lines.end(); }
+    const_iterator begin() const { return lines.begin(); }
+    const_iterator end() const { return lines.end(); }
+
+    void clear() { lines.clear(); }
+    void swap(Script& other) noexcept { lines.swap(other.lines); }
+    void append(const ScriptLine& line) { lines.push_back(line); }
+    void append(const Script& other);
+    // Inserts before the line at index; an index at or past the end appends.
+    void insertAt(const ScriptLine& line, std::size_t index);
+    // ScriptLine::fromText of the text; a negative position appends.
+    void insertLine(std::wstring_view text, long long position);
+    iterator insertBefore(const_iterator position, const ScriptLine& line);
+
+    iterator find(iterator first, iterator last, const ScriptLine& line);
+    const_iterator find(const_iterator first, const_iterator last, const ScriptLine& line) const;
+    iterator findLine(const ScriptLine& line) { return find(begin(), end(), line); }
+    const_iterator findLine(const ScriptLine& line) const { return find(begin(), end(), line); }
+
+    // Removes the first line equal to the given one.
+    bool remove(const ScriptLine& line);
+    // Removes the line at the position when it equals the given one.
+    bool removeAt(iterator position, const ScriptLine& line);
+    // The first line equal to oldLine takes newLine's argumentText as its
+    // arguments; its command stays.
+    bool replaceLine(const ScriptLine& oldLine, const ScriptLine& newLine);
+
+    bool operator!=(const Script& other) const;
+    bool operator==(const Script& other) const { return !(*this != other); }
+};
+
+} // namespace quillane

@@ -1,0 +1,178 @@
+#include "document/script_ink.h"
+
+#include "document/number_text.h"
+#include "document/painter.h"
+#include "document/script_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quillane {
+
+void ScriptInk::swap(ScriptInk& other) noexcept
+{
+    script.swap(other.script);
+    units.swap(other.units);
+}
+
+static bool isAnyOf(const std::wstring& command, std::initializer_list<std::wstring_view> words)
+{
+    return std::any_of(words.begin(), words.end(), [&command](std::wstring_view w) { return equalsIgnoringCase(command, w); });
+}
+
+void ScriptInk::rebuild()
+{
+    units.clear();
+    current = InputUnit();
+    strokeCounter = 0;
+    for (const ScriptLine& line : script) {
+        const std::wstring& command = line.command;
+        const bool numbered = equalsIgnoringCase(command, L"addstroke2");
+        if (numbered || equalsIgnoringCase(command, L"addstroke")) {
+            if (current.type == L"AUTO")
+                current.type = L"INK";
+            std::wistringstream in = numberInput(line.argumentText());
+            if (numbered) {
+                long long ignored = 0;  // the stroke's number on the page, not its place in the unit
+                in >> ignored;
+            }
+            Stroke stroke;
+            float x = 0.0f, y = 0.0f;
+            while (in >> x >> y)
+                stroke.push_back({x, y});
+            if (!stroke.empty()) {
+                current.strokes.push_back(std::move(stroke));
+                current.strokeIndices.push_back(strokeCounter++);
+                current.closed = false;
+            }
+        } else if (equalsIgnoringCase(command, L"startinputunit")) {
+            endInputUnit();
+            current.type = line.argumentText();
+            current.closed = false;
+        } else if (equalsIgnoringCase(command, L"SetGuideBox")) {
+            std::wistringstream in = numberInput(line.argumentText());
+            FloatBox box;
+            if (readActiveBox(in, box) && box.width >= 0.0f && box.height >= 0.0f) {
+                current.box = box;
+                current.closed = false;
+            }
+        } else if (isAnyOf(command, {L"startfield", L"createengine", L"loaddravelinengine", L"endinputunit"})) {
+            endInputUnit();
+        }
+    }
+    endInputUnit();
+}
+
+void ScriptInk::endInputUnit()
+{
+    if (current.closed)
+        return;
+    if (current.type == L"AUTO")
+        current.type = L"SPACE";
+    units.push_back(std::move(current));
+    current = InputUnit();
+    strokeCounter = 0;
+}
+
+FloatBox ScriptInk::boundingBox() const
+{
+    FloatBox box;
+    for (const InputUnit& unit : units) {
+        box.unite(unit.box);
+        box.unite(unit.strokes.boundingBox());
+    }
+    return box;
+}
+
+void ScriptInk::assign(const Script& lines, const StrokeList& strokes)
+{
+    std::vector<std::optional<Point>> centroids;
+    centroids.reserve(strokes.size());
+    for (const Stroke& stroke : strokes)
+        centroids.push_back(stroke.centroid());
+    const Script source = lines;  // lines may be this script itself
+    script.clear();
+    for (const ScriptLine& line : source)
+        appendConverted(line, strokes, centroids);
+    rebuild();
+}
+
+void ScriptInk::appendConverted(const ScriptLine& line, const StrokeList& strokes,
+                                const std::vector<std::optional<Point>>& centroids)
+{
+    if (!equalsIgnoringCase(line.command, L"AddActiveBox")) {
+        script.append(line);
+        return;
+    }
+    std::wistringstream in = numberInput(line.argumentText());
+    FloatBox box;
+    if (!readActiveBox(in, box) || box.width < 0.0f || box.height < 0.0f)
+        return;
+    const std::size_t count = std::min(strokes.size(), centroids.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        // An empty stroke has no centroid and so lies in no box.
+        if (!centroids[i] || !box.contains(*centroids[i]))
+            continue;
+        std::wstring arguments = std::to_wstring(i);
+        for (const Point& p : strokes[i]) {
+            arguments += L' ';
+            arguments += formatNumber(p.x);
+            arguments += L' ';
+            arguments += formatNumber(p.y);
+        }
+        script.append(ScriptLine(L"AddStroke2", std::move(arguments)));
+    }
+}
+
+void ScriptInk::setScript(const ScriptInk& other)
+{
+    if (&other == this)
+        return;
+    script = other.script;
+    rebuild();
+}
+
+std::wstring ScriptInk::unitType(int index) const
+{
+    if (index < 0 || std::size_t(index) >= units.size())
+        return std::wstring();
+    return units[std::size_t(index)].type;
+}
+
+void ScriptInk::draw(Painter& painter, int currentIndex) const
+{
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const bool isCurrent = currentIndex >= 0 && i == std::size_t(currentIndex);
+        const InputUnit& unit = units[i];
+        unit.strokes.draw(painter, !isCurrent, false);
+        painter.setPen(isCurrent ? 0xFF0000 : 0x000000, 1, false);
+        if (!unit.box.isUnset())
+            painter.drawBox(unit.box);
+    }
+}
+
+FloatBox ScriptInk::rangeBox(const StrokeListRange& range) const
+{
+    FloatBox box;
+    if (units.empty())
+        return box;
+    const int lastUnit = static_cast<int>(std::min<std::size_t>(units.size() - 1, std::numeric_limits<int>::max()));
+    const int from = std::max(range.firstList, 0);
+    const int to = std::min(range.lastList, lastUnit);
+    for (int u = from; u <= to; ++u) {
+        const StrokeList& strokes = units[std::size_t(u)].strokes;
+        if (strokes.empty())
+            continue;
+        StrokeRange part;
+        part.firstStroke = u == range.firstList ? range.firstStroke : 0;
+        part.firstPoint = u == range.firstList ? saturatingTruncate(std::floor(range.firstPoint)) : 0;
+        part.lastStroke = u == range.lastList ? range.lastStroke
+                                              : static_cast<int>(std::min<std::size_t>(strokes.size() - 1, std::numeric_limits<int>::max()));
+        part.lastPoint = u == range.lastList ? saturatingTruncate(std::ceil(range.lastPoint)) : -1;
+        box.unite(strokes.boundingBoxOfRange(part));
+    }
+    return box;
+}
+
+} // namespace quillane

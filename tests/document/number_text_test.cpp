@@ -1,0 +1,54 @@
+#include "document/number_text.h"
+#include "recording.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace quillane;
+
+TEST(NumberText, FormatsLikeADefaultStream)
+{
+    struct Case {
+        float v;
+        std::wstring text;
+    };
+    const std::vector<Case> cases = {
+        {0.5f, L"0.5"},          {100, L"100"},         {1234.5678f, L"1234.57"}, {0.00001f, L"1e-05"},
+        {1234567, L"1.23457e+06"}, {-3.25f, L"-3.25"},  {0, L"0"},                {123456, L"123456"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formatNumber(c.v), c.text);
+        std::wostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream << c.v;
+        EXPECT_EQ(formatNumber(c.v), stream.str());
+    }
+    quillane::testing::GlobalCommaLocale comma;
+    EXPECT_EQ(formatNumber(1234.5f), L"1234.5");
+}
+
+TEST(NumberText, NumberInputIsClassic)
+{
+    quillane::testing::GlobalCommaLocale comma;
+    std::wistringstream in = numberInput(L"1.5 1,234");
+    float a = 0, b = 0;
+    in >> a >> b;
+    EXPECT_EQ(a, 1.5f);
+    EXPECT_EQ(b, 1.0f);
+}
+
+TEST(NumberText, SaturatingTruncate)
+{
+    struct Case {
+        double v;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {1.9, 1}, {-1.9, -1}, {1e20, std::numeric_limits<int>::max()}, {-1e20, std::numeric_limits<int>::min()},
+        {std::nan(""), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(saturatingTruncate(c.v), c.expected);
+}
