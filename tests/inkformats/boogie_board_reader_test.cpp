@@ -7,6 +7,7 @@
 #include "inkformats/boogie_board_reader.h"
 #include "inkformats/zlib_expand.h"
 #include "zlib_fixture.h"
+#include "ink_load_fixture.h"
 #include "reader_test_support.h"
 
 namespace {
@@ -117,8 +118,7 @@ TEST(BoogieBoardReader, LongDrawingExpandsInGrowingBuffers)
     for (int i = 0; i < 3000; ++i)
         drawing += std::to_string(i) + " " + std::to_string(2 * i) + (i % 100 == 0 ? " m\n" : " l\n");
     ASSERT_GT(drawing.size(), 8 * 4098u);
-    const qztest::TempFolder folder;
-    const auto document = qztest::loadDocument(folder, "board.PDF", tabletFile(drawing));
+    const inktest::DocumentPtr document = inktest::loadBytes("PDF", tabletFile(drawing));
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(document->pageCount(), 1);
     const qz::InkPage& page = document->pages[0];

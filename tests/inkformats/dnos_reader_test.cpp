@@ -4,6 +4,7 @@
 
 #include "inkformats/dnos_reader.h"
 #include "binary_fixture.h"
+#include "ink_load_fixture.h"
 #include "reader_test_support.h"
 
 namespace {
@@ -177,22 +178,14 @@ TEST(DnosReader, AcceptsEveryInput)
 
 TEST(DnosReader, LoadsThroughTheLoader)
 {
-    const qztest::TempFolder folder;
     const std::string bytes = file()
                                   .u8(0x20)
                                   .u32le(0)
                                   .zeros(16)
                                   .append(record(0x34, Bytes().u8(1).u8(2).u8(3)))
                                   .append(record(0x80, Bytes().u16le(100).u8(2).u8(0xFD).u16le(200).u8(1).u8(1)));
-    const auto document = qztest::loadDocument(folder, "notes.dnos", bytes);
-    ASSERT_NE(document, nullptr);
-    ASSERT_EQ(document->pageCount(), 1);
-    ASSERT_EQ(document->pages[0].strokes.strokeCount(), 1);
-    const qz::InkStroke& stroke = document->pages[0].strokes[0];
-    EXPECT_EQ(stroke.pointCount(), 3);
-    EXPECT_EQ(stroke.scaleX, 2448); // 25.4 / 680 mm
-    EXPECT_EQ(stroke.red, 1);
-    EXPECT_EQ(stroke.blue, 3);
+    EXPECT_EQ(inktest::describe(inktest::loadBytes("dnos", bytes).get()),
+              "209.176x295.836: 100,200 102,201 99,202 #FF010203 s=0.0373535");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "inkformats/eli_reader.h"
 #include "inklib/curve_fitter.h"
 #include "binary_fixture.h"
+#include "ink_load_fixture.h"
 #include "reader_test_support.h"
 
 namespace {
@@ -183,21 +184,10 @@ TEST(EliReader, StraightEvenStrokeKeepsItsSamples)
 
 TEST(EliReader, LoadsThroughTheLoader)
 {
-    const qztest::TempFolder folder;
     const std::string file = Bytes().append(at(1100, 200)).append(at(1110, 210)).append(penUp()).append(newPage())
                                  .append(at(1200, 300));
-    const auto loaded = qztest::loadDocument(folder, "pen.ELI", file, 1, 2, 3);
-    ASSERT_NE(loaded, nullptr);
-    const qz::InkDocument& document = *loaded;
-    ASSERT_EQ(document.pageCount(), 2);
-    ASSERT_EQ(document.pages[0].strokes.strokeCount(), 1);
-    ASSERT_EQ(document.pages[1].strokes.strokeCount(), 1);
-    const qz::InkStroke& stroke = document.pages[1].strokes[0];
-    ASSERT_EQ(stroke.pointCount(), 1);
-    EXPECT_EQ(stroke.points[0].x, 1200);
-    EXPECT_EQ(stroke.points[0].y, 300);
-    EXPECT_EQ(stroke.scaleX, 6554); // 0.1 mm
-    EXPECT_EQ(stroke.blue, 3);
+    EXPECT_EQ(inktest::describe(inktest::loadBytes("ELI", file, 1, 2, 3).get()),
+              "210x297: 1100,200 1110,210 #FF010203 s=0.100006 | 210x297: 1200,300 #FF010203 s=0.100006");
 }
 
 TEST(EliReader, EveryPrefixReadsToItsEnd)

@@ -4,6 +4,7 @@
 
 #include "inkformats/flyword_reader.h"
 #include "binary_fixture.h"
+#include "ink_load_fixture.h"
 #include "reader_test_support.h"
 
 namespace {
@@ -92,14 +93,10 @@ TEST(FlyWordReader, EveryPrefixAfterTheHeaderIsAccepted)
 
 TEST(FlyWordReader, LoadsThroughTheLoader)
 {
-    const qztest::TempFolder folder;
-    const std::string bytes = Bytes().append(header()).append(page(1700, 2200)).append(stroke(8, Bytes().u16le(1).u16le(2).u16le(3).u16le(4)));
-    const auto document = qztest::loadDocument(folder, "n.flynotes", bytes);
-    ASSERT_NE(document, nullptr);
-    ASSERT_EQ(document->pageCount(), 1);
-    EXPECT_EQ(document->pages[0].width, 65024); // 254 mm
-    ASSERT_EQ(document->pages[0].strokes.strokeCount(), 1);
-    EXPECT_EQ(document->pages[0].strokes[0].pointCount(), 2);
+    const std::string bytes = Bytes().append(header()).append(page(1700, 2200)).append(pen(200, 1, 2, 3, 17))
+                                  .append(stroke(8, Bytes().u16le(1).u16le(2).u16le(3).u16le(4)));
+    EXPECT_EQ(inktest::describe(inktest::loadBytes("flynotes", bytes).get()),
+              "254x328.707: 1,2 3,4 #C8010203 w=2.53906 s=0.149414");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "inkformats/midte_reader.h"
 #include "binary_fixture.h"
+#include "ink_load_fixture.h"
 #include "reader_test_support.h"
 
 namespace {
@@ -136,18 +137,9 @@ TEST(MidteReader, EveryShorterPrefixIsRefused)
 
 TEST(MidteReader, LoadsThroughTheLoader)
 {
-    const qztest::TempFolder folder;
     const std::string bytes =
         Bytes().append(header(1)).append(pageHeader(1)).append(strokeRecord(0x00332211, 200, {{25.5f, 2.5f}}));
-    const auto document = qztest::loadDocument(folder, "m.mdr", bytes);
-    ASSERT_NE(document, nullptr);
-    ASSERT_EQ(document->pageCount(), 1);
-    ASSERT_EQ(document->pages[0].strokes.strokeCount(), 1);
-    const qz::InkStroke& stroke = document->pages[0].strokes[0];
-    EXPECT_EQ(stroke.points[0].x, 1003); // 25.5 mm
-    EXPECT_EQ(stroke.alpha, 200);
-    EXPECT_EQ(stroke.blue, 0x33);
-    EXPECT_EQ(stroke.scaleX, 1665); // 0.0254 mm
+    EXPECT_EQ(inktest::describe(inktest::loadBytes("mdr", bytes).get()), "210x297: 1003,98 #C8112233 s=0.0254059");
 }
 
 } // namespace

@@ -1,17 +1,12 @@
-// Running a format reader in a test: straight over bytes into an EventLog, with
-// the events joined into one line for a table's expected text, or through the
-// C API's loader.
+// Running a format reader straight over bytes into an EventLog, with the events
+// joined into one line for a table's expected text.
 #pragma once
 
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "inkformats/document_reader.h"
-#include "inklib/ink_model.h"
-#include "inklib/qz.h"
 #include "event_log.h"
-#include "loader_test_support.h"
 
 namespace qztest {
 
@@ -70,16 +65,6 @@ inline ReadResult readWith(qz::DocumentReader& reader, const std::string& bytes)
     result.accepted = reader.read(log, L"test", input);
     result.events = joinEvents(log.events);
     return result;
-}
-
-// Writes the bytes to a file of that name and loads it with qzLoadInkDocument.
-inline std::unique_ptr<qz::InkDocument> loadDocument(const TempFolder& folder, const std::string& fileName,
-                                                     const std::string& bytes, int red = 0, int green = 0,
-                                                     int blue = 0)
-{
-    const std::wstring path = folder.write(fileName, bytes);
-    return std::unique_ptr<qz::InkDocument>(
-        static_cast<qz::InkDocument*>(qzLoadInkDocument(path.c_str(), red, green, blue)));
 }
 
 } // namespace qztest
