@@ -15,6 +15,7 @@
 #include "notes_reader.h"
 #include "ps_reader.h"
 #include "quillane_reader.h"
+#include "top_reader.h"
 #include "unp_reader.h"
 
 namespace qz {
@@ -47,7 +48,7 @@ void addBuiltInReaders([[maybe_unused]] std::vector<std::unique_ptr<DocumentRead
     add<UnpReader>(readers);         // 14 "unp"      "Dravelin Unipen Files"
     add<DnosReader>(readers);        // 15 "dnos"     "DNOS Shell Files v1.2"
     // add<DppmlReader>(readers);       // 16 "xml"      "dppML Files"
-    // add<TopReader>(readers);         // 17 "top"      "WALTOP Files"
+    add<TopReader>(readers);         // 17 "top"      "WALTOP Files"
     // add<IrxReader>(readers);         // 18 "irx"      "iRex Note Files"
     add<FlyWordReader>(readers);     // 19 "flynotes" "FlyWord Ink Files"
     add<EliReader>(readers);         // 20 "eli"      "ELI Files"

@@ -8,6 +8,7 @@ TEST(PenAndTabletReaders, RegisteredInTheirPlacesWithTheirLabels)
 {
     inktest::expectRegisteredInOrder({
         {L"dnos", L"DNOS Shell Files v1.2"},
+        {L"top", L"WALTOP Files"},
         {L"flynotes", L"FlyWord Ink Files"},
         {L"eli", L"ELI Files"},
         {L"mdr", L"MIDTE Files"},
