@@ -7,6 +7,7 @@ namespace {
 TEST(PenAndTabletReaders, RegisteredInTheirPlacesWithTheirLabels)
 {
     inktest::expectRegisteredInOrder({
+        {L"pen", L"Logitech PEN Files"},
         {L"dnos", L"DNOS Shell Files v1.2"},
         {L"top", L"WALTOP Files"},
         {L"flynotes", L"FlyWord Ink Files"},
