@@ -2,6 +2,7 @@
 // bit-packed records, beside zlib (levels 1 and 6) over the plain records.
 // Ends with a table of the ratios.
 #include "binary_format.h"
+#include "recording_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -177,30 +178,6 @@ void decodeZlib(benchmark::State& state, const Workload& w, int level, bool then
     }
     setCounters(state, w, compressed.size());
 }
-
-// Keeps the points per second of every run for the ratio table.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> pointsPerSecond;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end())
-                pointsPerSecond[run.benchmark_name()] = found->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double speed(const std::string& name) const
-    {
-        const auto found = pointsPerSecond.find(name);
-        return found == pointsPerSecond.end() ? NAN : found->second;
-    }
-};
 
 void printRatios(const std::vector<Workload>& workloads, const RecordingReporter& reporter)
 {

@@ -73,35 +73,4 @@ int StreamBitReader::decodeSymbol(const PrefixCodeTable& table)
     return table.symbolAt(0);
 }
 
-int readByte(std::istream& input)
-{
-    const auto c = input.get();
-    return c == std::istream::traits_type::eof() ? 0 : static_cast<int>(static_cast<unsigned char>(c));
-}
-
-int readUInt16LE(std::istream& input)
-{
-    const int first = readByte(input);
-    return first + 256 * readByte(input);
-}
-
-int readUInt32LE(std::istream& input)
-{
-    uint32_t value = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        value |= static_cast<uint32_t>(readByte(input)) << shift;
-    return static_cast<int>(value);
-}
-
-void skipBytes(std::istream& input, uint64_t count)
-{
-    while (count > 0 && input) {
-        const auto step = static_cast<std::streamsize>(std::min<uint64_t>(count, 1u << 30));
-        input.ignore(step);
-        if (input.gcount() < step)
-            input.setstate(std::ios::failbit);
-        count -= static_cast<uint64_t>(step);
-    }
-}
-
 } // namespace qz

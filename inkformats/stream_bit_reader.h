@@ -68,11 +68,40 @@ private:
 };
 
 // Little-endian reads through the stream's single-byte get. Past the end the
-// stream is failed and the missing bytes count as 0.
-int readUInt16LE(std::istream& input);
-int readUInt32LE(std::istream& input);
-int readByte(std::istream& input);
+// stream is failed and the missing bytes count as 0. Inline, so that code
+// outside the library can walk the same layouts.
+inline int readByte(std::istream& input)
+{
+    const auto c = input.get();
+    return c == std::istream::traits_type::eof() ? 0 : static_cast<int>(static_cast<unsigned char>(c));
+}
+
+inline int readUInt16LE(std::istream& input)
+{
+    const int first = readByte(input);
+    return first + 256 * readByte(input);
+}
+
+// 32-bit arithmetic: the value may come out negative.
+inline int readUInt32LE(std::istream& input)
+{
+    uint32_t value = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        value |= static_cast<uint32_t>(readByte(input)) << shift;
+    return static_cast<int>(value);
+}
+
 // Skips count bytes; fewer bytes than that fail the stream.
-void skipBytes(std::istream& input, uint64_t count);
+inline void skipBytes(std::istream& input, uint64_t count)
+{
+    constexpr uint64_t step = uint64_t{1} << 30;
+    while (count > 0 && input) {
+        const auto wanted = static_cast<std::streamsize>(count < step ? count : step);
+        input.ignore(wanted);
+        if (input.gcount() < wanted)
+            input.setstate(std::ios::failbit);
+        count -= static_cast<uint64_t>(wanted);
+    }
+}
 
 } // namespace qz

@@ -15,6 +15,18 @@ namespace qz {
 class ByteReader;
 class ByteWriter;
 class InkResampler;
+class Renderer;
+
+// An extra affine map of page points used when drawing strokes that are being
+// dragged: (a*X + c*Y + e, d*X + b*Y + f).
+struct AffineMap {
+    double a = 1.0;
+    double b = 1.0;
+    double c = 0.0;
+    double d = 0.0;
+    double e = 0.0;
+    double f = 0.0;
+};
 
 struct InkPoint {
     int16_t x = 0;
@@ -109,6 +121,20 @@ public:
     void resample(InkResampler& resampler) const;
     void rescale(InkResampler& resampler) const;
 
+    // Drawing through a renderer (renderer_strokes.cpp). Points first..last
+    // (last < 0: the last point); the renderer keeps the stroke's colour and
+    // width afterwards. The highlight is a halo two pixels wider than the
+    // stroke, in its own colour (nothing when a is 0); selected is the halo
+    // with the stroke on top. Colour arguments are cut to 8 bits.
+    void render(int firstPoint, int lastPoint, Renderer& renderer) const;
+    void renderHighlighted(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b) const;
+    void renderSelected(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b) const;
+    void renderTransformed(int firstPoint, int lastPoint, Renderer& renderer, const AffineMap& map) const;
+    void renderHighlightedTransformed(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g,
+                                      int b, const AffineMap& map) const;
+    void renderSelectedTransformed(int firstPoint, int lastPoint, Renderer& renderer, int a, int r, int g, int b,
+                                   const AffineMap& map) const;
+
     // Binary records (binary_format.cpp).
     void write(ByteWriter& writer, bool compressed) const;
     void read(ByteReader& reader);
@@ -129,6 +155,15 @@ public:
     void rotate90(int direction, double pageWidth, double pageHeight);
     BoundingBox computeBoundingBox(const InkRange* range) const;
     int findNearestStroke(double x, double y, double maxDistance) const;
+
+    // Every stroke whole, or the part a range gives (renderer_strokes.cpp).
+    void render(const InkRange* range, Renderer& renderer) const;
+
+    // Calls f(stroke, firstPoint, lastPoint) for every stroke whole (0, -1)
+    // or, with a range, for each stroke part it gives, in order; stroke
+    // indices are limited to the ink.
+    template <typename F>
+    void forEachPart(const InkRange* range, F&& f) const;
 
     int strokeCount() const { return static_cast<int>(strokes.size()); }
     InkStroke& operator[](int i) { return strokes[static_cast<size_t>(i)]; }
@@ -205,5 +240,21 @@ struct BoundingBox {
 
     bool containsAnyPointOf(const InkStroke& stroke) const;
 };
+
+template <typename F>
+void Ink::forEachPart(const InkRange* range, F&& f) const
+{
+    if (range == nullptr) {
+        for (const InkStroke& stroke : strokes)
+            f(stroke, 0, -1);
+        return;
+    }
+    const int firstStroke = range->firstStroke < 0 ? 0 : range->firstStroke;
+    int lastStroke = range->lastStroke;
+    if (lastStroke < 0 || lastStroke >= strokeCount())
+        lastStroke = strokeCount() - 1;
+    for (int s = firstStroke; s <= lastStroke; ++s)
+        f((*this)[s], s == firstStroke ? range->firstPoint : 0, s == lastStroke ? range->lastPoint : -1);
+}
 
 } // namespace qz

@@ -141,20 +141,9 @@ BoundingBox InkStroke::computeBoundingBox(int first, int last) const
 BoundingBox Ink::computeBoundingBox(const InkRange* range) const
 {
     BoundingBox box;
-    if (range == nullptr) {
-        for (const InkStroke& stroke : strokes)
-            box.add(stroke.computeBoundingBox(0, -1));
-        return box;
-    }
-    const int firstStroke = range->firstStroke < 0 ? 0 : range->firstStroke;
-    int lastStroke = range->lastStroke;
-    if (lastStroke < 0 || lastStroke >= strokeCount())
-        lastStroke = strokeCount() - 1;
-    for (int s = firstStroke; s <= lastStroke; ++s) {
-        const int first = s == firstStroke ? range->firstPoint : 0;
-        const int last = s == lastStroke ? range->lastPoint : -1;
-        box.add((*this)[s].computeBoundingBox(first, last));
-    }
+    forEachPart(range, [&box](const InkStroke& stroke, int first, int last) {
+        box.add(stroke.computeBoundingBox(first, last));
+    });
     return box;
 }
 

@@ -92,6 +92,9 @@ QZ_API int qzInkFindNearestStroke(const QzInk* ink, double x, double y, double m
 QZ_API void qzInkWrite(const QzInk* ink, QzWriter* writer, int compressed);
 QZ_API void qzInkRead(QzInk* ink, QzReader* reader);
 
+/* Draws every stroke (range NULL) or the points of the range, in order. */
+QZ_API void qzInkRender(const QzInk* ink, const QzInkRange* range, QzRenderer* renderer);
+
 /* ---- stroke family ------------------------------------------------------- */
 
 QZ_API QzInkStroke* qzCreateInkStroke(void);
@@ -148,6 +151,18 @@ QZ_API void qzInkStrokeComputeBoundingBox(const QzInkStroke* stroke, int first, 
 QZ_API void qzInkStrokeWrite(const QzInkStroke* stroke, QzWriter* writer, int compressed);
 QZ_API void qzInkStrokeRead(QzInkStroke* stroke, QzReader* reader);
 
+/* Draws points firstPoint..lastPoint (lastPoint < 0: the last point) in the
+ * stroke's colour and width, each point's width weighted by its pressure; the
+ * renderer keeps that colour and width afterwards. */
+QZ_API void qzInkStrokeRender(const QzInkStroke* stroke, int firstPoint, int lastPoint, QzRenderer* renderer);
+/* A halo two pixels wider than the stroke in colour (a, r, g, b); nothing when
+ * a is 0. */
+QZ_API void qzInkStrokeRenderHighlighted(const QzInkStroke* stroke, int firstPoint, int lastPoint,
+                                         QzRenderer* renderer, int a, int r, int g, int b);
+/* The halo, then the stroke on top. */
+QZ_API void qzInkStrokeRenderSelected(const QzInkStroke* stroke, int firstPoint, int lastPoint,
+                                      QzRenderer* renderer, int a, int r, int g, int b);
+
 /* Fits the stroke's transformed points and stores the result in the
  * resampler; a stroke without points leaves the previous output. */
 QZ_API void qzInkStrokeResample(const QzInkStroke* stroke, QzInkResampler* resampler);
@@ -172,6 +187,15 @@ QZ_API void qzInkPageSetAddress(QzInkPage* page, const uint16_t address[4]);
 QZ_API void qzInkPageRotate90(QzInkPage* page, int direction);
 QZ_API void qzInkPageWrite(const QzInkPage* page, QzWriter* writer, int compressed);
 QZ_API void qzInkPageRead(QzInkPage* page, QzReader* reader);
+
+/* Draws the page sheet at page coordinate 0: a black frame frameWidth pixels
+ * wide, a shadow shadowWidth pixels to the right and below, the background
+ * image (pixels not NULL) or white, the guide lines when shown, and a
+ * highlight frame when the low byte of highlight is not 0. Returns 1 when the
+ * sheet lies at least partly inside the buffer, else 0 with nothing drawn. */
+QZ_API int qzInkPageRender(const QzInkPage* page, QzRenderer* renderer, int frameWidth, int shadowWidth,
+                           int highlight, const void* pixels, int pixelFormat, int stride, int imageWidth,
+                           int imageHeight);
 
 /* ---- document family ----------------------------------------------------- */
 
@@ -285,6 +309,94 @@ QZ_API int qzWriteToStreamInkDocument(QzWriteCallback callback, void* userData, 
                                       QzInkDocument* document);
 
 /* ---- renderer family ----------------------------------------------------- */
+
+/* Pixel formats (bytes of one pixel):
+ *   0: R, G, B        1: B, G, R
+ *   2: A, R, G, B     3: B, G, R, A   (anti-aliased fills leave A alone)
+ *   4: A, R, G, B     5: B, G, R, A   (anti-aliased fills update A)
+ * Coordinates are page units mapped to pixels by scale and translation:
+ * pixel = scale * page + translation, y downwards. Anti-aliased drawing
+ * (strokes, polylines, polygons) keeps inside a clip computed by
+ * qzRendererSetBuffer, the fits and qzRendererEnableSoftAntialiasing from
+ * the translation then in force; clears, boxes and images are bounded by the
+ * buffer alone. Colour arguments are cut to their low 8 bits. */
+QZ_API QzRenderer* qzCreateRenderer(int pixelFormat);
+QZ_API void qzRendererDestroy(QzRenderer* renderer);
+/* Binds the caller's buffer (used in place; it must outlive the binding) and
+ * drops the pixels a pending restore saved from the previous buffer. */
+QZ_API void qzRendererSetBuffer(QzRenderer* renderer, void* pixels, int stride, int width, int height);
+/* The first colour byte: for formats 2 and 4 one byte past the bound address. */
+QZ_API void* qzRendererGetPixelData(const QzRenderer* renderer);
+QZ_API int qzRendererGetWidth(const QzRenderer* renderer);
+QZ_API int qzRendererGetHeight(const QzRenderer* renderer);
+QZ_API int qzRendererGetStride(const QzRenderer* renderer);
+QZ_API int qzRendererGetPixelFormat(const QzRenderer* renderer);
+/* Inclusive pixel box that anti-aliased drawing touched since the last clip
+ * change or qzRendererBeginRestore; empty when x0 > x1 or y0 > y1. NULL
+ * pointers are skipped. */
+QZ_API void qzRendererGetBoundingBox(const QzRenderer* renderer, int* x0, int* y0, int* x1, int* y1);
+
+QZ_API void qzRendererSetScale(QzRenderer* renderer, double scale);
+QZ_API double qzRendererGetScale(const QzRenderer* renderer);
+/* In pixels. */
+QZ_API void qzRendererSetTranslation(QzRenderer* renderer, double tx, double ty);
+QZ_API double qzRendererGetTranslationX(const QzRenderer* renderer);
+QZ_API double qzRendererGetTranslationY(const QzRenderer* renderer);
+/* Centres the box in the buffer less margin pixels per side; nothing changes
+ * unless the box has a positive width and height. */
+QZ_API void qzRendererFitBox(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin);
+/* Fits the box's height, its left edge at the margin; returns the pixel width
+ * the box needs, margins included (at the unchanged scale when the height is
+ * not positive). */
+QZ_API int qzRendererFitHeight(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin);
+/* Fits the box's width, its top edge at the margin; returns the pixel height
+ * the box needs, margins included. */
+QZ_API int qzRendererFitWidth(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin);
+
+QZ_API void qzRendererSetColor(QzRenderer* renderer, int a, int r, int g, int b);
+/* Line width in page units, fixed in pixels at the current scale. */
+QZ_API void qzRendererSetThickness(QzRenderer* renderer, double width);
+/* Multiplies every stroke's width. */
+QZ_API void qzRendererSetPressureFactor(QzRenderer* renderer, double factor);
+/* Smoothing of the curve fitted through a stroke's points. */
+QZ_API void qzRendererSetSmoothing(QzRenderer* renderer, double smoothing);
+/* Blurs anti-aliased edges with a 3 x 3 kernel. */
+QZ_API void qzRendererEnableSoftAntialiasing(QzRenderer* renderer, int on);
+/* Guide lines of the page sheet; returns the previous on value. */
+QZ_API int qzRendererShowGuideLines(QzRenderer* renderer, int on, int a, int r, int g, int b);
+QZ_API void qzRendererEnableRtlText(QzRenderer* renderer, int on);
+/* NULL or "" clears the name. */
+QZ_API void qzRendererSetFontName(QzRenderer* renderer, const wchar_t* name);
+/* In page units. */
+QZ_API void qzRendererSetFontSize(QzRenderer* renderer, double size);
+QZ_API double qzRendererGetFontSize(const QzRenderer* renderer);
+
+QZ_API void qzRendererClear(QzRenderer* renderer, int a, int r, int g, int b);
+/* Top row in the first colour, bottom row in the second. */
+QZ_API void qzRendererClearGradient(QzRenderer* renderer, int a1, int r1, int g1, int b1, int a2, int r2, int g2,
+                                    int b2);
+/* Fills the pixels whose centres lie in the box (page corners). */
+QZ_API void qzRendererFillBox(QzRenderer* renderer, double x0, double y0, double x1, double y1);
+/* One-pixel outline of the same pixels; the alpha byte is left alone. */
+QZ_API void qzRendererDrawBox(QzRenderer* renderer, double x0, double y0, double x1, double y1);
+/* A polyline of the current width with round caps and joins. */
+QZ_API void qzRendererMoveTo(QzRenderer* renderer, double x, double y);
+QZ_API void qzRendererLineTo(QzRenderer* renderer, double x, double y);
+QZ_API void qzRendererLineEnd(QzRenderer* renderer);
+/* Polygons: each move starts a new contour; filled by the non-zero rule. */
+QZ_API void qzRendererPolygonMoveTo(QzRenderer* renderer, double x, double y);
+QZ_API void qzRendererPolygonLineTo(QzRenderer* renderer, double x, double y);
+QZ_API void qzRendererPolygonRender(QzRenderer* renderer);
+/* Draws an image of any pixel format into the box x, y, width, height (page
+ * units): small images with alpha (formats 4 and 5, up to 256 x 256) are
+ * tiled and blended, images of the box's pixel size copied, others
+ * resampled. Nothing is drawn for NULL pixels or a size of 0. */
+QZ_API void qzRendererDrawImage(QzRenderer* renderer, double x, double y, double width, double height,
+                                const void* pixels, int pixelFormat, int stride, int imageWidth, int imageHeight);
+/* Between begin and end every anti-aliased fill saves the pixels it
+ * overwrites; end writes them back. A second begin extends the same log. */
+QZ_API void qzRendererBeginRestore(QzRenderer* renderer);
+QZ_API void qzRendererEndRestore(QzRenderer* renderer);
 
 /* ---- resampler family ---------------------------------------------------- */
 

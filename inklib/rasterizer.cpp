@@ -69,6 +69,7 @@ void Rasterizer::setBounds(int left, int top, int right, int bottom)
     rowRecords_.assign(static_cast<size_t>(clipBottom_ - clipTop_ + 1), RowRecord{});
     for (RowRecord& record : rowRecords_) {
         record.head = {std::numeric_limits<int32_t>::min(), &record.tail, 0, 0};
+        record.last = &record.head;
         record.tail = {std::numeric_limits<int32_t>::max(), nullptr, 0, 0};
     }
 }
@@ -207,6 +208,11 @@ void Rasterizer::addCell(RowRecord& record, RasterCell*& cursor, int64_t column,
     if (column > clipRight_ || (cover == 0 && area == 0))
         return;
     const int32_t x = static_cast<int32_t>(column);
+    // Neighbouring edges of a contour touch neighbouring cells, so a walk
+    // that would start at the head starts at the row's last cell when that
+    // lies before the column.
+    if (cursor == &record.head && record.last->x < x)
+        cursor = record.last;
     while (cursor->next->x < x)
         cursor = cursor->next;
     RasterCell* cell = cursor->next;
@@ -220,6 +226,7 @@ void Rasterizer::addCell(RowRecord& record, RasterCell*& cursor, int64_t column,
         cell = fresh;
     }
     cursor = cell;
+    record.last = cell;
 }
 
 RasterCell* Rasterizer::newCell()
@@ -260,6 +267,7 @@ void Rasterizer::clear()
             RowRecord& record = rowAt(r);
             record.head.cover = 0;
             record.head.next = &record.tail;
+            record.last = &record.head;
         }
     }
     resetStore();

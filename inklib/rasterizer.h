@@ -110,6 +110,7 @@ private:
     struct RowRecord {
         RasterCell head; // x = smallest int32; cover = winding left of the clip
         RasterCell tail; // x = largest int32
+        RasterCell* last; // the cell touched last, where the next walk may start
     };
     static constexpr int kCellsPerBlock = 1024;
 

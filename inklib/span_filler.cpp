@@ -6,16 +6,19 @@ PixelFormatInfo pixelFormatInfo(int pixelFormat)
 {
     switch (pixelFormat) {
     case 0:
+        return {PixelLayout::ThreeBytes, 3, 0, -1, true, true};
     case 1:
-        return {PixelLayout::ThreeBytes, 3, 0};
+        return {PixelLayout::ThreeBytes, 3, 0, -1, false, true};
     case 2:
-        return {PixelLayout::AlphaUntouched, 4, 1};
+        return {PixelLayout::AlphaUntouched, 4, 1, 0, true, true};
+    case 3:
+        return {PixelLayout::AlphaUntouched, 4, 0, 3, false, true};
     case 4:
-        return {PixelLayout::AlphaFirst, 4, 1};
+        return {PixelLayout::AlphaFirst, 4, 1, 0, true, true};
     case 5:
-        return {PixelLayout::AlphaLast, 4, 0};
+        return {PixelLayout::AlphaLast, 4, 0, 3, false, true};
     default:
-        return {PixelLayout::AlphaUntouched, 4, 0};
+        return {PixelLayout::AlphaUntouched, 4, 0, 3, false, false};
     }
 }
 

@@ -24,11 +24,14 @@ enum class PixelLayout {
 struct PixelFormatInfo {
     PixelLayout layout;
     int bytesPerPixel;
-    int leadBytes; // bytes of a pixel before its first colour byte
+    int leadBytes;   // bytes of a pixel before its first colour byte
+    int alphaOffset; // byte of the pixel that holds alpha; -1 when there is none
+    bool redFirst;   // colour bytes R, G, B; else B, G, R
+    bool known;      // one of the formats 0..5
 };
 
 // Layout of a pixel format; values outside 0..5 give 4-byte pixels with the
-// alpha byte last, which the fills leave alone.
+// alpha byte last, which the fills leave alone, and colour bytes taken as B, G, R.
 PixelFormatInfo pixelFormatInfo(int pixelFormat);
 
 // Channel values in the byte order of the pixel format (c0 is colour byte 0).
@@ -84,6 +87,12 @@ public:
             std::memcpy(saveCursor_, pixelStart(x0), bytes);
             saveCursor_ += bytes;
         }
+        if constexpr (Opaque) {
+            if (a == 256) {
+                fillSolid(x0, x1);
+                return;
+            }
+        }
         uint8_t* p = colourBytes(x0);
         for (int x = x0; x < x1; ++x, p += kBytesPerPixel)
             blend(p, a);
@@ -107,6 +116,33 @@ public:
 private:
     uint8_t* colourBytes(int x) const { return row_ + static_cast<ptrdiff_t>(x) * kBytesPerPixel; }
     uint8_t* pixelStart(int x) const { return colourBytes(x) - lead_; }
+
+    // Full coverage of an opaque colour writes the colour exactly (and, where
+    // the fills keep it, alpha 255): the inside of every shape, so it is
+    // written whole pixels at a time.
+    void fillSolid(int x0, int x1) const
+    {
+        if constexpr (Layout == PixelLayout::AlphaFirst || Layout == PixelLayout::AlphaLast) {
+            const uint8_t bytes[4] = {
+                static_cast<uint8_t>(Layout == PixelLayout::AlphaFirst ? 255 : c0_),
+                static_cast<uint8_t>(Layout == PixelLayout::AlphaFirst ? c0_ : c1_),
+                static_cast<uint8_t>(Layout == PixelLayout::AlphaFirst ? c1_ : c2_),
+                static_cast<uint8_t>(Layout == PixelLayout::AlphaFirst ? c2_ : 255),
+            };
+            uint32_t pixel;
+            std::memcpy(&pixel, bytes, 4);
+            uint8_t* p = pixelStart(x0);
+            for (int x = x0; x < x1; ++x, p += 4)
+                std::memcpy(p, &pixel, 4);
+        } else {
+            uint8_t* p = colourBytes(x0);
+            for (int x = x0; x < x1; ++x, p += kBytesPerPixel) {
+                p[0] = static_cast<uint8_t>(c0_);
+                p[1] = static_cast<uint8_t>(c1_);
+                p[2] = static_cast<uint8_t>(c2_);
+            }
+        }
+    }
 
     void blend(uint8_t* p, int a) const
     {

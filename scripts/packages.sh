@@ -1,5 +1,6 @@
 # Debian packages the build and the tests need; sourced by the scripts.
-QZ_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils zlib1g-dev libbenchmark-dev libicu-dev)
+QZ_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils zlib1g-dev libbenchmark-dev libicu-dev
+                   libagg-dev libcairo2-dev)
 QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev)
 
 # Installs the packages that are not installed yet; does nothing when all are.

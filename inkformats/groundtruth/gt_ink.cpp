@@ -256,8 +256,7 @@ int32_t shortInkStrokeBegin(const GtShortInk* ink, uint32_t i)
 
 int16_t roundToShort(float v)
 {
-    const double rounded = v > 0 ? static_cast<double>(v) + 0.5 : static_cast<double>(v) - 0.5;
-    return static_cast<int16_t>(qz::saturateToInt32(rounded));
+    return static_cast<int16_t>(gtRoundHalfAway(v));
 }
 
 } // namespace
@@ -461,6 +460,25 @@ bool gtShortInkFromFloatInk(GtContext* context, const GtFloatInk* source, GtShor
             if (!gtShortInkAddPoint(context, target, roundToShort(first[k].x), roundToShort(first[k].y)))
                 return false;
     }
+    return true;
+}
+
+int32_t gtRoundHalfAway(float v)
+{
+    const double rounded = v > 0 ? static_cast<double>(v) + 0.5 : static_cast<double>(v) - 0.5;
+    return qz::saturateToInt32(rounded);
+}
+
+bool gtUnitSetRange(GtContext* context, GtUnit* unit, uint32_t begin, uint32_t end, int32_t kind)
+{
+    unit->beginStrokes = static_cast<uint32_t*>(context->memory->allocate(context, sizeof(uint32_t), 1));
+    unit->endStrokes = static_cast<uint32_t*>(context->memory->allocate(context, sizeof(uint32_t), 1));
+    if (!unit->beginStrokes || !unit->endStrokes)
+        return false;
+    unit->rangeCount = 1;
+    unit->beginStrokes[0] = begin;
+    unit->endStrokes[0] = end;
+    unit->kind = kind;
     return true;
 }
 

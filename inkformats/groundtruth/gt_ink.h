@@ -123,6 +123,9 @@ bool gtFloatInkFromShortInk(GtContext* context, const GtShortInk* source, GtFloa
 bool gtFloatInkSetFromShortInk(GtContext* context, GtFloatInk* target, const GtShortInk* source);
 // Coordinates rounded half away from zero, then cut to 16 bits.
 bool gtShortInkFromFloatInk(GtContext* context, const GtFloatInk* source, GtShortInk* target);
+// v + 0.5 when positive, v - 0.5 otherwise, truncated; saturated to 32 bits
+// (NaN gives 0).
+int32_t gtRoundHalfAway(float v);
 
 // Ground-truth units.
 inline constexpr int32_t gtNoPointIndex = 2147483647;
@@ -176,5 +179,8 @@ struct GtUnit {
 };
 
 GtUnit* gtUnitInit(GtUnit* unit);
+// Gives a unit without ranges the one range [begin, end) and the kind; false
+// when memory fails (the unit keeps what was allocated).
+bool gtUnitSetRange(GtContext* context, GtUnit* unit, uint32_t begin, uint32_t end, int32_t kind);
 void gtUnitsCopy(GtUnit* target, const GtUnit* source, uint64_t n);
 void gtFreeUnits(GtContext* context, GtUnit* units, uint64_t n);

@@ -89,11 +89,11 @@ GtObject* gtNormalizeLabelBytes(GtContext* context, const char* encodingName, co
                                 int32_t* outTallyB, int32_t* outInnerParagraphs, char* message,
                                 size_t messageSize);
 
-// Label assignment of a container item: the label bytes (UTF-8) are split
-// into clusters that go to the units in order. May create the one unit of a
-// single-character label over strokes [0, strokeCount).
+// Label assignment of a container item: the label bytes, in the named
+// encoding, are split into clusters that go to the units in order. May create
+// the one unit of a single-character label over strokes [0, strokeCount).
 bool gtContainerAssignLabel(GtContext* context, const char* label, size_t labelLength, uint32_t strokeCount,
-                            GtUnit** units, uint64_t* unitCount);
+                            GtUnit** units, uint64_t* unitCount, const char* encodingName = "UTF-8");
 
 // Label assignment of a UNIPEN sample; label is zero-terminated.
 bool gtAlignLabelToUnits(GtContext* context, const GtFloatInk* ink, const char* label, const char* encodingName,

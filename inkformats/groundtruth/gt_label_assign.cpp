@@ -106,27 +106,19 @@ bool giveClusters(GtContext* context, GtObject* text, int64_t c, GtUnit* units, 
 GtUnit* makeWholeInkUnit(GtContext* context, uint32_t strokeCount)
 {
     auto* unit = static_cast<GtUnit*>(context->memory->allocateZeroed(context, sizeof(GtUnit), 1));
-    if (!unit)
-        return nullptr;
-    unit->beginStrokes = static_cast<uint32_t*>(context->memory->allocate(context, sizeof(uint32_t), 1));
-    unit->endStrokes = static_cast<uint32_t*>(context->memory->allocate(context, sizeof(uint32_t), 1));
-    if (!unit->beginStrokes || !unit->endStrokes) {
+    if (unit && !gtUnitSetRange(context, unit, 0, strokeCount, gtUnitCharacter)) {
         gtFreeUnits(context, unit, 1);
         return nullptr;
     }
-    unit->rangeCount = 1;
-    unit->beginStrokes[0] = 0;
-    unit->endStrokes[0] = strokeCount;
-    unit->kind = gtUnitCharacter;
     return unit;
 }
 
 } // namespace
 
 bool gtContainerAssignLabel(GtContext* context, const char* label, size_t labelLength, uint32_t strokeCount,
-                            GtUnit** units, uint64_t* unitCount)
+                            GtUnit** units, uint64_t* unitCount, const char* encodingName)
 {
-    GtObject* text = normalizedText(context, label, labelLength, "UTF-8");
+    GtObject* text = normalizedText(context, label, labelLength, encodingName);
     if (!text)
         return false;
     const GtTextClassOperations* ops = gtTextClass(context);

@@ -12,7 +12,6 @@
 
 namespace {
 
-using qztest::readWith;
 using qztest::strokeEvents;
 using qztest::zlibCompress;
 
@@ -30,8 +29,7 @@ const std::string pageEnd = ", endPage, endInk";
 
 qztest::ReadResult readFile(const std::string& bytes)
 {
-    qz::BoogieBoardReader reader;
-    return readWith(reader, bytes);
+    return qztest::readJoined<qz::BoogieBoardReader>(bytes);
 }
 
 TEST(BoogieBoardReader, Drawings)

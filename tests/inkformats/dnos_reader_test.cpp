@@ -24,8 +24,7 @@ Bytes nextStroke() { return record(0x98, Bytes().u16le(7).u16le(9).u16le(8).u16l
 
 qztest::ReadResult readFile(const std::string& bytes)
 {
-    qz::DnosReader reader;
-    return qztest::readWith(reader, bytes);
+    return qztest::readJoined<qz::DnosReader>(bytes);
 }
 
 TEST(DnosReader, StrokeRecords)

@@ -14,7 +14,6 @@ namespace {
 
 using Bytes = qztest::FixtureBytes;
 using qztest::strokeEvents;
-using qztest::readWith;
 
 Bytes coordinates(int s1, int s2)
 {
@@ -35,8 +34,7 @@ const std::string newPageEvents = "startPage, startInk, setPageSize 210 297";
 
 std::string events(const std::string& bytes)
 {
-    qz::EliReader reader;
-    const qztest::ReadResult result = readWith(reader, bytes);
+    const qztest::ReadResult result = qztest::readJoined<qz::EliReader>(bytes);
     EXPECT_TRUE(result.accepted);
     return result.events;
 }
@@ -198,9 +196,8 @@ TEST(EliReader, EveryPrefixReadsToItsEnd)
         file.append(at(1100 + 7 * i, 200 + (i % 3) * 11)).append(distances(3600 + 50 * i, 3600));
     file.append(penUp()).u8('x').u8(130).zeros(70).append(at(1000, 100));
     const std::string bytes = file;
-    qz::EliReader reader;
     for (size_t n = 0; n <= bytes.size(); ++n)
-        EXPECT_TRUE(readWith(reader, bytes.substr(0, n)).accepted) << n;
+        EXPECT_TRUE(qztest::readJoined<qz::EliReader>(bytes.substr(0, n)).accepted) << n;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "inkformats/document_handler.h"
+#include "inkformats/document_reader.h"
 
 namespace qztest {
 
@@ -55,5 +56,14 @@ private:
         events.push_back(line.str());
     }
 };
+
+// Lets a fresh reader read the bytes into the handler.
+template <class Reader>
+bool readBytes(const std::string& bytes, qz::DocumentHandler& handler)
+{
+    Reader reader;
+    std::istringstream input(bytes);
+    return reader.read(handler, L"test", input);
+}
 
 } // namespace qztest

@@ -25,8 +25,7 @@ const std::string start = "setResolution 170";
 
 qztest::ReadResult readFile(const std::string& bytes)
 {
-    qz::FlyWordReader reader;
-    return qztest::readWith(reader, bytes);
+    return qztest::readJoined<qz::FlyWordReader>(bytes);
 }
 
 TEST(FlyWordReader, Records)

@@ -68,9 +68,10 @@ TEST(InkLoader, ReadersAreChosenByTheLowerCasedTextAfterTheLastDot)
         std::vector<std::wstring> found;
     };
     const Case cases[] = {
-        {L"/data/page.pgd", {L"pgd"}},
-        {L"/data/page.PGD", {L"pgd"}},
-        {L"/data/page.tar.Pgd", {L"pgd"}},
+        // The built-in reader of the extension comes before the test reader.
+        {L"/data/page.pgd", {L"Anoto PGD Files", L"pgd"}},
+        {L"/data/page.PGD", {L"Anoto PGD Files", L"pgd"}},
+        {L"/data/page.tar.Pgd", {L"Anoto PGD Files", L"pgd"}},
         {L"/data/page.xml", {L"first xml", L"second xml"}},
         {L"/data/page.png", {}},
         {L"/data/page.PNG", {}},

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "inkformats/ink_loader.h"
+#include "temp_folder.h"
 
 namespace qztest {
 
@@ -85,36 +86,6 @@ public:
     ~TestReaders() { qz::InkLoader::setTestReaders({}); }
     TestReaders(const TestReaders&) = delete;
     TestReaders& operator=(const TestReaders&) = delete;
-};
-
-class TempFolder {
-public:
-    TempFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("qz_loader_test_" + std::to_string(getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // The wide path it returns is only right for ASCII names.
-    std::wstring write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-        const std::string path = (path_ / name).string();
-        return std::wstring(path.begin(), path.end());
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 } // namespace qztest

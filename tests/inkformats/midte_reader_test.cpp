@@ -45,8 +45,7 @@ const std::string pageEnd = "endInk, endPage";
 
 qztest::ReadResult readFile(const std::string& bytes)
 {
-    qz::MidteReader reader;
-    return qztest::readWith(reader, bytes);
+    return qztest::readJoined<qz::MidteReader>(bytes);
 }
 
 TEST(MidteReader, PagesOfRecords)

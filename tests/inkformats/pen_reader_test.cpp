@@ -14,8 +14,7 @@ using qztest::pointEvents;
 
 qztest::ReadResult readFile(const std::string& text)
 {
-    qz::PenReader reader;
-    return qztest::readWith(reader, text);
+    return qztest::readJoined<qz::PenReader>(text);
 }
 
 const std::string start = "setResolution 680";

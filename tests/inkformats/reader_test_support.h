@@ -5,7 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "inkformats/document_reader.h"
 #include "event_log.h"
 
 namespace qztest {
@@ -56,13 +55,13 @@ inline std::string strokeEvents(const std::string& points)
     return "startStroke, " + pointEvents(points) + ", endStroke";
 }
 
-// Runs the reader over the bytes as the loader would hand them over.
-inline ReadResult readWith(qz::DocumentReader& reader, const std::string& bytes)
+// A fresh reader of the kind reads the bytes; its events come joined.
+template <class Reader>
+ReadResult readJoined(const std::string& bytes)
 {
-    std::istringstream input(bytes, std::ios::in | std::ios::binary);
     EventLog log;
     ReadResult result;
-    result.accepted = reader.read(log, L"test", input);
+    result.accepted = readBytes<Reader>(bytes, log);
     result.events = joinEvents(log.events);
     return result;
 }

@@ -35,8 +35,7 @@ Bytes sample2(unsigned status, unsigned x, unsigned h, unsigned colour, unsigned
 
 qztest::ReadResult readFile(const std::string& bytes)
 {
-    qz::TopReader reader;
-    return qztest::readWith(reader, bytes);
+    return qztest::readJoined<qz::TopReader>(bytes);
 }
 
 std::string stroke(const char* colour, const char* width, const std::string& points)
