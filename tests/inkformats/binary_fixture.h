@@ -35,6 +35,7 @@ public:
         data_.append(n, '\0');
         return *this;
     }
+    FixtureBytes& append(const FixtureBytes& other) { return text(other.data_); }
 
     size_t size() const { return data_.size(); }
     const std::string& str() const { return data_; }
