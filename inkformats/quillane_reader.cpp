@@ -32,15 +32,13 @@ bool QuillaneReader::read(DocumentHandler& handler, const std::wstring& /*name*/
     std::string text;
     while (std::getline(input, text)) {
         dropCarriageReturn(text);
-        std::istringstream line = classicLineStream(text);
         double x = 0;
         double y = 0;
-        if (line >> x >> y) {
+        if (readNumberPair(text, x, y)) {
             handler.addPoint(truncateTo<int>(x), truncateTo<int>(y), 0, 1);
             continue;
         }
-        line.clear();
-        line.seekg(0);
+        std::istringstream line = classicLineStream(text);
         const std::string word = lowerFirstWord(line);
         if (word == "addstroke") {
             if (strokeOpen)

@@ -29,6 +29,10 @@ private:
 // A stream over one line of text, reading numbers in the classic locale.
 std::istringstream classicLineStream(const std::string& line);
 
+// The two numbers that `classicLineStream(line) >> x >> y` reads, with the
+// same success, without making a stream: point lines are most of a file.
+bool readNumberPair(const std::string& line, double& x, double& y);
+
 // Skips a UTF-8 byte order mark: three bytes when the first one is 0xEF.
 void skipByteOrderMark(std::istream& input);
 

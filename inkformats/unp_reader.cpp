@@ -21,10 +21,9 @@ bool UnpReader::read(DocumentHandler& handler, const std::wstring& /*name*/, std
         if (text[0] != '.') {
             if (!penDown)
                 continue;
-            std::istringstream line = classicLineStream(text);
             double x = 0;
             double y = 0;
-            if (line >> x >> y)
+            if (readNumberPair(text, x, y))
                 handler.addPoint(truncateTo<int>(x), truncateTo<int>(y), 0, 1);
         } else if (text.compare(0, 9, ".PEN_DOWN") == 0) {
             if (penDown)

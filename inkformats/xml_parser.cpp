@@ -1,6 +1,7 @@
 #include "xml_parser.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace qz {
 
@@ -15,14 +16,61 @@ bool isWhiteSpace(int c)
 
 } // namespace
 
+bool XmlParser::refill()
+{
+    const std::streamsize n = source->sgetn(ahead, sizeof ahead);
+    next = 0;
+    end = n > 0 ? static_cast<size_t>(n) : 0;
+    return end > 0;
+}
+
+template <class Find>
+bool XmlParser::appendUntil(Find find)
+{
+    for (;;) {
+        if (next == end && !refill())
+            return false;
+        const char* from = ahead + next;
+        const char* stop = find(from, ahead + end);
+        token.append(from, stop);
+        next = static_cast<size_t>(stop - ahead);
+        if (next < end)
+            return true;
+    }
+}
+
+namespace {
+
+// Finders of appendUntil: the first stopping byte in [from, to), or to.
+auto byteFinder(int byte)
+{
+    return [byte](const char* from, const char* to) {
+        const void* found = std::memchr(from, byte, static_cast<size_t>(to - from));
+        return found != nullptr ? static_cast<const char*>(found) : to;
+    };
+}
+
+const char* nameEnd(const char* from, const char* to)
+{
+    while (from < to && !isWhiteSpace(*from) && *from != '/' && *from != '=' && *from != '>')
+        ++from;
+    return from;
+}
+
+} // namespace
+
 int XmlParser::peek()
 {
-    return source->sgetc();
+    if (next == end && !refill())
+        return kEnd;
+    return static_cast<unsigned char>(ahead[next]);
 }
 
 int XmlParser::take()
 {
-    return source->sbumpc();
+    if (next == end && !refill())
+        return kEnd;
+    return static_cast<unsigned char>(ahead[next++]);
 }
 
 void XmlParser::skipWhiteSpace()
@@ -43,14 +91,7 @@ bool XmlParser::expect(const char* bytes)
 bool XmlParser::readName()
 {
     token.clear();
-    for (;;) {
-        const int c = peek();
-        if (c == kEnd)
-            return false;
-        if (isWhiteSpace(c) || c == '/' || c == '=' || c == '>')
-            return true;
-        token.push_back(static_cast<char>(take()));
-    }
+    return appendUntil(nameEnd);
 }
 
 bool XmlParser::readQuotedValue()
@@ -59,28 +100,19 @@ bool XmlParser::readQuotedValue()
     if (quote != '"' && quote != '\'')
         return false;
     token.clear();
-    for (;;) {
-        const int c = take();
-        if (c == kEnd)
-            return false;
-        if (c == quote)
-            return true;
-        token.push_back(static_cast<char>(c));
-    }
+    if (!appendUntil(byteFinder(quote)))
+        return false;
+    take();
+    return true;
 }
 
 bool XmlParser::readText()
 {
     skipWhiteSpace();
     token.clear();
-    for (;;) {
-        const int c = take();
-        if (c == kEnd)
-            return false;
-        if (c == '<')
-            break;
-        token.push_back(static_cast<char>(c));
-    }
+    if (!appendUntil(byteFinder('<')))
+        return false;
+    take();
     if (!token.empty())
         characters(token);
     return true;

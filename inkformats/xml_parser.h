@@ -35,6 +35,13 @@ protected:
     std::string error;
 
 private:
+    // The input is taken from the buffer in blocks, so that runs of text,
+    // values and names are found with one scan and appended at once.
+    bool refill();
+    // Appends bytes up to the first one that find(from, to) stops at, which
+    // stays unread; false when the input ends first.
+    template <class Find>
+    bool appendUntil(Find find);
     int peek();
     int take();
     void skipWhiteSpace();
@@ -49,6 +56,10 @@ private:
     bool parseInternalSubset();
     bool parseEndTag();
     bool parseStartTag();
+
+    char ahead[4096];
+    size_t next = 0;
+    size_t end = 0;
 };
 
 // How the XML-based readers read: their parser, made over the input's buffer

@@ -102,6 +102,30 @@ const ParseCase kParseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlParseTest, testing::ValuesIn(kParseCases));
 
+// The parser takes its input in blocks: every case gives the same events and
+// error when a comment before it moves it across a block boundary.
+TEST(XmlParser, CasesGiveTheSameEventsAcrossBlockBoundaries)
+{
+    for (const ParseCase& c : kParseCases) {
+        for (size_t pad = 4080; pad < 4100; ++pad) {
+            std::istringstream in("<!--" + std::string(pad, 'x') + "-->" + c.input);
+            Recorder parser(in.rdbuf());
+            parser.parse();
+            ASSERT_EQ(parser.log, c.events) << c.what << ", padded by " << pad;
+            ASSERT_EQ(parser.getError(), c.error) << c.what << ", padded by " << pad;
+        }
+    }
+}
+
+TEST(XmlParser, NamesValuesAndTextsLongerThanABlockArriveWhole)
+{
+    const std::string name(5000, 'n'), value(9000, 'v'), text(13000, 't');
+    std::istringstream in("<" + name + " " + name + "='" + value + "'>" + text + "</" + name + ">");
+    Recorder parser(in.rdbuf());
+    parser.parse();
+    EXPECT_EQ(parser.log, "S <" + name + " @" + name + "=" + value + " > T[" + text + "] /" + name + " E");
+}
+
 TEST(XmlParser, NullSourceReportsNothing)
 {
     Recorder parser(nullptr);
