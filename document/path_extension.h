@@ -17,4 +17,8 @@ std::optional<std::wstring> pathExtension(const std::wstring& path);
 // True when the path's extension is exactly the given one.
 bool hasExtension(const std::wstring& path, const wchar_t* extension);
 
+// One entry of a file dialog's filter: "label (*.ext)|*.ext"; a null text
+// counts as empty.
+std::wstring dialogFilterEntry(const wchar_t* label, const wchar_t* extension);
+
 } // namespace quillane

@@ -12,10 +12,8 @@ std::wstring ReaderRegistry::openFilter() const
 {
     std::wstring filter = L"All files (*.*)|*.*";
     for (const auto& reader : readers_) {
-        if (!reader->label())
-            continue;
-        const std::wstring extension = reader->extension() ? reader->extension() : L"";
-        filter += L"|" + std::wstring(reader->label()) + L" (*." + extension + L")|*." + extension;
+        if (reader->label())
+            filter += L"|" + dialogFilterEntry(reader->label(), reader->extension());
     }
     return filter;
 }

@@ -20,10 +20,9 @@ std::wstring WriterRegistry::saveFilter() const
 {
     std::wstring filter;
     for (const auto& writer : writers_) {
-        const std::wstring extension = textOrEmpty(writer->extension());
         if (!filter.empty())
             filter += L"|";
-        filter += textOrEmpty(writer->label()) + L" (*." + extension + L")|*." + extension;
+        filter += dialogFilterEntry(writer->label(), writer->extension());
     }
     return filter;
 }
