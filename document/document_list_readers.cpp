@@ -124,21 +124,12 @@ bool DbdReader::openPrevious(Document& document)
 
 std::wstring DocumentListReaders::dialogFilter() const
 {
-    std::wstring filter = L"All files (*.*)|*.*";
-    for (const auto& reader : readers_) {
-        if (reader->label())
-            filter += L"|" + dialogFilterEntry(reader->label(), reader->extension());
-    }
-    return filter;
+    return openDialogFilter(readers_);
 }
 
 DocumentListReader* DocumentListReaders::find(const std::wstring& path) const
 {
-    for (const auto& reader : readers_) {
-        if (hasExtension(path, reader->extension()))
-            return reader.get();
-    }
-    return nullptr;
+    return firstForPath(readers_, path);
 }
 
 bool DocumentListReaders::open(Document& document, const std::wstring& path)

@@ -10,12 +10,7 @@ namespace quillane {
 
 std::wstring ReaderRegistry::openFilter() const
 {
-    std::wstring filter = L"All files (*.*)|*.*";
-    for (const auto& reader : readers_) {
-        if (reader->label())
-            filter += L"|" + dialogFilterEntry(reader->label(), reader->extension());
-    }
-    return filter;
+    return openDialogFilter(readers_);
 }
 
 std::vector<DocumentReader*> ReaderRegistry::readersFor(const std::wstring& path) const

@@ -45,11 +45,7 @@ std::vector<std::wstring> WriterRegistry::extensions() const
 
 DocumentWriter* WriterRegistry::writerFor(const std::wstring& path) const
 {
-    for (const auto& writer : writers_) {
-        if (hasExtension(path, writer->extension()))
-            return writer.get();
-    }
-    return nullptr;
+    return firstForPath(writers_, path);
 }
 
 template <class Source>
