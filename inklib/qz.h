@@ -422,6 +422,129 @@ QZ_API int qzInkResamplerGetYByteStride(const QzInkResampler* resampler);
 
 /* ---- canvas family ------------------------------------------------------- */
 
+/* An interactive editor of one page: it draws the page into a pixel buffer
+ * through a renderer and edits the page's ink under pointer input. Pointer
+ * positions are pixels of the buffer; the renderer's scale and translation
+ * relate them to millimetres (a renderer scale of 0 makes pointer input do
+ * nothing). Typical use: create, resize (or set a renderer), set a page, set a
+ * tool, feed pointer events, after each ask qzInkCanvasGetUpdateBox which
+ * pixels to show again, read qzInkCanvasIsModified, destroy.
+ *
+ * Tools: 0 pen, 1 highlighter, 2 eraser (erases along its trail on release),
+ * 3 spacer (moves the strokes below the pressed row by the vertical drag),
+ * 4 lasso selection, 5 box selection, 6 view (pointer input changes nothing).
+ * Cursors: 0 to 5 as the tools (tool 6 shows 5); with tools 4 and 5 the
+ * state of the selection frame under the pointer: 6 move, 7 top edge,
+ * 8 bottom edge, 9 left edge, 10 right edge, 11 top-left, 12 top-right,
+ * 13 bottom-left, 14 bottom-right, 15 rotate.
+ *
+ * Out-pointers given as NULL are skipped. */
+
+/* A canvas with its own renderer of the pixel format and no buffer yet;
+ * NULL when it cannot be made. */
+QZ_API QzInkCanvas* qzCreateInkCanvas(int pixelFormat);
+/* Destroys the canvas and, when it owns them, its renderer and buffer. */
+QZ_API void qzInkCanvasDestroy(QzInkCanvas* canvas);
+/* With its own renderer: a buffer of width x height pixels, rows rounded up to
+ * a multiple of 4 bytes (no buffer for a size of 0 or less, or above 2 GiB).
+ * A full redraw becomes pending. */
+QZ_API void qzInkCanvasResize(QzInkCanvas* canvas, int width, int height);
+/* Draws with the caller's renderer from now on (never destroyed by the
+ * canvas); its own renderer and buffer are destroyed. NULL, or the renderer
+ * already in use, keeps the present one. */
+QZ_API void qzInkCanvasSetRenderer(QzInkCanvas* canvas, QzRenderer* renderer);
+QZ_API QzRenderer* qzInkCanvasGetRenderer(const QzInkCanvas* canvas);
+/* The renderer's pixel data (see qzRendererGetPixelData). */
+QZ_API void* qzInkCanvasGetBuffer(const QzInkCanvas* canvas);
+QZ_API int qzInkCanvasGetWidth(const QzInkCanvas* canvas);
+QZ_API int qzInkCanvasGetHeight(const QzInkCanvas* canvas);
+QZ_API int qzInkCanvasGetStride(const QzInkCanvas* canvas);
+/* The page to edit (not owned; NULL for none). Clears the selection and the
+ * modified flag. */
+QZ_API void qzInkCanvasSetPage(QzInkCanvas* canvas, QzInkPage* page);
+QZ_API QzInkPage* qzInkCanvasGetPage(const QzInkCanvas* canvas);
+/* An image shown on the page sheet (pixels not copied; NULL for none). */
+QZ_API void qzInkCanvasSetPageImage(QzInkCanvas* canvas, const void* pixels, int pixelFormat, int stride, int width,
+                                    int height);
+/* The background gradient, top colour then bottom colour. */
+QZ_API void qzInkCanvasSetBackgroundColor(QzInkCanvas* canvas, int a1, int r1, int g1, int b1, int a2, int r2,
+                                          int g2, int b2);
+
+/* Tools 4 and 5 keep the selection; any other clears it. */
+QZ_API void qzInkCanvasSetTool(QzInkCanvas* canvas, int tool);
+QZ_API int qzInkCanvasGetTool(const QzInkCanvas* canvas);
+QZ_API int qzInkCanvasGetCursor(const QzInkCanvas* canvas);
+/* Pointer events in buffer pixels; reserved arguments are ignored. A move
+ * to the position of the last event does nothing. With the pen, redraw 0
+ * extends the stroke without drawing it. */
+QZ_API void qzInkCanvasHandleMouseDown(QzInkCanvas* canvas, int x, int y);
+QZ_API void qzInkCanvasHandleMouseMove(QzInkCanvas* canvas, int x, int y, int reserved, bool redraw);
+QZ_API void qzInkCanvasHandleMouseUp(QzInkCanvas* canvas, int x, int y, bool addToSelection);
+/* Tablet events: the pen keeps its points factor times finer than pixels
+ * (a factor of 0 or less counts as 1); other tools take whole pixels. */
+QZ_API void qzInkCanvasHandleTabletDown(QzInkCanvas* canvas, double x, double y, int reserved, int factor);
+QZ_API void qzInkCanvasHandleTabletMove(QzInkCanvas* canvas, double x, double y, int reserved, int factor,
+                                        bool redraw);
+QZ_API void qzInkCanvasHandleTabletUp(QzInkCanvas* canvas, double x, double y, bool addToSelection, int factor);
+
+/* Pen strokes are those with alpha above 240, highlighter strokes the rest.
+ * Setting the pen's (highlighter's) colour or thickness also restyles the
+ * selected pen (highlighter) strokes. */
+QZ_API void qzInkCanvasSetPenColor(QzInkCanvas* canvas, int a, int r, int g, int b);
+QZ_API void qzInkCanvasSetHighlighterColor(QzInkCanvas* canvas, int a, int r, int g, int b);
+QZ_API void qzInkCanvasSetPenThickness(QzInkCanvas* canvas, double mm);
+QZ_API void qzInkCanvasSetHighlighterThickness(QzInkCanvas* canvas, double mm);
+QZ_API void qzInkCanvasSetEraserThickness(QzInkCanvas* canvas, double mm);
+QZ_API uint32_t qzInkCanvasGetPenColor(const QzInkCanvas* canvas);
+QZ_API uint32_t qzInkCanvasGetHighlighterColor(const QzInkCanvas* canvas);
+QZ_API double qzInkCanvasGetPenThickness(const QzInkCanvas* canvas);
+QZ_API double qzInkCanvasGetHighlighterThickness(const QzInkCanvas* canvas);
+QZ_API double qzInkCanvasGetEraserThickness(const QzInkCanvas* canvas);
+/* Of the first selected stroke in page order; the pen's without one. */
+QZ_API uint32_t qzInkCanvasGetSelectedPenColor(const QzInkCanvas* canvas);
+QZ_API double qzInkCanvasGetSelectedPenThickness(const QzInkCanvas* canvas);
+/* Factor of the pressure simulated along pen strokes (default 1). */
+QZ_API void qzInkCanvasSetPressureSensitivity(QzInkCanvas* canvas, double factor);
+QZ_API double qzInkCanvasGetPressureSensitivity(const QzInkCanvas* canvas);
+QZ_API void qzInkCanvasSetSelectionColor(QzInkCanvas* canvas, int a, int r, int g, int b);
+QZ_API void qzInkCanvasSetHandlesColor(QzInkCanvas* canvas, int a, int r, int g, int b);
+
+QZ_API void qzInkCanvasClearSelection(QzInkCanvas* canvas);
+/* Select all and invert switch the tool to 5 unless it is 4. */
+QZ_API void qzInkCanvasSelectAll(QzInkCanvas* canvas);
+QZ_API void qzInkCanvasInvertSelection(QzInkCanvas* canvas);
+/* Selects the strokes first..last that exist (negative indices skipped). */
+QZ_API void qzInkCanvasSelectRange(QzInkCanvas* canvas, int first, int last);
+QZ_API int qzInkCanvasIsSelectionEmpty(const QzInkCanvas* canvas);
+/* The selection box in millimetres; 1 when it is not empty. */
+QZ_API int qzInkCanvasGetSelectionBox(const QzInkCanvas* canvas, double* xMin, double* yMin, double* xMax,
+                                      double* yMax);
+QZ_API void qzInkCanvasDelete(QzInkCanvas* canvas);
+/* The selected strokes into the clipboard as one binary ink record with
+ * bit-packed strokes (empty without a selection). */
+QZ_API void qzInkCanvasCopy(QzInkCanvas* canvas);
+/* Appends the strokes of exactly one binary ink record holding at least one
+ * stroke, 5, 10, 0, 5, ... millimetres right and down after a copy, and
+ * selects them; other bytes change nothing. */
+QZ_API void qzInkCanvasPaste(QzInkCanvas* canvas, const uint8_t* data, int length);
+/* The clipboard bytes, valid until the next copy; NULL while empty. */
+QZ_API const uint8_t* qzInkCanvasGetClipboardData(const QzInkCanvas* canvas);
+QZ_API int qzInkCanvasGetClipboardLength(const QzInkCanvas* canvas);
+/* Whether the page's ink changed since the last call. */
+QZ_API int qzInkCanvasIsModified(QzInkCanvas* canvas);
+/* Runs a pending full redraw (painting the background only when
+ * drawBackground is set), then hands out the inclusive pixel box to show
+ * again and, through fullRedraw, whether a full redraw was pending; both are
+ * reset. Returns 1 when fullRedraw is given, else 1 when the box is not
+ * empty. */
+QZ_API int qzInkCanvasGetUpdateBox(QzInkCanvas* canvas, int* left, int* top, int* right, int* bottom,
+                                   bool* fullRedraw, bool drawBackground);
+/* A pending full redraw paints only the background and the page sheet; the
+ * box and the pending flag are handed out and kept. Returns 1 when a full
+ * redraw is pending or the box is not empty. */
+QZ_API int qzInkCanvasRenderPage(QzInkCanvas* canvas, int* left, int* top, int* right, int* bottom,
+                                 bool* fullRedraw);
+
 #ifdef __cplusplus
 }
 #endif

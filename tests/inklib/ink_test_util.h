@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace qztest {
@@ -96,6 +97,16 @@ inline auto documentFields(const qz::InkDocument& d)
     for (const qz::InkPage& p : d.pages)
         v.push_back(pageFields(p));
     return v;
+}
+
+// A stroke through the points with time 0 and pressure 1; with the default
+// transform the points are millimetres.
+inline qz::InkStroke strokeAt(const std::vector<std::pair<int, int>>& xy)
+{
+    qz::InkStroke s;
+    for (const auto& [x, y] : xy)
+        s.addPoint({static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 1});
+    return s;
 }
 
 inline std::string hexOf(const Bytes& bytes)
