@@ -1,7 +1,7 @@
 #include "document/pnt_reader.h"
 
 #include "document/little_endian.h"
-#include "document/utf8_text.h"
+#include "document/file_streams.h"
 
 #include <cstdint>
 #include <fstream>
@@ -21,10 +21,9 @@ int readCount(std::istream& input)
 
 bool PntReader::read(DocumentReceiver& receiver, const std::wstring& path)
 {
-    if (path.find(L'\0') != std::wstring::npos)
-        return false;
-    std::ifstream input(narrowToUtf8(path), std::ios::binary);
-    if (!input.is_open())
+    std::ifstream input;
+    openInput(input, path);
+    if (input.fail())
         return false;
 
     skipBytes(input, 6);

@@ -1,6 +1,7 @@
 #include "document/unp_format.h"
 
-#include "document/utf8_text.h"
+#include "document/file_streams.h"
+#include "document/number_text.h"
 
 #include <cmath>
 #include <fstream>
@@ -11,6 +12,51 @@
 #include <vector>
 
 namespace quillane {
+
+bool UnpWriter::open(const std::wstring& path)
+{
+    openUtf8Output(out_, path);
+    out_ << L".COORD X Y\n.SEGMENT ? ? ? \"\"\n";
+    return !out_.fail();
+}
+
+bool UnpWriter::close()
+{
+    return closeOutput(out_);
+}
+
+bool UnpWriter::storable(float value)
+{
+    if (std::isfinite(value))
+        return true;
+    reportUnstorableCoordinate(value);
+    out_.setstate(std::ios::failbit);
+    return false;
+}
+
+void UnpWriter::setPageBox(float x, float y, float width, float height)
+{
+    const float right = x + width;
+    const float bottom = y + height;
+    if (storable(right) && storable(bottom))
+        out_ << L".PAGE_SIZE " << formatNumber(right) << L' ' << formatNumber(bottom) << L'\n';
+}
+
+void UnpWriter::startStroke()
+{
+    out_ << L".PEN_DOWN\n";
+}
+
+void UnpWriter::addPoint(float x, float y)
+{
+    if (storable(x) && storable(y))
+        out_ << formatNumber(x) << L' ' << formatNumber(y) << L'\n';
+}
+
+void UnpWriter::endStroke()
+{
+    out_ << L".PEN_UP\n";
+}
 
 namespace {
 
@@ -36,10 +82,9 @@ std::optional<std::pair<double, double>> readPoint(const std::string& line)
 
 bool UnpReader::read(DocumentReceiver& receiver, const std::wstring& path)
 {
-    if (path.find(L'\0') != std::wstring::npos)
-        return false;
-    std::ifstream input(narrowToUtf8(path), std::ios::binary);
-    if (!input.is_open())
+    std::ifstream input;
+    openInput(input, path);
+    if (input.fail())
         return false;
 
     std::vector<std::vector<std::pair<double, double>>> strokes;
@@ -47,9 +92,7 @@ bool UnpReader::read(DocumentReceiver& receiver, const std::wstring& path)
     bool inStroke = false;
     bool farX = false, farY = false;
     std::string line;
-    while (std::getline(input, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    while (readTextLine(input, line)) {
         if (line.empty())
             continue;
         if (line.front() == '.') {

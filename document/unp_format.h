@@ -4,8 +4,32 @@
 #pragma once
 
 #include "document/document_reader.h"
+#include "document/document_writer.h"
+
+#include <fstream>
 
 namespace quillane {
+
+// Numbers in the default notation of a stream: six significant digits.
+class UnpWriter : public DocumentWriter {
+public:
+    const wchar_t* extension() const override { return L"unp"; }
+    const wchar_t* label() const override { return L"Dravelin Unipen Files"; }
+    bool open(const std::wstring& path) override;
+    bool close() override;
+
+    // The page's right and bottom edge.
+    void setPageBox(float x, float y, float width, float height) override;
+    void startStroke() override;
+    void addPoint(float x, float y) override;
+    void endStroke() override;
+
+private:
+    // A value the reader could not read back (infinite, NaN) fails the file.
+    bool storable(float value);
+
+    std::wofstream out_;
+};
 
 class UnpReader : public DocumentReader {
 public:

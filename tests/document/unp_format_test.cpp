@@ -2,9 +2,12 @@
 #include "document/unp_format.h"
 #include "recording.h"
 #include "temp_folder.h"
+#include "writer_support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,4 +97,67 @@ TEST(UnpReader, EverythingLandsOnOnePage)
     EXPECT_EQ(page.strokes, (StrokeList{Stroke{{1, 2}, {3, 4}}, Stroke{{150, 160}}}));
     // The box is fitted to the strokes, not taken from the page-size lines.
     EXPECT_EQ(page.box, FloatBox(1, 2, 149, 158));
+}
+
+namespace {
+
+using quillane::testing::makeDocument;
+using quillane::testing::OneWriterRegistry;
+
+const char* const unpHeader = ".COORD X Y\n.SEGMENT ? ? ? \"\"\n";
+
+} // namespace
+
+TEST(UnpWriter, WritesPenMarksPageEdgesAndShortNumbers)
+{
+    const auto document = makeDocument({
+        {FloatBox(0, 0, 2100, 2970), {L"AddActiveBox 1 2 3 4"}, {Stroke{{100, 0.5f}, {1234.567f, 1234567.0f}}}},
+        {FloatBox(), {}, {Stroke{{-3.25f, 1e-05f}}, Stroke{}}},
+        {FloatBox(10, 20, 100, 50.5f), {}, {}},
+    });
+    const std::string expected = std::string(unpHeader)
+        + ".PAGE_SIZE 2100 2970\n.PEN_DOWN\n100 0.5\n1234.57 1.23457e+06\n.PEN_UP\n"
+          ".PEN_DOWN\n-3.25 1e-05\n.PEN_UP\n.PEN_DOWN\n.PEN_UP\n"
+          ".PAGE_SIZE 110 70.5\n";
+    qztest::TempFolder folder;
+    OneWriterRegistry<UnpWriter> registry;
+    ASSERT_TRUE(registry.save(*document, folder.path() / "out.unp"));
+    EXPECT_EQ(quillane::testing::fileBytes(folder.path() / "out.unp"), expected);
+
+    quillane::testing::GlobalCommaLocale comma;
+    ASSERT_TRUE(registry.save(*document, folder.path() / "comma.unp"));
+    EXPECT_EQ(quillane::testing::fileBytes(folder.path() / "comma.unp"), expected);
+}
+
+TEST(UnpWriter, RoundTripKeepsStrokesOnOnePage)
+{
+    const auto document = makeDocument({
+        {FloatBox(0, 0, 2100, 2970), {L"# a script line"}, {Stroke{{10, 20}, {30.5f, -40.25f}}, Stroke{{7, 8}}}},
+        {FloatBox(), {}, {Stroke{{123456, 0.001f}, {-99999, 16777200}}}},
+    });
+    qztest::TempFolder folder;
+    ASSERT_TRUE(OneWriterRegistry<UnpWriter>().save(*document, folder.path() / "trip.unp"));
+    DocumentBuilder builder;
+    ASSERT_TRUE(UnpReader().read(builder, quillane::testing::widePath(folder.path() / "trip.unp")));
+    Document& back = builder.finish();
+    ASSERT_EQ(back.pageCount(), 1u);
+    EXPECT_EQ(back.page(0).strokes,
+              (StrokeList{Stroke{{10, 20}, {30.5f, -40.25f}}, Stroke{{7, 8}},
+                          Stroke{{123456, 0.001f}, {-99999, 16777200}}}));
+    EXPECT_TRUE(back.page(0).script.empty());
+}
+
+TEST(UnpWriter, ValuesThatCannotBeReadBackFailTheSave)
+{
+    qztest::TempFolder folder;
+    const auto target = folder.path() / "keep.unp";
+    folder.write("keep.unp", "old content");
+    OneWriterRegistry<UnpWriter> registry;
+    for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        const auto document = makeDocument({{FloatBox(), {}, {Stroke{{1, 2}, {bad, 3}}}}});
+        EXPECT_FALSE(registry.save(*document, target));
+        EXPECT_FALSE(registry.writer().problem().empty());
+        EXPECT_EQ(quillane::testing::fileBytes(target), "old content");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
