@@ -80,6 +80,22 @@ std::optional<std::string> systemPath(const std::wstring& path)
     return narrowToUtf8(path);
 }
 
+namespace {
+
+template <class Stream>
+void openFileStream(Stream& stream, const std::wstring& path, std::ios::openmode mode)
+{
+    if (stream.is_open())
+        stream.close();
+    const std::optional<std::string> name = systemPath(path);
+    if (name)
+        stream.open(*name, mode);
+    if (!name || !stream.is_open())
+        stream.setstate(std::ios::failbit);
+}
+
+} // namespace
+
 void openUtf8Output(std::wofstream& stream, const std::wstring& path)
 {
     if (stream.is_open())
@@ -87,33 +103,17 @@ void openUtf8Output(std::wofstream& stream, const std::wstring& path)
     // The conversion is chosen before the file opens, while the stream has
     // written nothing.
     stream.imbue(std::locale(std::locale::classic(), new Utf8Conversion));
-    const std::optional<std::string> name = systemPath(path);
-    if (name)
-        stream.open(*name, std::ios::out | std::ios::trunc);
-    if (!name || !stream.is_open())
-        stream.setstate(std::ios::failbit);
+    openFileStream(stream, path, std::ios::out | std::ios::trunc);
 }
 
 void openBinaryOutput(std::ofstream& stream, const std::wstring& path)
 {
-    if (stream.is_open())
-        stream.close();
-    const std::optional<std::string> name = systemPath(path);
-    if (name)
-        stream.open(*name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!name || !stream.is_open())
-        stream.setstate(std::ios::failbit);
+    openFileStream(stream, path, std::ios::out | std::ios::trunc | std::ios::binary);
 }
 
 void openInput(std::ifstream& stream, const std::wstring& path)
 {
-    if (stream.is_open())
-        stream.close();
-    const std::optional<std::string> name = systemPath(path);
-    if (name)
-        stream.open(*name, std::ios::in | std::ios::binary);
-    if (!name || !stream.is_open())
-        stream.setstate(std::ios::failbit);
+    openFileStream(stream, path, std::ios::in | std::ios::binary);
 }
 
 bool readTextLine(std::istream& in, std::string& line)

@@ -21,4 +21,10 @@ bool hasExtension(const std::wstring& path, const wchar_t* extension)
     return own && extension && *own == extension;
 }
 
+std::wstring dialogFilterEntry(const wchar_t* label, const wchar_t* extension)
+{
+    const std::wstring ext = extension ? extension : L"";
+    return std::wstring(label ? label : L"") + L" (*." + ext + L")|*." + ext;
+}
+
 } // namespace quillane

@@ -10,14 +10,7 @@ namespace quillane {
 
 std::wstring ReaderRegistry::openFilter() const
 {
-    std::wstring filter = L"All files (*.*)|*.*";
-    for (const auto& reader : readers_) {
-        if (!reader->label())
-            continue;
-        const std::wstring extension = reader->extension() ? reader->extension() : L"";
-        filter += L"|" + std::wstring(reader->label()) + L" (*." + extension + L")|*." + extension;
-    }
-    return filter;
+    return openDialogFilter(readers_);
 }
 
 std::vector<DocumentReader*> ReaderRegistry::readersFor(const std::wstring& path) const

@@ -20,10 +20,9 @@ std::wstring WriterRegistry::saveFilter() const
 {
     std::wstring filter;
     for (const auto& writer : writers_) {
-        const std::wstring extension = textOrEmpty(writer->extension());
         if (!filter.empty())
             filter += L"|";
-        filter += textOrEmpty(writer->label()) + L" (*." + extension + L")|*." + extension;
+        filter += dialogFilterEntry(writer->label(), writer->extension());
     }
     return filter;
 }
@@ -46,11 +45,7 @@ std::vector<std::wstring> WriterRegistry::extensions() const
 
 DocumentWriter* WriterRegistry::writerFor(const std::wstring& path) const
 {
-    for (const auto& writer : writers_) {
-        if (hasExtension(path, writer->extension()))
-            return writer.get();
-    }
-    return nullptr;
+    return firstForPath(writers_, path);
 }
 
 template <class Source>
