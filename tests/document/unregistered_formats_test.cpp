@@ -1,5 +1,6 @@
 #include "document/document_builder.h"
 #include "document/packed_strokes.h"
+#include "document/path_queries.h"
 #include "document/point_lists_reader.h"
 #include "document/stroke_list_writer.h"
 #include "document/stroke_record_writer.h"
@@ -219,4 +220,36 @@ TEST(PackedStrokes, BuildOnePage)
     buildDocumentFromPoints(document, PackedStrokes{});
     ASSERT_EQ(document.pageCount(), 1u);
     EXPECT_TRUE(document.page(0).strokes.empty());
+}
+
+TEST(PathQueries, ExtensionEquals)
+{
+    EXPECT_TRUE(extensionEquals(L"qnf", L"qnf"));
+    EXPECT_FALSE(extensionEquals(L"qnf", L"QNF"));
+    EXPECT_FALSE(extensionEquals(L"qn", L"qnf"));
+    EXPECT_TRUE(extensionEquals(nullptr, L""));
+    EXPECT_FALSE(extensionEquals(nullptr, L"a"));
+}
+
+TEST(PathQueries, NeighbourPathOfTheFolderReader)
+{
+    qztest::TempFolder folder;
+    const auto path = [&](const char* name) { return quillane::testing::widePath(folder.path() / name); };
+    DirReader reader;
+    folder.write("only.qnf", "");
+    reader.load(path("only.qnf"));
+    EXPECT_EQ(neighbourPath(reader), L"");
+
+    folder.write("b.qnf", "");
+    folder.write("c.qnf", "");
+    folder.write("skip.txt", "");
+    struct Case {
+        const char* current;
+        const char* neighbour;
+    };
+    for (const Case& c : {Case{"b.qnf", "c.qnf"}, Case{"c.qnf", "only.qnf"}, Case{"only.qnf", "c.qnf"},
+                          Case{"skip.txt", "b.qnf"}}) {
+        reader.load(path(c.current));
+        EXPECT_EQ(neighbourPath(reader), path(c.neighbour)) << c.current;
+    }
 }
