@@ -1,7 +1,7 @@
 #include "document/notes_writers.h"
 
 #include "document/file_streams.h"
-#include "document/int16_coordinates.h"
+#include "document/coordinate_checks.h"
 #include "document/number_text.h"
 
 #include <algorithm>
@@ -68,12 +68,8 @@ bool NotesWriter::close()
     for (const StrokeList& page : pages_) {
         for (const Stroke& stroke : page) {
             for (const Point& p : stroke) {
-                for (float v : {p.x, p.y}) {
-                    if (!truncateToInt16(v) && !out_.fail()) {
-                        reportUnstorableCoordinate(v);
-                        out_.setstate(std::ios::failbit);
-                    }
-                }
+                if (int16Coordinate(*this, out_, p.x))
+                    int16Coordinate(*this, out_, p.y);
             }
         }
     }
@@ -138,15 +134,10 @@ void Notes3Writer::addPoint(float x, float y)
 {
     if (!stroke_)
         startStroke();
-    const auto storedX = truncateToInt16(x);
-    const auto storedY = truncateToInt16(y);
-    if (!storedX || !storedY) {
-        if (!out_.fail())
-            reportUnstorableCoordinate(storedX ? y : x);
-        out_.setstate(std::ios::failbit);
-        return;
-    }
-    qzInkStrokeAddPoint(stroke_, *storedX, *storedY, 0, 1);
+    const auto storedX = int16Coordinate(*this, out_, x);
+    const auto storedY = storedX ? int16Coordinate(*this, out_, y) : std::nullopt;
+    if (storedY)
+        qzInkStrokeAddPoint(stroke_, *storedX, *storedY, 0, 1);
 }
 
 void Notes3Writer::endStroke()

@@ -5,7 +5,6 @@
 #include "document/utf8_text.h"
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace quillane {
@@ -20,7 +19,12 @@ bool readText(const std::wstring& path, std::wstring& text)
     openInput(input, path);
     if (input.fail())
         return false;
-    const std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    // Read through the stream, which turns a read error (such as a folder's)
+    // into its bad state.
+    std::string bytes;
+    char buffer[1 << 16];
+    while (input.read(buffer, sizeof buffer) || input.gcount() > 0)
+        bytes.append(buffer, static_cast<std::size_t>(input.gcount()));
     if (input.bad())
         return false;
     text.clear();

@@ -1,7 +1,7 @@
 #include "document/stroke_record_writer.h"
 
 #include "document/file_streams.h"
-#include "document/int16_coordinates.h"
+#include "document/coordinate_checks.h"
 #include "document/number_text.h"
 
 #include <cstdint>
@@ -17,6 +17,19 @@ void appendUInt32(std::string& bytes, std::uint32_t value)
 }
 
 } // namespace
+
+void StrokeCollectingWriter::startStroke()
+{
+    strokes_.emplace_back();
+}
+
+void StrokeCollectingWriter::addPoint(float x, float y)
+{
+    // Events always start a stroke first; a stray point still finds one.
+    if (strokes_.empty())
+        strokes_.emplace_back();
+    strokes_.back().addPoint({x, y});
+}
 
 bool StrokeRecordWriter::open(const std::wstring& path)
 {
@@ -40,13 +53,9 @@ void StrokeRecordWriter::writeRecord(std::uint32_t type, const std::string& payl
 
 void StrokeRecordWriter::appendInt16(std::string& payload, float value)
 {
-    const auto stored = truncateToInt16(value);
-    if (!stored) {
-        if (!out_.fail())
-            reportUnstorableCoordinate(value);
-        out_.setstate(std::ios::failbit);
+    const auto stored = int16Coordinate(*this, out_, value);
+    if (!stored)
         return;
-    }
     const auto bits = static_cast<std::uint16_t>(*stored);
     payload += static_cast<char>(bits & 0xFF);
     payload += static_cast<char>(bits >> 8);
@@ -75,18 +84,6 @@ void StrokeRecordWriter::setPageBox(float /*x*/, float /*y*/, float width, float
     writeRecord(1, payload);
 }
 
-void StrokeRecordWriter::startStroke()
-{
-    strokes_.emplace_back();
-}
-
-void StrokeRecordWriter::addPoint(float x, float y)
-{
-    if (strokes_.empty())
-        strokes_.emplace_back();
-    strokes_.back().addPoint({x, y});
-}
-
 bool StrokeRecordWriter::close()
 {
     writeStrokes();
@@ -112,18 +109,6 @@ void PagedStrokeListWriter::startPage()
 void PagedStrokeListWriter::setPageBox(float /*x*/, float /*y*/, float width, float height)
 {
     out_ << formatNumber(width) << L' ' << formatNumber(height) << L'\n';
-}
-
-void PagedStrokeListWriter::startStroke()
-{
-    strokes_.emplace_back();
-}
-
-void PagedStrokeListWriter::addPoint(float x, float y)
-{
-    if (strokes_.empty())
-        strokes_.emplace_back();
-    strokes_.back().addPoint({x, y});
 }
 
 bool PagedStrokeListWriter::close()

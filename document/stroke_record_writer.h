@@ -10,11 +10,21 @@
 
 namespace quillane {
 
+// Keeps the strokes received until the writer writes them out.
+class StrokeCollectingWriter : public DocumentWriter {
+public:
+    void startStroke() override;
+    void addPoint(float x, float y) override;
+
+protected:
+    StrokeList strokes_;
+};
+
 // Little-endian records of type, payload length and payload: a header (type
 // 0, the number 1), per page its size (type 1) and per stroke its points
 // (type 2), each value a whole 16-bit number. A page's strokes follow its
 // page record.
-class StrokeRecordWriter : public DocumentWriter {
+class StrokeRecordWriter : public StrokeCollectingWriter {
 public:
     const wchar_t* extension() const override { return L""; }
     const wchar_t* label() const override { return nullptr; }
@@ -22,8 +32,6 @@ public:
     bool close() override;
 
     void setPageBox(float x, float y, float width, float height) override;
-    void startStroke() override;
-    void addPoint(float x, float y) override;
 
 private:
     void writeRecord(std::uint32_t type, const std::string& payload);
@@ -32,12 +40,11 @@ private:
     void writeStrokes();
 
     std::ofstream out_;
-    StrokeList strokes_;
 };
 
 // Per page a line with the page box's width and height, then the page's
 // strokes in the stroke-list text form.
-class PagedStrokeListWriter : public DocumentWriter {
+class PagedStrokeListWriter : public StrokeCollectingWriter {
 public:
     const wchar_t* extension() const override { return L""; }
     const wchar_t* label() const override { return nullptr; }
@@ -47,12 +54,9 @@ public:
     // Writes the strokes of the page before.
     void startPage() override;
     void setPageBox(float x, float y, float width, float height) override;
-    void startStroke() override;
-    void addPoint(float x, float y) override;
 
 private:
     std::wofstream out_;
-    StrokeList strokes_;
 };
 
 } // namespace quillane

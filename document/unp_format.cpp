@@ -1,5 +1,6 @@
 #include "document/unp_format.h"
 
+#include "document/coordinate_checks.h"
 #include "document/file_streams.h"
 #include "document/number_text.h"
 
@@ -25,20 +26,11 @@ bool UnpWriter::close()
     return closeOutput(out_);
 }
 
-bool UnpWriter::storable(float value)
-{
-    if (std::isfinite(value))
-        return true;
-    reportUnstorableCoordinate(value);
-    out_.setstate(std::ios::failbit);
-    return false;
-}
-
 void UnpWriter::setPageBox(float x, float y, float width, float height)
 {
     const float right = x + width;
     const float bottom = y + height;
-    if (storable(right) && storable(bottom))
+    if (finiteCoordinate(*this, out_, right) && finiteCoordinate(*this, out_, bottom))
         out_ << L".PAGE_SIZE " << formatNumber(right) << L' ' << formatNumber(bottom) << L'\n';
 }
 
@@ -49,7 +41,7 @@ void UnpWriter::startStroke()
 
 void UnpWriter::addPoint(float x, float y)
 {
-    if (storable(x) && storable(y))
+    if (finiteCoordinate(*this, out_, x) && finiteCoordinate(*this, out_, y))
         out_ << formatNumber(x) << L' ' << formatNumber(y) << L'\n';
 }
 

@@ -10,7 +10,8 @@
 
 namespace quillane {
 
-// Numbers in the default notation of a stream: six significant digits.
+// Numbers in the default notation of a stream: six significant digits. A
+// value the reader could not read back (infinite, NaN) fails the file.
 class UnpWriter : public DocumentWriter {
 public:
     const wchar_t* extension() const override { return L"unp"; }
@@ -25,9 +26,6 @@ public:
     void endStroke() override;
 
 private:
-    // A value the reader could not read back (infinite, NaN) fails the file.
-    bool storable(float value);
-
     std::wofstream out_;
 };
 

@@ -1,5 +1,6 @@
 #include "document/document_builder.h"
 #include "document/pnt_reader.h"
+#include "reader_cases.h"
 #include "recording.h"
 #include "temp_folder.h"
 
@@ -78,13 +79,8 @@ TEST(PntReader, EventsAndResults)
     const std::vector<std::string> twoPageEvents = {
         "startPage", "setPageBox 0 0 8000 10000", "startStroke", "addPoint 1 2", "addPoint 3 4", "endStroke",
         "startPage", "setPageBox 0 0 100 200"};
-    struct Case {
-        const char* name;
-        std::string bytes;
-        bool result;
-        std::vector<std::string> events;
-    };
-    const std::vector<Case> cases = {
+    PntReader reader;
+    quillane::testing::expectReaderCases(quillane::testing::readerOf(reader), "case.pnt", {
         {"no page", PntBytes().header(0).bytes(), true, {}},
         {"two pages", twoPages, true, twoPageEvents},
         {"bytes after the last page are ignored", twoPages + "trailing junk", true, twoPageEvents},
@@ -108,28 +104,13 @@ TEST(PntReader, EventsAndResults)
          PntBytes().header(1).page(5, 6, 1).stroke(0x7FFFFFFF).point(1, 1).bytes(), false,
          {"startPage", "setPageBox 0 0 5 6", "startStroke", "addPoint 1 1", "endStroke"}},
         {"an empty file", "", false, {}},
-    };
-    qztest::TempFolder folder;
-    PntReader reader;
-    for (const Case& c : cases) {
-        RecordingReceiver receiver;
-        EXPECT_EQ(reader.read(receiver, folder.write("case.pnt", c.bytes)), c.result) << c.name;
-        EXPECT_EQ(receiver.events, c.events) << c.name;
-    }
+    });
 }
 
 TEST(PntReader, UnreadablePathsGiveFalseAndNoEvent)
 {
-    qztest::TempFolder folder;
-    const std::string dir = folder.path().string();
     PntReader reader;
-    for (const std::wstring& path : {std::wstring(dir.begin(), dir.end()) + L"/missing.pnt",
-                                     std::wstring(dir.begin(), dir.end()),
-                                     std::wstring(L"a\0b.pnt", 7)}) {
-        RecordingReceiver receiver;
-        EXPECT_FALSE(reader.read(receiver, path));
-        EXPECT_TRUE(receiver.events.empty());
-    }
+    quillane::testing::expectUnreadablePathsRefused(quillane::testing::readerOf(reader), L"pnt");
 }
 
 TEST(PntReader, BuildsPagesInFileUnits)

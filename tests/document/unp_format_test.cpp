@@ -1,5 +1,6 @@
 #include "document/document_builder.h"
 #include "document/unp_format.h"
+#include "reader_cases.h"
 #include "recording.h"
 #include "temp_folder.h"
 #include "writer_support.h"
@@ -16,50 +17,39 @@ using quillane::testing::RecordingReceiver;
 
 TEST(UnpReader, EventsOfFiles)
 {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::vector<std::string> events;
-    };
-    const std::vector<Case> cases = {
-        {"empty file", "", {"startPage"}},
-        {"one stroke", ".PEN_DOWN\n10 20\n30 40\n.PEN_UP\n",
+    UnpReader reader;
+    quillane::testing::expectReaderCases(quillane::testing::readerOf(reader), "case.unp", {
+        {"empty file", "", true, {"startPage"}},
+        {"one stroke", ".PEN_DOWN\n10 20\n30 40\n.PEN_UP\n", true,
          {"startPage", "startStroke", "addPoint 10 20", "addPoint 30 40"}},
-        {"points outside strokes are ignored", "1 1\n.PEN_DOWN\n2 2\n.PEN_UP\n3 3\n",
+        {"points outside strokes are ignored", "1 1\n.PEN_DOWN\n2 2\n.PEN_UP\n3 3\n", true,
          {"startPage", "startStroke", "addPoint 2 2"}},
-        {"pen-down twice gives an empty first stroke", ".PEN_DOWN\n.PEN_DOWN\n5 6\n",
+        {"pen-down twice gives an empty first stroke", ".PEN_DOWN\n.PEN_DOWN\n5 6\n", true,
          {"startPage", "startStroke", "startStroke", "addPoint 5 6"}},
         {"keywords are prefixes, matched with their case",
-         ".PEN_DOWNWARD\n1 2\n.pen_up\n3 4\n.PEN_UPPER\n5 6\n.PEN_DOWN x\n7 8\n",
+         ".PEN_DOWNWARD\n1 2\n.pen_up\n3 4\n.PEN_UPPER\n5 6\n.PEN_DOWN x\n7 8\n", true,
          {"startPage", "startStroke", "addPoint 1 2", "addPoint 3 4", "startStroke", "addPoint 7 8"}},
         {"header, page size and other dot lines give nothing",
-         ".COORD X Y\n.SEGMENT ? ? ? \"\"\n.PAGE_SIZE 2100 2970\n.PEN_DOWN\n.X_DIM 100\n1.5 -2.25\n.PEN_UP\n",
+         ".COORD X Y\n.SEGMENT ? ? ? \"\"\n.PAGE_SIZE 2100 2970\n.PEN_DOWN\n.X_DIM 100\n1.5 -2.25\n.PEN_UP\n", true,
          {"startPage", "startStroke", "addPoint 1.5 -2.25"}},
-        {"malformed lines in a stroke are skipped", ".PEN_DOWN\nabc\n1\n\n  \n1 2 3\n4,5 6\n1e2 -3e-1\n",
+        {"malformed lines in a stroke are skipped", ".PEN_DOWN\nabc\n1\n\n  \n1 2 3\n4,5 6\n1e2 -3e-1\n", true,
          {"startPage", "startStroke", "addPoint 1 2", "addPoint 100 -0.3"}},
-        {"CRLF line ends", ".PEN_DOWN\r\n10 20\r\n.PEN_UP\r\n.PEN_DOWN\r\n\r\n30 40\r\n",
+        {"CRLF line ends", ".PEN_DOWN\r\n10 20\r\n.PEN_UP\r\n.PEN_DOWN\r\n\r\n30 40\r\n", true,
          {"startPage", "startStroke", "addPoint 10 20", "startStroke", "addPoint 30 40"}},
-        {"bytes that are not UTF-8 do not disturb the lines", "\xff\xfe.x\n.PEN_DOWN\n1 2 \xc3\n\x80\n",
+        {"bytes that are not UTF-8 do not disturb the lines", "\xff\xfe.x\n.PEN_DOWN\n1 2 \xc3\n\x80\n", true,
          {"startPage", "startStroke", "addPoint 1 2"}},
         {"far coordinates are shifted by the first point",
-         ".PEN_DOWN\n20000000 5\n30000000 7\n.PEN_DOWN\n20000001 -1\n",
+         ".PEN_DOWN\n20000000 5\n30000000 7\n.PEN_DOWN\n20000001 -1\n", true,
          {"startPage", "startStroke", "addPoint 0 5", "addPoint 1e+07 7", "startStroke", "addPoint 1 -1"}},
-        {"each axis is shifted on its own", ".PEN_DOWN\n3 -16777216\n4 -16777215\n",
+        {"each axis is shifted on its own", ".PEN_DOWN\n3 -16777216\n4 -16777215\n", true,
          {"startPage", "startStroke", "addPoint 3 0", "addPoint 4 1"}},
-        {"just below the far limit nothing is shifted", ".PEN_DOWN\n16777215 -16777215\n",
+        {"just below the far limit nothing is shifted", ".PEN_DOWN\n16777215 -16777215\n", true,
          {"startPage", "startStroke", "addPoint 1.67772e+07 -1.67772e+07"}},
         {"an empty first stroke: the file's first point is the offset",
-         ".PEN_DOWN\n.PEN_UP\n.PEN_DOWN\n30000000 1\n30000002 2\n",
+         ".PEN_DOWN\n.PEN_UP\n.PEN_DOWN\n30000000 1\n30000002 2\n", true,
          {"startPage", "startStroke", "startStroke", "addPoint 0 1", "addPoint 2 2"}},
-        {"a last line without line feed", ".PEN_DOWN\n8 9", {"startPage", "startStroke", "addPoint 8 9"}},
-    };
-    qztest::TempFolder folder;
-    UnpReader reader;
-    for (const Case& c : cases) {
-        RecordingReceiver receiver;
-        EXPECT_TRUE(reader.read(receiver, folder.write("case.unp", c.text))) << c.name;
-        EXPECT_EQ(receiver.events, c.events) << c.name;
-    }
+        {"a last line without line feed", ".PEN_DOWN\n8 9", true, {"startPage", "startStroke", "addPoint 8 9"}},
+    });
 }
 
 TEST(UnpReader, NumbersIgnoreTheGlobalLocale)
@@ -73,15 +63,8 @@ TEST(UnpReader, NumbersIgnoreTheGlobalLocale)
 
 TEST(UnpReader, UnreadablePathsGiveFalseAndNoEvent)
 {
-    qztest::TempFolder folder;
-    const std::string dir = folder.path().string();
     UnpReader reader;
-    for (const std::wstring& path : {std::wstring(dir.begin(), dir.end()) + L"/missing.unp",
-                                     std::wstring(dir.begin(), dir.end()), std::wstring(L"a\0b.unp", 7)}) {
-        RecordingReceiver receiver;
-        EXPECT_FALSE(reader.read(receiver, path));
-        EXPECT_TRUE(receiver.events.empty());
-    }
+    quillane::testing::expectUnreadablePathsRefused(quillane::testing::readerOf(reader), L"unp");
 }
 
 TEST(UnpReader, EverythingLandsOnOnePage)

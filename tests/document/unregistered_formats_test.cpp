@@ -5,6 +5,7 @@
 #include "document/stroke_list_writer.h"
 #include "document/stroke_record_writer.h"
 #include "document/svg_writer.h"
+#include "reader_cases.h"
 #include "recording.h"
 #include "temp_folder.h"
 #include "writer_support.h"
@@ -141,13 +142,7 @@ TEST(PagedStrokeListWriter, OneStrokeListPerPage)
 
 TEST(ReadPointLists, EventsOfStrokeLists)
 {
-    struct Case {
-        const char* name;
-        std::string text;
-        bool result;
-        std::vector<std::string> events;
-    };
-    const std::vector<Case> cases = {
+    quillane::testing::expectReaderCases(readPointLists, "case.txt", {
         {"empty file", "", true, {"startPage"}},
         {"no stroke", "0\n", true, {"startPage"}},
         {"the ink writer's layout", "1\n2\n1.000000 2.000000\n3.500000 4.000000\n", true,
@@ -162,16 +157,8 @@ TEST(ReadPointLists, EventsOfStrokeLists)
         {"a stroke without points", "1\n0\n", false, {"startPage"}},
         {"fewer points than announced", "1\n3\n1 2\n", false, {"startPage", "startStroke", "addPoint 1 2"}},
         {"text that is no count", "\xff\xfe", false, {"startPage"}},
-    };
-    qztest::TempFolder folder;
-    for (const Case& c : cases) {
-        RecordingReceiver receiver;
-        EXPECT_EQ(readPointLists(receiver, folder.write("case.txt", c.text)), c.result) << c.name;
-        EXPECT_EQ(receiver.events, c.events) << c.name;
-    }
-    RecordingReceiver receiver;
-    EXPECT_FALSE(readPointLists(receiver, quillane::testing::widePath(folder.path() / "missing.txt")));
-    EXPECT_TRUE(receiver.events.empty());
+    });
+    quillane::testing::expectUnreadablePathsRefused(readPointLists, L"txt");
 }
 
 TEST(ReadPointLists, ReadsWhatTheInkWriterWrites)
