@@ -1,5 +1,7 @@
 // The note-taker pen's PNT page files, read by the application itself: counts,
 // page sizes and point coordinates in the file's own units (1/1200 inch).
+// The ink library reads the same layout its own way (signed points,
+// millimetres); its internals stay behind its C interface.
 #pragma once
 
 #include "document/document_reader.h"

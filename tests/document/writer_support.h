@@ -1,14 +1,12 @@
-// Documents made from short descriptions, saving through a registry of one
-// writer (so that the safe save is part of every test), and the bytes of
-// files.
+// Documents made from short descriptions, and saving through a registry of
+// one writer, so that the safe save is part of every test.
 #pragma once
 
 #include "document/document.h"
 #include "document/writer_registry.h"
+#include "io_support.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,18 +30,6 @@ inline std::unique_ptr<Document> makeDocument(const std::vector<PageSpec>& pages
         page.strokes = pages[i].strokes;
     }
     return document;
-}
-
-inline std::wstring widePath(const std::filesystem::path& path)
-{
-    const std::string narrow = path.string();
-    return std::wstring(narrow.begin(), narrow.end());
-}
-
-inline std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 template <class Writer>
