@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -24,6 +26,14 @@ Int truncateTo(double v)
     if (Limits::is_signed ? v <= -pastMax : v <= -1.0)
         return Limits::min();
     return static_cast<Int>(v);
+}
+
+// The float whose IEEE single-precision bits these are.
+inline float floatFromBits(uint32_t bits)
+{
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 } // namespace qz

@@ -3,6 +3,8 @@
 
 #include "document_reader.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <locale>
 #include <sstream>
@@ -36,5 +38,23 @@ void dropCarriageReturn(std::string& line);
 // After a line-end byte already taken: takes the line feed of a CR LF pair, so
 // that a file written with CR LF line ends reads like its LF twin.
 void completeLineEnd(std::istream& input, int taken);
+
+// The number at the start of the text (after blanks), read as a stream in the
+// classic locale reads it; false, leaving value as it was, when none reads.
+template <class Number>
+bool readLeadingNumber(const std::string& text, Number& value)
+{
+    std::istringstream stream = classicLineStream(text);
+    Number read{};
+    if (!(stream >> read))
+        return false;
+    value = read;
+    return true;
+}
+
+// The hexadecimal digits (either case) from position start up to the first
+// other character, as a number of which only the low 32 bits are kept; 0
+// when there are none.
+uint32_t leadingHexValue(const std::string& text, size_t start);
 
 } // namespace qz

@@ -3,6 +3,7 @@
 // element stack, decodes no entities and passes bytes through unchanged.
 #pragma once
 
+#include <istream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -49,6 +50,17 @@ private:
     bool parseEndTag();
     bool parseStartTag();
 };
+
+// How the XML-based readers read: their parser, made over the input's buffer
+// and the handler, runs once; the input is accepted when it parsed and no
+// handler step refused it.
+template <class Parser, class Handler>
+bool parseXmlInput(std::istream& input, Handler& handler)
+{
+    Parser parser(input.rdbuf(), handler);
+    parser.parse();
+    return parser.ok();
+}
 
 // Standard base64 alphabet; '=' counts as 0 and other bytes as -1, nothing is
 // rejected but an empty text or a length that is not a multiple of 4.

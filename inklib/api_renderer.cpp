@@ -113,8 +113,42 @@ void qzRendererSetFontName(QzRenderer* renderer, const wchar_t* name)
     draw(renderer, [&](Renderer& r) { r.setFontName(name ? std::wstring(name) : std::wstring()); });
 }
 
-void qzRendererSetFontSize(QzRenderer* renderer, double size) { asRenderer(renderer)->setFontSize(size); }
+void qzRendererSetFontSize(QzRenderer* renderer, double size)
+{
+    draw(renderer, [&](Renderer& r) { r.setFontSize(size); });
+}
 double qzRendererGetFontSize(const QzRenderer* renderer) { return asRenderer(renderer)->fontSize(); }
+
+void qzRendererSetTextRenderer(QzRenderer* renderer, const QzTextRenderer* table, void* context)
+{
+    asRenderer(renderer)->setTextRenderer(table, context);
+}
+
+// Text is drawn and measured at pixel positions; the page arguments are mapped first.
+double qzRendererDrawText(QzRenderer* renderer, const wchar_t* text, int bold, int underline, double x, double y,
+                          double spacing)
+{
+    return guardApi(0.0, [&] {
+        Renderer& r = *asRenderer(renderer);
+        return r.drawText(text, bold != 0, underline, r.toPixelX(x), r.toPixelY(y), spacing * r.scale());
+    });
+}
+
+double qzRendererDrawTextInBox(QzRenderer* renderer, const wchar_t* text, int bold, int underline, double x,
+                               double y, double width, double height)
+{
+    return guardApi(0.0, [&] {
+        Renderer& r = *asRenderer(renderer);
+        return r.drawTextInBox(text, bold != 0, underline, r.toPixelX(x), r.toPixelY(y), width * r.scale(),
+                               height * r.scale());
+    });
+}
+
+void qzRendererMeasureText(QzRenderer* renderer, const wchar_t* text, int* glyphCount, int bold, int underline,
+                           double* width, double* height)
+{
+    draw(renderer, [&](Renderer& r) { r.measureText(text, glyphCount, bold != 0, underline, width, height); });
+}
 
 void qzRendererClear(QzRenderer* renderer, int a, int r, int g, int b) { asRenderer(renderer)->clear(a, r, g, b); }
 

@@ -371,6 +371,47 @@ QZ_API void qzRendererSetFontName(QzRenderer* renderer, const wchar_t* name);
 QZ_API void qzRendererSetFontSize(QzRenderer* renderer, double size);
 QZ_API double qzRendererGetFontSize(const QzRenderer* renderer);
 
+/* Text is drawn from the glyph outlines of the installed fonts, with the
+ * anti-aliasing, colour, clip and restore recording of every other fill.
+ * Texts are wchar_t strings (UTF-32 on Linux): counts are code points, one
+ * glyph per character. A face name asks for that family only: nothing is
+ * drawn when it is not installed or is a monospaced or symbol font. Without
+ * one, the proportional font covering most characters of the text is used;
+ * characters it lacks show its missing glyph. */
+
+/* An outside text renderer that takes over drawing a line and measuring.
+ * Each operation receives the context given with the table first. */
+typedef struct QzTextRenderer {
+    /* size: the font size in pixels (font size times scale) */
+    void (*setFontSize)(void* context, double size);
+    /* writes width and height in pixels */
+    void (*measureText)(void* context, const wchar_t* text, int* glyphCount, int bold, uint8_t underline,
+                        double* width, double* height);
+    /* draws at the pixel position in colour 0xAARRGGBB; returns the pixel advance */
+    double (*drawText)(void* context, const wchar_t* text, int bold, int underline, uint32_t colour, double x,
+                       double y, double spacing);
+} QzTextRenderer;
+/* Installs the table (used in place: it must outlive the installation); NULL
+ * removes it. Boxed text is never drawn by it. */
+QZ_API void qzRendererSetTextRenderer(QzRenderer* renderer, const QzTextRenderer* table, void* context);
+/* A line of text whose top, external leading included, is at x, y (page
+ * units); spacing (page units) is taken off after each character but the
+ * last. Returns the advance in pixels; 0 when nothing could be drawn. */
+QZ_API double qzRendererDrawText(QzRenderer* renderer, const wchar_t* text, int bold, int underline, double x,
+                                 double y, double spacing);
+/* Text wrapping at the right edge of a box of the given width (page units):
+ * a character that would pass the edge starts the next line, white space
+ * never does, and nothing is clipped (the height is not used). Returns the
+ * pixel height of the lines used. */
+QZ_API double qzRendererDrawTextInBox(QzRenderer* renderer, const wchar_t* text, int bold, int underline,
+                                      double x, double y, double width, double height);
+/* Width and height (page units) of the first *glyphCount glyphs in display
+ * order, or of all when glyphCount is NULL; *glyphCount then becomes the
+ * index of the character shown at the last measured position. Counts beyond
+ * the text are cut to it. */
+QZ_API void qzRendererMeasureText(QzRenderer* renderer, const wchar_t* text, int* glyphCount, int bold,
+                                  int underline, double* width, double* height);
+
 QZ_API void qzRendererClear(QzRenderer* renderer, int a, int r, int g, int b);
 /* Top row in the first colour, bottom row in the second. */
 QZ_API void qzRendererClearGradient(QzRenderer* renderer, int a1, int r1, int g1, int b1, int a2, int r2, int g2,

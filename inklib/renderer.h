@@ -15,16 +15,35 @@
 #pragma once
 
 #include "curve_fitter.h"
+#include "font_choice.h"
+#include "glyph_outline.h"
 #include "image_drawing.h"
 #include "rasterizer.h"
 #include "restore_log.h"
 #include "span_filler.h"
 #include "stroke_path.h"
+#include "text_layout.h"
+#include "qz.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qz {
+
+// The outside text renderer's table of operations.
+using TextRenderer = QzTextRenderer;
+
+// Working state of the text operations.
+struct TextState {
+    FontSelection fonts;
+    std::wstring text;
+    TextPlacement placement;
+    GlyphOutline outline;
+    std::vector<uint32_t> positions; // character at each display position
+};
 
 class Renderer {
 public:
@@ -115,13 +134,38 @@ public:
     bool showGuideLines(bool on, int a, int r, int g, int b);
     bool guideLines() const { return guideLines_; }
 
-    // Text state kept for the text operations.
+    // ---- text: glyph outlines of the installed fonts, filled like shapes ----
+    // Font sizes are in page units.
     void enableRtlText(bool on) { rtlText_ = on; }
     bool rtlText() const { return rtlText_; }
     void setFontName(const std::wstring& name) { fontName_ = name; }
     const std::wstring& fontName() const { return fontName_; }
-    void setFontSize(double size) { fontSize_ = size; }
+    // An installed outside text renderer hears of the size in pixels.
+    void setFontSize(double size);
     double fontSize() const { return fontSize_; }
+    // An outside text renderer then draws lines and measures (null removes
+    // it); the table is used in place.
+    void setTextRenderer(const TextRenderer* table, void* context);
+    const TextRenderer* textRenderer() const { return textRenderer_; }
+
+    // Stores the text and makes sure a font is selected that covers at
+    // least one of its characters (false when none does).
+    bool prepareText(std::wstring_view text, bool bold);
+    // A line of text at pixel position x, y (the top of the line), spacing
+    // pixels taken off after every character but the last. Returns the
+    // pixel advance. A null text is an empty one.
+    double drawText(const wchar_t* text, bool bold, int underline, double x, double y, double spacing);
+    // Text wrapping inside a box of the given pixel width; returns the pixel
+    // height of the lines used. The height is not used and nothing is clipped.
+    double drawTextInBox(const wchar_t* text, bool bold, int underline, double x, double y, double width,
+                         double height);
+    // Width and height in page units of the first *glyphCount glyphs in
+    // display order (all when glyphCount is null); *glyphCount becomes the
+    // index of the character at the last measured position.
+    void measureText(const wchar_t* text, int* glyphCount, bool bold, int underline, double* width,
+                     double* height);
+    // The fonts of the last text operation (null before the first).
+    const FontSelection* fontSelection() const { return text_ ? &text_->fonts : nullptr; }
 
     // ---- strokes: points in page units with a width weight ----
     void strokeMoveTo(double x, double y, double w);
@@ -187,6 +231,10 @@ private:
     bool pagePixelBox(double x0, double y0, double x1, double y1, int64_t box[4]) const;
     double pointWeight(double w) const;
     void fillPath();
+    TextState& textState();
+    uint32_t packedColour() const;
+    void fillGlyph(const GlyphOutline& outline, double originX, double baseline, double unit);
+    void fillUnderline(const FontFace& face, double x0, double x1, double baseline, double unit);
 
     PixelTarget target_;
     int bytesPerPixel_ = 4;
@@ -195,6 +243,9 @@ private:
     bool rtlText_ = false;
     std::wstring fontName_;
     double fontSize_ = kDefaultFontSize;
+    const TextRenderer* textRenderer_ = nullptr;
+    void* textRendererContext_ = nullptr;
+    std::unique_ptr<TextState> text_; // made by the first text operation
     double scale_ = 1.0;
     double translationX_ = 0.0;
     double translationY_ = 0.0;

@@ -1,7 +1,7 @@
 # Debian packages the build and the tests need; sourced by the scripts.
 QZ_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils zlib1g-dev libbenchmark-dev libicu-dev
-                   libagg-dev libcairo2-dev)
-QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev)
+                   libagg-dev libcairo2-dev libfreetype-dev libfontconfig-dev)
+QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev fonts-dejavu-core)
 
 # Installs the packages that are not installed yet; does nothing when all are.
 qz_install_packages() {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace inktest {
 
@@ -152,6 +154,28 @@ inline void expectTextCase(const TextCase& c)
     EXPECT_EQ(describe(loadBytes(c.extension, withCrLf(c.input)).get()), c.expected) << c.what << " (CR LF)";
     CommaDecimalLocale comma;
     EXPECT_EQ(describe(loadBytes(c.extension, c.input).get()), c.expected) << c.what << " (decimal comma locale)";
+}
+
+// The readers of these extensions stand in the loader in this order (other
+// readers may stand between them) and carry these labels.
+inline void expectRegisteredInOrder(const std::vector<std::pair<std::wstring, std::wstring>>& expected)
+{
+    QzInkLoader* loader = qzCreateInkLoader();
+    ASSERT_NE(loader, nullptr);
+    size_t next = 0;
+    for (int i = 0; i < qzInkLoaderGetReaderCount(loader); ++i) {
+        QzInkReader* reader = qzInkLoaderGetReader(loader, i);
+        const std::wstring extension = qzInkReaderGetExtension(reader);
+        for (size_t k = 0; k < expected.size(); ++k) {
+            if (extension != expected[k].first)
+                continue;
+            EXPECT_EQ(k, next) << "out of order: " << testing::PrintToString(extension);
+            EXPECT_EQ(qzInkReaderGetDescription(reader), expected[k].second);
+            next = k + 1;
+        }
+    }
+    EXPECT_EQ(next, expected.size());
+    qzInkLoaderDestroy(loader);
 }
 
 // Every prefix of a valid file loads without a crash, a hang or an unbounded

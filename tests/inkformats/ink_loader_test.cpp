@@ -72,7 +72,7 @@ TEST(InkLoader, ReadersAreChosenByTheLowerCasedTextAfterTheLastDot)
         {L"/data/page.pgd", {L"Anoto PGD Files", L"pgd"}},
         {L"/data/page.PGD", {L"Anoto PGD Files", L"pgd"}},
         {L"/data/page.tar.Pgd", {L"Anoto PGD Files", L"pgd"}},
-        {L"/data/page.xml", {L"first xml", L"second xml"}},
+        {L"/data/page.xml", {L"dppML Files", L"Anoto Xml Files", L"first xml", L"second xml"}},
         {L"/data/page.png", {}},
         {L"/data/page.PNG", {}},
         {L"notes", {}},
@@ -85,7 +85,7 @@ TEST(InkLoader, ReadersAreChosenByTheLowerCasedTextAfterTheLastDot)
         EXPECT_EQ(descriptions(loader.findReaders(c.path)), c.found);
     }
     EXPECT_EQ(descriptions(loader.findReadersByExtension(L"XML")),
-              (std::vector<std::wstring>{L"first xml", L"second xml"}));
+              (std::vector<std::wstring>{L"dppML Files", L"Anoto Xml Files", L"first xml", L"second xml"}));
     EXPECT_TRUE(loader.findReadersByExtension(L"my.xml").empty());
 }
 
@@ -201,7 +201,7 @@ TEST(InkLoader, StreamsGoToTheFirstReaderOfTheExtensionOnly)
         seenName = name;
         return qztest::readScripted(handler, input, 'a');
     };
-    TestReaders readers({{L"xml", L"first", first}, {L"xml", L"second", second}});
+    TestReaders readers({{L"tst", L"first", first}, {L"tst", L"second", second}});
     qz::InkLoader loader;
 
     struct Case {
@@ -213,7 +213,7 @@ TEST(InkLoader, StreamsGoToTheFirstReaderOfTheExtensionOnly)
         SCOPED_TRACE(c.bytes);
         std::istringstream input(c.bytes);
         qz::InkDocument document = documentOfPages(2);
-        EXPECT_EQ(loader.loadFromIOStream(document, input, L"XML", 0, 0, 0), c.loaded);
+        EXPECT_EQ(loader.loadFromIOStream(document, input, L"TST", 0, 0, 0), c.loaded);
         EXPECT_EQ(document.pageCount(), c.loaded ? 1 : 2);
     }
     EXPECT_EQ(seenName, L"loadFromIOStream");
@@ -221,7 +221,7 @@ TEST(InkLoader, StreamsGoToTheFirstReaderOfTheExtensionOnly)
 
     std::istringstream input("x");
     qz::InkDocument document;
-    EXPECT_FALSE(loader.loadFromIOStream(document, input, L"page.xml", 0, 0, 0));
+    EXPECT_FALSE(loader.loadFromIOStream(document, input, L"page.tst", 0, 0, 0));
 }
 
 // The caller's stream is read on from where it stands, and a reader may seek

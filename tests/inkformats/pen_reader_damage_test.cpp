@@ -1,6 +1,7 @@
-// Every prefix and every single-byte change of a small file of each format:
-// the readers must stop without a fault, send no more points than the bytes
-// can hold, and never end more strokes or pages than they began.
+// Every prefix and every single-byte change of a small file of each binary
+// pen and tablet format: the readers must stop without a fault, send no more
+// points than the bytes can hold, and never end more strokes or pages than
+// they began.
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -11,15 +12,23 @@
 
 #include "binary_fixture.h"
 #include "event_log.h"
+#include "ink_load_fixture.h"
+#include "inkformats/boogie_board_reader.h"
 #include "inkformats/dhw_reader.h"
 #include "inkformats/dnd_reader.h"
+#include "inkformats/dnos_reader.h"
 #include "inkformats/dnt_reader.h"
-#include "inkformats/ink_loader.h"
+#include "inkformats/eli_reader.h"
+#include "inkformats/flyword_reader.h"
+#include "inkformats/midte_reader.h"
+#include "inkformats/pen_reader.h"
 #include "inkformats/pgc_reader.h"
 #include "inkformats/pgd_reader.h"
 #include "inkformats/pnt_reader.h"
+#include "inkformats/top_reader.h"
 #include "pen_tablet_fixtures.h"
 #include "stf_encoder.h"
+#include "zlib_fixture.h"
 
 namespace {
 
@@ -41,7 +50,22 @@ struct Format {
     const char* name;
     std::function<std::unique_ptr<qz::DocumentReader>()> reader;
     std::string file;
+    // The fewest bits a point takes in the file (an STF point three); 0 where
+    // points are made (smoothed curves, expanded streams) rather than stored.
+    size_t bitsPerPoint = 3;
+    // False for a format whose first page has no start event of its own.
+    bool pagesStart = true;
 };
+
+using Bytes = qztest::FixtureBytes;
+
+std::string penFile()
+{
+    const std::string layer =
+        "<Layer><Area name=\"drawing\"><Stroke width=\"2\" color=\"-1\"><X>1 2</X><Y>3 4</Y></Stroke></Area></Layer>";
+    return "<Doc version=\"2.0\"><Paper width=\"85\" height=\"85\"/><Layers length=\"" + std::to_string(layer.size()) +
+           "\">" + qztest::base64Encode(qztest::zlibCompress(layer)) + "</Layers></Doc>";
+}
 
 std::vector<Format> formats()
 {
@@ -64,18 +88,46 @@ std::vector<Format> formats()
         {"dnt", [] { return std::make_unique<qz::DntReader>(); },
          qztest::dntFile(qztest::DntHeader(), qztest::dntRecord(0xA1, 1, 2) + qztest::dntRecord(0xA1, 3, 4) +
                                                   qztest::dntRecord(0xE0, 0, 0))},
+        {"dnos", [] { return std::make_unique<qz::DnosReader>(); },
+         Bytes().u16le(0).u8(0x24).u32le(0).zeros(16).f32le(700).f32le(990).u8(0x3E).u32le(5).u8(9).u8(1).u8(2).u8(3)
+             .u8(4).u8(0x84).u32le(8).u16le(10).u8(1).u16le(20).u8(2).u8(7).u8(0).u8(0x98).u32le(8).u16le(1)
+             .u16le(2).u16le(3).u16le(4),
+         16},
+        {"top", [] { return std::make_unique<qz::TopReader>(); },
+         Bytes().text("WALTOP").u16le(2).zeros(6).u16le(1000).u16le(1000).u16le(1023).zeros(12)
+             .u8(0x04).u16le(10).u16le(10).u8(1).u8(0).u8(0x04).u16le(20).u16le(20).u8(1).u8(0)
+             .u8(0).u16le(0).u16le(0).u8(0).u8(0).u8(0x04).u16le(1000).u16le(1000).u8(1).u8(4),
+         56},
+        {"flynotes", [] { return std::make_unique<qz::FlyWordReader>(); },
+         Bytes().u32le(0).u32le(4).u32le(0).u32le(1).u32le(12).u16le(100).u16le(100).zeros(8).u32le(3).u32le(6)
+             .u8(255).u8(1).u8(2).u8(3).u16le(5).u32le(2).u32le(8).u16le(1).u16le(2).u16le(3).u16le(4),
+         32},
+        {"mdr", [] { return std::make_unique<qz::MidteReader>(); },
+         Bytes().text("MSFF").u32le(1).u32le(1).text("DCGF").u32le(1).u32le(0).u32le(2).text("DATA").u32le(6).u8(7)
+             .zeros(5).u32le(0).u8(13).zeros(4).u32le(0xFF).u8(1).zeros(4).u8(255).zeros(16).u32le(2).f32le(1)
+             .f32le(2).zeros(4).f32le(3).f32le(4).zeros(4).zeros(8).u16le(0xFFFF),
+         96},
+        {"eli", [] { return std::make_unique<qz::EliReader>(); },
+         Bytes().u8('a').u8(6).u16be(100).u16be(100).u8('a').u8(6).u16be(300).u16be(200).u8('A').u8(6).u16be(3600)
+             .u16be(3600).u8('a').u8(6).u16be(500).u16be(500).u8(0xF1).u8(3).u8(0x80).u8('a').u8(65).u16be(9)
+             .u16be(9).u8(0xF1).u8(3).u8(0),
+         0, false},
+        {"pdf", [] { return std::make_unique<qz::BoogieBoardReader>(); },
+         "/Filter /FlateDecode >>\nstream\n" + qztest::zlibCompress("1 2 m 3 4 l 5 6 m") + "\nendstream\n", 0},
+        {"pen", [] { return std::make_unique<qz::PenReader>(); }, penFile(), 0},
     };
 }
 
-void readDamaged(qz::DocumentReader& reader, const std::string& bytes)
+void readDamaged(qz::DocumentReader& reader, const std::string& bytes, const Format& format)
 {
     EventLog log;
     std::istringstream input(bytes);
     reader.read(log, L"damaged", input);
-    // An STF point takes at least three bits.
-    EXPECT_LE(log.only("addPoint").size(), bytes.size() * 8 / 3 + 1);
+    if (format.bitsPerPoint > 0) {
+        EXPECT_LE(log.only("addPoint").size(), bytes.size() * 8 / format.bitsPerPoint + 1);
+    }
     EXPECT_LE(log.only("endStroke").size(), log.only("startStroke").size());
-    EXPECT_LE(log.only("endPage").size(), log.only("startPage").size());
+    EXPECT_LE(log.only("endPage").size(), log.only("startPage").size() + (format.pagesStart ? 0 : 1));
 }
 
 TEST(PenReaderDamage, EveryPrefixAndEveryChangedByte)
@@ -91,11 +143,11 @@ TEST(PenReaderDamage, EveryPrefixAndEveryChangedByte)
         }
         for (size_t n = 0; n < format.file.size(); ++n) {
             SCOPED_TRACE(n);
-            readDamaged(*reader, format.file.substr(0, n));
+            readDamaged(*reader, format.file.substr(0, n), format);
             for (const char change : {'\xFF', '\x80', '\x01'}) {
                 std::string changed = format.file;
                 changed[n] = static_cast<char>(changed[n] ^ change);
-                readDamaged(*reader, changed);
+                readDamaged(*reader, changed, format);
             }
         }
     }
@@ -103,25 +155,15 @@ TEST(PenReaderDamage, EveryPrefixAndEveryChangedByte)
 
 TEST(PenReaderDamage, ReadersTakeTheirPlacesInTheLoader)
 {
-    qz::InkLoader loader;
-    const struct {
-        const wchar_t* extension;
-        const wchar_t* description;
-    } expected[] = {
-        {L"pgd", L"Anoto PGD Files"},       {L"pgc", L"Anoto PGC Files"}, {L"pnt", L"Pegasus NoteTaker Files"},
-        {L"dhw", L"ACECAD DigiMemo Files"}, {L"dnd", L"ACECAD e-Book Files"}, {L"dnt", L"DNT Files"},
-    };
-    int previous = -1;
-    for (const auto& e : expected) {
-        const std::vector<qz::DocumentReader*> found = loader.findReadersByExtension(e.extension);
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_STREQ(found[0]->getDescription(), e.description);
-        int index = 0;
-        while (loader.reader(index) != found[0])
-            ++index;
-        EXPECT_GT(index, previous) << "the readers keep their fixed order";
-        previous = index;
-    }
+    inktest::expectRegisteredInOrder({
+        {L"pen", L"Logitech PEN Files"},     {L"pgd", L"Anoto PGD Files"},
+        {L"pgc", L"Anoto PGC Files"},        {L"pnt", L"Pegasus NoteTaker Files"},
+        {L"dhw", L"ACECAD DigiMemo Files"},  {L"dnd", L"ACECAD e-Book Files"},
+        {L"dnt", L"DNT Files"},              {L"dnos", L"DNOS Shell Files v1.2"},
+        {L"top", L"WALTOP Files"},           {L"flynotes", L"FlyWord Ink Files"},
+        {L"eli", L"ELI Files"},              {L"mdr", L"MIDTE Files"},
+        {L"pdf", L"Boogie Board Files"},
+    });
 }
 
 } // namespace

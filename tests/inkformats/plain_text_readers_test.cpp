@@ -110,28 +110,11 @@ TEST(PlainTextReaders, DefaultColourComesFromTheCaller)
 
 TEST(PlainTextReaders, RegisteredInTheirPlacesWithTheirLabels)
 {
-    // In registry order; other readers may stand between them.
-    const std::pair<std::wstring, std::wstring> expected[] = {
+    inktest::expectRegisteredInOrder({
         {L"qnf", L"Quillane Files"},        {L"ink", L"Dravelin SDK INK Files"},
         {L"fpd", L"Full Page Files"},       {L"notes", L"Dravelin Notes Files"},
         {L"ps", L"IBM Crosspad PS Files"}, {L"unp", L"Dravelin Unipen Files"},
-    };
-    QzInkLoader* loader = qzCreateInkLoader();
-    ASSERT_NE(loader, nullptr);
-    size_t next = 0;
-    for (int i = 0; i < qzInkLoaderGetReaderCount(loader); ++i) {
-        QzInkReader* reader = qzInkLoaderGetReader(loader, i);
-        const std::wstring extension = qzInkReaderGetExtension(reader);
-        for (size_t k = 0; k < std::size(expected); ++k) {
-            if (extension != expected[k].first)
-                continue;
-            EXPECT_EQ(k, next) << "out of order: " << testing::PrintToString(extension);
-            EXPECT_EQ(qzInkReaderGetDescription(reader), expected[k].second);
-            next = k + 1;
-        }
-    }
-    EXPECT_EQ(next, std::size(expected));
-    qzInkLoaderDestroy(loader);
+    });
 }
 
 } // namespace
