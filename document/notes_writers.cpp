@@ -118,6 +118,8 @@ void Notes3Writer::startPage()
     if (page_)
         endPage();
     page_ = qzCreateInkPage(a4Width * millimetresPerUnit, a4Height * millimetresPerUnit);
+    if (!page_)
+        out_.setstate(std::ios::failbit);
 }
 
 void Notes3Writer::startStroke()
@@ -125,6 +127,10 @@ void Notes3Writer::startStroke()
     if (stroke_)
         endStroke();
     stroke_ = qzCreateInkStroke();
+    if (!stroke_) {
+        out_.setstate(std::ios::failbit);
+        return;
+    }
     // The raw points stay the document's values, which peers read as they
     // are; the scale gives them their size in millimetres.
     qzInkStrokeSetScale(stroke_, millimetresPerUnit, millimetresPerUnit);
@@ -134,6 +140,8 @@ void Notes3Writer::addPoint(float x, float y)
 {
     if (!stroke_)
         startStroke();
+    if (!stroke_)
+        return;
     const auto storedX = int16Coordinate(*this, out_, x);
     const auto storedY = storedX ? int16Coordinate(*this, out_, y) : std::nullopt;
     if (storedY)
@@ -146,7 +154,8 @@ void Notes3Writer::endStroke()
         return;
     if (!page_)
         startPage();
-    qzInkAddStroke(qzInkPageGetInk(page_), stroke_);
+    if (page_)
+        qzInkAddStroke(qzInkPageGetInk(page_), stroke_);
     qzInkStrokeDestroy(stroke_);
     stroke_ = nullptr;
 }
