@@ -1,11 +1,11 @@
 #include "document/quillane_format.h"
 
+#include "document/coordinate_checks.h"
 #include "document/file_streams.h"
 #include "document/float_geometry.h"
 #include "document/number_text.h"
 #include "document/utf8_text.h"
 
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -22,15 +22,6 @@ bool QuillaneWriter::close()
     return closeOutput(out_);
 }
 
-bool QuillaneWriter::storable(float value)
-{
-    if (std::isfinite(value))
-        return true;
-    reportUnstorableCoordinate(value);
-    out_.setstate(std::ios::failbit);
-    return false;
-}
-
 void QuillaneWriter::startPage()
 {
     out_ << L"StartPage\n";
@@ -38,7 +29,8 @@ void QuillaneWriter::startPage()
 
 void QuillaneWriter::setPageBox(float x, float y, float width, float height)
 {
-    if (storable(x) && storable(y) && storable(width) && storable(height))
+    if (finiteCoordinate(*this, out_, x) && finiteCoordinate(*this, out_, y) && finiteCoordinate(*this, out_, width)
+        && finiteCoordinate(*this, out_, height))
         out_ << L"SetPageBox " << formatFixed(x) << L' ' << formatFixed(y) << L' ' << formatFixed(width) << L' '
              << formatFixed(height) << L'\n';
 }
@@ -50,7 +42,8 @@ void QuillaneWriter::startStroke()
 
 void QuillaneWriter::addPoint(float x, float y)
 {
-    if (storable(x) && storable(y))
+    // "%f" writes an infinity or NaN that no reader takes back.
+    if (finiteCoordinate(*this, out_, x) && finiteCoordinate(*this, out_, y))
         out_ << formatFixed(x) << L' ' << formatFixed(y) << L'\n';
 }
 

@@ -24,9 +24,6 @@ public:
     void addCommand(const std::wstring& line) override;
 
 private:
-    // A value "%f" cannot carry back (infinite, NaN) fails the file.
-    bool storable(float value);
-
     std::wofstream out_;
 };
 

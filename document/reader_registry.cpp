@@ -4,7 +4,9 @@
 #include "document/ink_import.h"
 #include "document/ink_reader.h"
 #include "document/path_extension.h"
+#include "document/pnt_reader.h"
 #include "document/quillane_format.h"
+#include "document/unp_format.h"
 
 namespace quillane {
 
@@ -47,11 +49,11 @@ ReaderRegistry createReaderRegistry()
     registry.add(std::make_unique<PenReader>());
     registry.add(std::make_unique<PgdReader>());
     registry.add(std::make_unique<PgcReader>());
-    // registry.add(std::make_unique<PntReader>());
+    registry.add(std::make_unique<PntReader>());
     registry.add(std::make_unique<DhwReader>());
     registry.add(std::make_unique<SvgReader>());
     registry.add(std::make_unique<PsReader>());
-    // registry.add(std::make_unique<UnpReader>());
+    registry.add(std::make_unique<UnpReader>());
     registry.add(std::make_unique<TopReader>());
     registry.add(std::make_unique<IrxReader>());
     registry.add(std::make_unique<DntReader>());

@@ -1,8 +1,7 @@
 #include "document/stroke_list_writer.h"
 
+#include "document/coordinate_checks.h"
 #include "document/file_streams.h"
-
-#include <cmath>
 
 namespace quillane {
 
@@ -43,12 +42,11 @@ void InkWriter::addPoint(float x, float y)
 
 bool InkWriter::close()
 {
+    // Stacked pages can move a point beyond the float range.
     for (const Stroke& stroke : strokes_) {
         for (const Point& p : stroke) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-                reportUnstorableCoordinate(std::isfinite(p.x) ? p.y : p.x);
-                out_.setstate(std::ios::failbit);
-            }
+            if (finiteCoordinate(*this, out_, p.x))
+                finiteCoordinate(*this, out_, p.y);
         }
     }
     if (!out_.fail()) {

@@ -1,9 +1,11 @@
 #include "document/writer_registry.h"
 
+#include "document/notes_writers.h"
 #include "document/path_extension.h"
 #include "document/quillane_format.h"
 #include "document/safe_save.h"
 #include "document/stroke_list_writer.h"
+#include "document/unp_format.h"
 
 namespace quillane {
 
@@ -81,9 +83,9 @@ WriterRegistry createWriterRegistry()
     WriterRegistry registry;
     registry.add(std::make_unique<QuillaneWriter>());
     registry.add(std::make_unique<InkWriter>());
-    // registry.add(std::make_unique<UnpWriter>());
-    // registry.add(std::make_unique<NotesWriter>());
-    // registry.add(std::make_unique<Notes3Writer>());
+    registry.add(std::make_unique<UnpWriter>());
+    registry.add(std::make_unique<NotesWriter>());
+    registry.add(std::make_unique<Notes3Writer>());
     // The Trakson writer comes with the recognition engine.
     // registry.add(std::make_unique<TrakWriter>());
     return registry;
