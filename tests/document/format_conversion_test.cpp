@@ -7,8 +7,8 @@
 #include "document/writer_registry.h"
 #include "inkformats/pen_tablet_fixtures.h"
 #include "inkformats/stf_encoder.h"
-#include "inklib/qz.h"
 #include "io_support.h"
+#include "notes_fixture.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,35 +30,13 @@ struct Source {
     std::string bytes;
 };
 
-std::string notesV3(const std::vector<std::vector<std::vector<std::pair<int, int>>>>& pages)
+// Points in tenths of a millimetre, as the "notes" writer stores them.
+StrokeSetup tenths(std::vector<std::pair<int, int>> points)
 {
-    QzInkDocument* document = qzCreateInkDocument();
-    for (const auto& strokes : pages) {
-        QzInkPage* page = qzCreateInkPage(210, 297);
-        for (const auto& points : strokes) {
-            QzInkStroke* stroke = qzCreateInkStroke();
-            for (auto [x, y] : points)
-                qzInkStrokeAddPoint(stroke, x, y, 0, 1);
-            qzInkStrokeSetScale(stroke, 0.1, 0.1);
-            qzInkAddStroke(qzInkPageGetInk(page), stroke);
-            qzInkStrokeDestroy(stroke);
-        }
-        qzInkDocumentAddPage(document, page);
-        qzInkPageDestroy(page);
-    }
-    QzWriter* ink = qzCreateWriter();
-    qzInkDocumentWrite(document, ink, -1);
-    QzNotesDocument* notes = qzCreateNotesDocument();
-    qzNotesDocumentSetChunk(notes, "QZ_INK_DOCUMENT", 0, qzWriterGetBufferData(ink), qzWriterGetBufferLength(ink));
-    QzWriter* file = qzCreateWriter();
-    qzNotesDocumentWrite(notes, file);
-    std::string bytes(reinterpret_cast<const char*>(qzWriterGetBufferData(file)),
-                      static_cast<std::size_t>(qzWriterGetBufferLength(file)));
-    qzWriterDestroy(file);
-    qzNotesDocumentDestroy(notes);
-    qzWriterDestroy(ink);
-    qzInkDocumentDestroy(document);
-    return bytes;
+    StrokeSetup stroke;
+    stroke.points = std::move(points);
+    stroke.sx = stroke.sy = 0.1;
+    return stroke;
 }
 
 qztest::StfStroke stfStroke(std::vector<std::pair<int, int>> points)
@@ -83,7 +61,7 @@ std::vector<Source> sources()
         {"text notes", "in.notes",
          "2100 2970\n3\n2\n2\n" + notesStyle + "2\n10 20\n30 40\n" + notesStyle + "1\n50 60\n" + notesPageEnd + "1\n"
              + notesStyle + "2\n70 80\n90 100\n" + notesPageEnd},
-        {"notes container", "in.notes", notesV3({{{{10, 20}, {30, 40}}, {{50, 60}}}, {{{70, 80}, {90, 100}}}})},
+        {"notes container", "in.notes", notesContainer({{{}, {tenths({{10, 20}, {30, 40}}), tenths({{50, 60}})}}, {{}, {tenths({{70, 80}, {90, 100}})}}})},
         {"pnt", "in.pnt", qztest::pntFile({{8000, 10000, {{20, 0, 0, 0, {{10, 20}, {30, 40}}}, {20, 0, 0, 0, {{50, 60}}}}},
                                            {8000, 10000, {{20, 0, 0, 0, {{70, 80}, {90, 100}}}}}})},
         {"unp", "in.unp", ".COORD X Y\n.PEN_DOWN\n10.5 20.25\n30 40\n.PEN_UP\n.PEN_DOWN\n50 60\n.PEN_UP\n"},
