@@ -13,6 +13,14 @@ std::wstring formatNumber(float value)
     return std::wstring(buffer, result.ptr);
 }
 
+std::wstring formatFixed(double value)
+{
+    // Large enough for the 309 integer digits of the largest double.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    return std::wstring(buffer, result.ptr);
+}
+
 std::wistringstream numberInput(const std::wstring& text)
 {
     std::wistringstream in(text);

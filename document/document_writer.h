@@ -1,0 +1,49 @@
+// A writer of one file format: a receiver that turns the events of a document
+// or a page into one file. One instance writes any number of files one after
+// the other; it is used only between open and close.
+#pragma once
+
+#include "document/document_receiver.h"
+#include "document/number_text.h"
+
+#include <string>
+#include <utility>
+
+namespace quillane {
+
+class DocumentWriter : public DocumentReceiver {
+public:
+    // The file extension without the dot, in lower case.
+    virtual const wchar_t* extension() const = 0;
+    // The file-type label of file dialogs.
+    virtual const wchar_t* label() const = 0;
+    // Starts a new file and resets the writer's state; false when the output
+    // cannot be started.
+    virtual bool open(const std::wstring& path) = 0;
+    // True when the whole file was written and closed.
+    virtual bool close() = 0;
+
+    // Why the last file failed when the reason is the content rather than the
+    // file system (such as a coordinate the format cannot hold), so that the
+    // user can be told; empty otherwise. The registry clears it before each
+    // save.
+    const std::wstring& problem() const { return problem_; }
+    void clearProblem() { problem_.clear(); }
+    // The first problem of a file is kept.
+    void reportProblem(std::wstring text)
+    {
+        if (problem_.empty())
+            problem_ = std::move(text);
+    }
+    // For a coordinate that the format cannot hold: a save never changes one
+    // silently.
+    void reportUnstorableCoordinate(float value)
+    {
+        reportProblem(L"The coordinate " + formatNumber(value) + L" cannot be stored in this format.");
+    }
+
+private:
+    std::wstring problem_;
+};
+
+} // namespace quillane

@@ -1,0 +1,216 @@
+#include "document/quillane_format.h"
+
+#include "document/coordinate_checks.h"
+#include "document/file_streams.h"
+#include "document/float_geometry.h"
+#include "document/number_text.h"
+#include "document/utf8_text.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace quillane {
+
+bool QuillaneWriter::open(const std::wstring& path)
+{
+    openUtf8Output(out_, path);
+    return !out_.fail();
+}
+
+bool QuillaneWriter::close()
+{
+    return closeOutput(out_);
+}
+
+void QuillaneWriter::startPage()
+{
+    out_ << L"StartPage\n";
+}
+
+void QuillaneWriter::setPageBox(float x, float y, float width, float height)
+{
+    if (finiteCoordinate(*this, out_, x) && finiteCoordinate(*this, out_, y) && finiteCoordinate(*this, out_, width)
+        && finiteCoordinate(*this, out_, height))
+        out_ << L"SetPageBox " << formatFixed(x) << L' ' << formatFixed(y) << L' ' << formatFixed(width) << L' '
+             << formatFixed(height) << L'\n';
+}
+
+void QuillaneWriter::startStroke()
+{
+    out_ << L"AddStroke\n";
+}
+
+void QuillaneWriter::addPoint(float x, float y)
+{
+    // "%f" writes an infinity or NaN that no reader takes back.
+    if (finiteCoordinate(*this, out_, x) && finiteCoordinate(*this, out_, y))
+        out_ << formatFixed(x) << L' ' << formatFixed(y) << L'\n';
+}
+
+void QuillaneWriter::addCommand(const std::wstring& line)
+{
+    out_ << line << L'\n';
+}
+
+namespace {
+
+// Each session page replays everything read before it, so a small file could
+// ask for a number of events that grows with the square of its size.
+constexpr std::size_t sessionReplayLimit = std::size_t{1} << 24;
+
+std::wstring lowerAscii(std::wstring word)
+{
+    for (wchar_t& c : word) {
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return word;
+}
+
+bool nothingFollows(std::wistream& in)
+{
+    in >> std::ws;
+    return in.peek() == std::char_traits<wchar_t>::eof();
+}
+
+class QnfParse {
+public:
+    explicit QnfParse(DocumentReceiver& receiver) : receiver_(receiver) {}
+
+    // False when the line ends the read as a failure.
+    bool handle(const std::wstring& line);
+
+private:
+    void stroke();
+    void page();
+    bool session();
+    void box(std::wistream& in);
+    void scriptLine(const std::wstring& line, const std::wstring& word);
+
+    DocumentReceiver& receiver_;
+    int pageCount_ = 0;
+    int commentCount_ = 0;
+    int lineIndex_ = 0;
+    std::vector<Point> currentPoints_;
+    std::vector<std::vector<Point>> sessionStrokes_;
+    std::vector<std::wstring> pendingLines_;
+    std::size_t replayed_ = 0;
+};
+
+bool QnfParse::handle(const std::wstring& line)
+{
+    std::wistringstream in = numberInput(line);
+    float x = 0.0f, y = 0.0f;
+    bool ok = true;
+    if (in >> x >> y) {
+        receiver_.addPoint(x, y);
+        currentPoints_.push_back({x, y});
+    } else {
+        in.clear();
+        std::wstring word;
+        in >> word;
+        word = lowerAscii(word);
+        // The writer puts these two words on lines of their own; with more
+        // text after them the line is a script line that must survive.
+        if (word == L"addstroke" && nothingFollows(in))
+            stroke();
+        else if (word == L"startpage" && nothingFollows(in))
+            page();
+        else if (word == L"addsession")
+            ok = session();
+        else if (word == L"setpagebox") {
+            if (pageCount_ == 0)
+                return false;
+            box(in);
+        } else
+            scriptLine(line, word);
+    }
+    ++lineIndex_;
+    return ok;
+}
+
+void QnfParse::stroke()
+{
+    if (pageCount_ == 0 && commentCount_ > 0) {
+        receiver_.startPage();
+        pageCount_ = 1;
+    }
+    receiver_.startStroke();
+    if (!currentPoints_.empty()) {
+        sessionStrokes_.push_back(currentPoints_);
+        currentPoints_.clear();
+    }
+}
+
+void QnfParse::page()
+{
+    // Only comments before the first page start have made the first page
+    // already. Otherwise the page is started here, also at the very first
+    // line, so that an empty first page is kept.
+    if (lineIndex_ != commentCount_ || commentCount_ == 0)
+        receiver_.startPage();
+    ++pageCount_;
+}
+
+bool QnfParse::session()
+{
+    receiver_.startPage();
+    ++pageCount_;
+    if (!currentPoints_.empty()) {
+        sessionStrokes_.push_back(currentPoints_);
+        currentPoints_.clear();
+    }
+    for (const std::vector<Point>& points : sessionStrokes_) {
+        replayed_ += points.size() + 1;
+        if (replayed_ > sessionReplayLimit)
+            return false;
+        receiver_.startStroke();
+        for (const Point& p : points)
+            receiver_.addPoint(p.x, p.y);
+    }
+    replayed_ += pendingLines_.size();
+    if (replayed_ > sessionReplayLimit)
+        return false;
+    for (const std::wstring& pending : pendingLines_)
+        receiver_.addCommand(pending);
+    return true;
+}
+
+void QnfParse::box(std::wistream& in)
+{
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    if (in >> x >> y >> width >> height && width > 0.0f && height > 0.0f)
+        receiver_.setPageBox(x, y, width, height);
+}
+
+void QnfParse::scriptLine(const std::wstring& line, const std::wstring& word)
+{
+    if (!word.empty() && word[0] == L'#') {
+        ++commentCount_;
+        receiver_.addCommand(line);
+        return;
+    }
+    receiver_.addCommand(line);
+    pendingLines_.push_back(line);
+}
+
+} // namespace
+
+bool QuillaneReader::read(DocumentReceiver& receiver, const std::wstring& path)
+{
+    std::ifstream in;
+    openInput(in, path);
+    if (in.fail())
+        return false;
+    QnfParse parse(receiver);
+    std::string line;
+    while (readTextLine(in, line)) {
+        // Leniently decoded, so that one bad byte costs one character rather
+        // than the whole line.
+        if (!parse.handle(widenUtf8(line)))
+            return false;
+    }
+    return !in.bad();
+}
+
+} // namespace quillane

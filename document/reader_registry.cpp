@@ -1,0 +1,68 @@
+#include "document/reader_registry.h"
+
+#include "document/document_builder.h"
+#include "document/ink_import.h"
+#include "document/ink_reader.h"
+#include "document/path_extension.h"
+#include "document/pnt_reader.h"
+#include "document/quillane_format.h"
+#include "document/unp_format.h"
+
+namespace quillane {
+
+std::wstring ReaderRegistry::openFilter() const
+{
+    return openDialogFilter(readers_);
+}
+
+std::vector<DocumentReader*> ReaderRegistry::readersFor(const std::wstring& path) const
+{
+    std::vector<DocumentReader*> found;
+    for (const auto& reader : readers_) {
+        if (hasExtension(path, reader->extension()))
+            found.push_back(reader.get());
+    }
+    return found;
+}
+
+bool ReaderRegistry::read(Document& document, const std::wstring& path) const
+{
+    const std::vector<DocumentReader*> candidates = readersFor(path);
+    if (candidates.empty())
+        return false;
+    DocumentBuilder builder;
+    for (DocumentReader* reader : candidates) {
+        if (reader->read(builder, path)) {
+            document.swap(builder.finish());
+            return true;
+        }
+    }
+    return false;
+}
+
+ReaderRegistry createReaderRegistry()
+{
+    ReaderRegistry registry;
+    registry.add(std::make_unique<QuillaneReader>());
+    registry.add(std::make_unique<InkReader>());
+    registry.add(std::make_unique<NotesReader>());
+    registry.add(std::make_unique<PenReader>());
+    registry.add(std::make_unique<PgdReader>());
+    registry.add(std::make_unique<PgcReader>());
+    registry.add(std::make_unique<PntReader>());
+    registry.add(std::make_unique<DhwReader>());
+    registry.add(std::make_unique<SvgReader>());
+    registry.add(std::make_unique<PsReader>());
+    registry.add(std::make_unique<UnpReader>());
+    registry.add(std::make_unique<TopReader>());
+    registry.add(std::make_unique<IrxReader>());
+    registry.add(std::make_unique<DntReader>());
+    registry.add(std::make_unique<EliReader>());
+    registry.add(std::make_unique<DppmlReader>());
+    registry.add(std::make_unique<AntReader>());
+    // The Trakson reader comes with the recognition engine.
+    // registry.add(std::make_unique<TrakReader>());
+    return registry;
+}
+
+} // namespace quillane

@@ -1,0 +1,65 @@
+#include "document/file_streams.h"
+#include "io_support.h"
+#include "recording.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace quillane;
+using namespace quillane::testing;
+
+TEST(FileStreams, Utf8OutputWhateverTheLocale)
+{
+    GlobalCommaLocale comma;
+    qztest::TempFolder folder;
+    const std::filesystem::path path = folder.path() / "\xC3\xA9t\xC3\xA9.txt";
+    std::wofstream out;
+    openUtf8Output(out, widePath(path));
+    ASSERT_FALSE(out.fail());
+    out << L"a\u00E9\u20AC\U0001D11E " << 1234567.5 << L' ' << 0.25f << L' ' << 1000000 << L'\n'
+        << static_cast<wchar_t>(0xD800) << static_cast<wchar_t>(0x110000) << L'\n';
+    EXPECT_TRUE(closeOutput(out));
+    EXPECT_EQ(fileBytes(path), "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E 1.23457e+06 0.25 1000000\n"
+                               "\xEF\xBF\xBD\xEF\xBF\xBD\n");
+
+    // The same stream opens the next file afresh, truncating it.
+    openUtf8Output(out, widePath(path));
+    out << L"x";
+    EXPECT_TRUE(closeOutput(out));
+    EXPECT_EQ(fileBytes(path), "x");
+}
+
+TEST(FileStreams, PathsThatOpenNothing)
+{
+    qztest::TempFolder folder;
+    const std::wstring paths[] = {
+        widePath(folder.path() / "missing" / "a.txt"),
+        widePath(folder.path()),
+        std::wstring(L"a\0b", 3),
+    };
+    for (const std::wstring& path : paths) {
+        std::wofstream text;
+        openUtf8Output(text, path);
+        EXPECT_TRUE(text.fail());
+        EXPECT_FALSE(closeOutput(text));
+        std::ofstream bytes;
+        openBinaryOutput(bytes, path);
+        EXPECT_TRUE(bytes.fail());
+        std::ifstream in;
+        openInput(in, path + L"x");
+        EXPECT_TRUE(in.fail());
+    }
+    EXPECT_FALSE(systemPath(std::wstring(L"a\0b", 3)).has_value());
+}
+
+TEST(FileStreams, LinesWithEitherLineEnd)
+{
+    std::istringstream in("a\r\nb\n\r\r\nc\rd\n\nlast");
+    std::vector<std::string> lines;
+    std::string line;
+    while (readTextLine(in, line))
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "\r", "c\rd", "", "last"}));
+}

@@ -1,0 +1,77 @@
+#include "document/path_extension.h"
+#include "document/reader_registry.h"
+#include "io_support.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillane;
+using namespace quillane::testing;
+
+TEST(PathExtension, TextAfterTheLastDot)
+{
+    struct Case {
+        const wchar_t* path;
+        std::optional<std::wstring> extension;
+    };
+    const Case cases[] = {
+        {L"a.qnf", L"qnf"},
+        {L"/x/A.QNF", L"qnf"},
+        {L"a.b.Notes", L"notes"},
+        {L"noextension", std::nullopt},
+        {L"folder.d/name", L"d/name"},
+        {L"ends.", L""},
+        {L".hidden", L"hidden"},
+        {L"a.\u0130NK", L"\u0130nk"},  // only ASCII letters change
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pathExtension(c.path), c.extension) << narrowToUtf8(c.path);
+}
+
+TEST(ReaderRegistry, ReadersForAPath)
+{
+    const ReaderRegistry readers = createReaderRegistry();
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* extension;  // null: no reader
+    };
+    const Case cases[] = {
+        {L"/d/a.QNF", L"qnf"}, {L"a.ink", L"ink"},     {L"a.xml", L"xml"}, {L"noextension", nullptr},
+        {L"dir.qnf/file", nullptr}, {L"a.qnf.", nullptr}, {L"a.notes2", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::vector<DocumentReader*> found = readers.readersFor(c.path);
+        if (!c.extension) {
+            EXPECT_TRUE(found.empty()) << narrowToUtf8(c.path);
+            EXPECT_FALSE(readers.canRead(c.path)) << narrowToUtf8(c.path);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << narrowToUtf8(c.path);
+        EXPECT_STREQ(found[0]->extension(), c.extension);
+    }
+}
+
+TEST(ReaderRegistry, AFailedReadLeavesTheDocumentAlone)
+{
+    qztest::TempFolder folder;
+    const ReaderRegistry readers = createReaderRegistry();
+    Document document;
+    buildDocument(document, [](DocumentBuilder& b) { b.addCommand(L"Kept"); });
+    struct Case {
+        const char* name;
+        std::wstring path;
+    };
+    const Case cases[] = {
+        {"reader refuses", folder.write("bad.qnf", "AddStroke\n1 1\nSetPageBox 0 0 1 1\n")},
+        {"no reader", folder.write("a.txt", "StartPage\n")},
+        {"no file", widePath(folder.path() / "gone.qnf")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(readers.read(document, c.path)) << c.name;
+        EXPECT_EQ(describe(document), "[page {Kept}]") << c.name;
+    }
+    // SetPageBox before any page is what the reader refuses; after a page it
+    // is read.
+    ASSERT_TRUE(readers.read(document, folder.write("good.qnf", "StartPage\nSetPageBox 0 0 1 1\nAddStroke\n1 1\n")));
+    EXPECT_EQ(describe(document), "[page box 0 0 1 1 (1,1)]");
+}
