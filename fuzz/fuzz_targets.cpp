@@ -15,6 +15,7 @@ constexpr std::array kTargets = {
     Target{"xml_parser", xmlParser},
     Target{"ink_script", inkScript},
     Target{"canvas_paste", canvasPaste},
+    Target{"app_readers", appReaders},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "document/quillane_format.h"
 #include "document/reader_registry.h"
 #include "document/writer_registry.h"
+#include "app_fuzz_seed.h"
 #include "io_support.h"
 #include "recording.h"
 #include "temp_folder.h"
@@ -73,6 +74,7 @@ TEST(QuillaneReader, LinesBecomeEvents)
     qztest::TempFolder folder;
     QuillaneReader reader;
     for (const Case& c : cases) {
+        quillane::testing::appReaderFuzzSeed("a.qnf", c.file);
         RecordingReceiver receiver;
         EXPECT_EQ(reader.read(receiver, folder.write("a.qnf", c.file)), c.result) << c.name;
         if (c.result) {

@@ -2,6 +2,7 @@
 // sends, recorded as text lines.
 #pragma once
 
+#include "app_fuzz_seed.h"
 #include "recording.h"
 #include "temp_folder.h"
 
@@ -25,6 +26,7 @@ void expectReaderCases(Read read, const char* fileName, const std::vector<Reader
 {
     qztest::TempFolder folder;
     for (const ReaderCase& c : cases) {
+        appReaderFuzzSeed(fileName, c.content);
         RecordingReceiver receiver;
         EXPECT_EQ(read(receiver, folder.write(fileName, c.content)), c.result) << c.name;
         EXPECT_EQ(receiver.events, c.events) << c.name;
