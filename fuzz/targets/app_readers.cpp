@@ -1,12 +1,13 @@
 // The application's readers: the first byte picks one from its reader
 // registry (the qnf, ink script, PNT and UNIPEN readers of its own, and the
 // formats imported through the ink library), the rest is the file. What a
-// reader accepts is saved as qnf and as UNIPEN and must open again from
+// reader accepts is saved as qnf, UNIPEN and notes and must open again from
 // there; qnf keeps every stroke with its points.
 #include "fuzz/fuzz_targets.h"
 
 #include "document/document.h"
 #include "document/document_builder.h"
+#include "document/ink_import.h"
 #include "document/quillane_format.h"
 #include "document/reader_registry.h"
 #include "document/unp_format.h"
@@ -94,6 +95,7 @@ int appReaders(const uint8_t* data, size_t size)
     const quillane::Document& document = builder.finish();
     saveAndReopen<quillane::QuillaneReader>(document, L"qnf", true);
     saveAndReopen<quillane::UnpReader>(document, L"unp", false);
+    saveAndReopen<quillane::NotesReader>(document, L"notes", false);
     return 0;
 }
 
