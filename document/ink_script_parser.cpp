@@ -406,7 +406,7 @@ void InkScriptParser::appendRange(const InkScriptRange& range)
     // A range that goes on where a whole-stroke range ends joins it.
     if (!pending_.empty() && range.firstPoint == 0) {
         InkScriptRange& last = pending_.back();
-        if (last.lastPoint == -1 && last.lastStroke + 1 == range.firstStroke) {
+        if (last.lastPoint == -1 && std::int64_t{last.lastStroke} + 1 == range.firstStroke) {
             last.lastStroke = range.lastStroke;
             last.lastPoint = range.lastPoint;
             return;

@@ -76,6 +76,8 @@ TEST(InkScriptParser, StrokesAndRanges)
         {"STROKES with an integer adds strokes", "STROKES 2 1 1 1 1 2 2", implicitPageAnd({"stroke 1 1", "stroke 2 2"}),
          0},
         {"a range past the strokes", "SET_STROKES 0", implicitPage, 3},
+        // No stroke follows the largest index, so nothing merges into it.
+        {"a range after the largest stroke index", "SET_STROKES 2147483647,0", implicitPage, 3},
         {"a backward range", "STROKES 2 1 1 1 1 2 2 START_FIELD \"f\" SET_STROKES 1-0", {"page \"\"", "field \"f\""}, 3},
         {"a point past the stroke", "STROKES 1 1 1 1 START_FIELD \"f\" SET_STROKES 0:1-0", {"page \"\"", "field \"f\""},
          3},
