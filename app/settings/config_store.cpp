@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace quillane {
@@ -70,24 +69,24 @@ wxString readConfigText(const wxString& path)
     const std::filesystem::file_status status = name ? std::filesystem::status(*name, error) : std::filesystem::file_status();
     if (status.type() == std::filesystem::file_type::not_found)
         return {};
-    if (!name || error || std::filesystem::is_directory(status)) {
+    // Only a regular file: a device or a pipe could give bytes without end.
+    if (!name || error || !std::filesystem::is_regular_file(status)) {
         warn(path, "cannot be read");
         return {};
     }
     std::ifstream in;
     openInput(in, path.ToStdWstring());
     std::string bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        if (size > static_cast<std::streamoff>(kMaxConfigBytes)) {
-            warn(path, "is too large");
-            return {};
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char block[65536];
+    while (in && bytes.size() <= kMaxConfigBytes) {
+        in.read(block, sizeof block);
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
     }
-    if (!in.is_open() || in.bad() || bytes.size() > kMaxConfigBytes) {
+    if (bytes.size() > kMaxConfigBytes) {
+        warn(path, "is too large");
+        return {};
+    }
+    if (!in.eof() || in.bad()) {
         warn(path, "cannot be read");
         return {};
     }

@@ -146,7 +146,7 @@ TEST(ConfigStore, MalformedLinesAreReportedNotAsserted)
     EXPECT_EQ(assertions, 1);
 }
 
-TEST(ConfigStore, AFileTooLargeOrAFolderIsNoConfiguration)
+TEST(ConfigStore, AFileTooLargeOrNoFileIsNoConfiguration)
 {
     const TempFolder folder;
     const std::filesystem::path large = folder.path() / "large.cfg";
@@ -159,6 +159,14 @@ TEST(ConfigStore, AFileTooLargeOrAFolderIsNoConfiguration)
     }
     EXPECT_EQ(std::filesystem::file_size(large), (16u << 20) + 1);
 
+    // A device gives bytes without end.
+    const std::filesystem::path device = folder.path() / "device.cfg";
+    std::filesystem::create_symlink("/dev/zero", device);
+    {
+        ConfigStore store(pathOf(device));
+        EXPECT_EQ(readKey(store, "TreeFontSize"), "<absent>");
+    }
+
     // A folder where the file should be: nothing to read, and a write fails
     // without touching it.
     const std::filesystem::path taken = folder.path() / "taken.cfg";
@@ -167,7 +175,7 @@ TEST(ConfigStore, AFileTooLargeOrAFolderIsNoConfiguration)
     store.Write("ZoomFit", "1");
     EXPECT_FALSE(store.Flush());
     EXPECT_TRUE(std::filesystem::is_directory(taken / "inside"));
-    EXPECT_EQ(fileCount(folder.path()), 2u) << "no temporary file stays behind";
+    EXPECT_EQ(fileCount(folder.path()), 3u) << "no temporary file stays behind";
 }
 
 TEST(ConfigStore, AStoreWithoutAFileKeepsItsValuesInMemory)

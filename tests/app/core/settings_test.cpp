@@ -161,6 +161,11 @@ TEST(Settings, ResourceDirectoriesAreExistingFoldersTakenAgainstTheApplicationDi
     EXPECT_EQ(getResourceDirectories(),
               (std::vector<std::wstring>{base + L"/absolute/", base + L"/a/relative/", base + L"/a/relative/"}));
 
+    // Variables are expanded in the stored list before it is split.
+    const ScopedEnv lists("QZ_TEST_LIST", root.string() + "/absolute;../../relative");
+    installed.store().Write("ResourceDirectories", "$QZ_TEST_LIST;missing");
+    EXPECT_EQ(getResourceDirectories(), (std::vector<std::wstring>{base + L"/absolute/", base + L"/a/relative/"}));
+
     // A leading "~" is the home folder.
     const ScopedEnv home("HOME", root.string());
     installed.store().Write("ResourceDirectories", "~/absolute");
