@@ -1,0 +1,220 @@
+#include "app/settings/config_access.h"
+
+#include "app/settings/settings.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cwctype>
+
+namespace quillane {
+
+namespace {
+
+bool isDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+// The decimal number at the start of the text (blanks before it skipped):
+// digits with an optional point and exponent, in the classic form whatever
+// the process locale; 0 when there is none or it is beyond a double.
+double leadingNumber(const std::wstring& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
+        ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        if (text[i] == L'-')
+            number.push_back('-');
+        ++i;
+    }
+    const auto digits = [&] {
+        std::size_t count = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i, ++count)
+            number.push_back(static_cast<char>(text[i]));
+        return count;
+    };
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == L'.') {
+        number.push_back('.');
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return 0.0;
+    if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
+        const std::size_t mark = i;
+        const std::size_t before = number.size();
+        number.push_back('e');
+        ++i;
+        if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+            number.push_back(static_cast<char>(text[i++]));
+        if (digits() == 0) {
+            // "2e" or "2e+" ends the number before the "e".
+            number.resize(before);
+            i = mark;
+        }
+    }
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(), value);
+    return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+std::wstring readWithDefault(const wxConfigBase& store, const wxString& key, const std::wstring& defaultText)
+{
+    // This read expands the default's variables too.
+    return store.Read(key, wxString(defaultText)).ToStdWstring();
+}
+
+} // namespace
+
+std::wstring readConfigString(const wxConfigBase& store, const wxString& key, const std::wstring& defaultText)
+{
+    wxString value;
+    return store.Read(key, &value) ? value.ToStdWstring() : defaultText;
+}
+
+std::wstring joinConfigList(const std::vector<std::wstring>& items)
+{
+    std::wstring text;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k > 0)
+            text += L';';
+        text += items[k];
+    }
+    return text;
+}
+
+std::vector<std::wstring> splitConfigList(const std::wstring& text)
+{
+    std::vector<std::wstring> items;
+    if (text.empty())
+        return items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(L';', start);
+        items.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    while (items.size() > 1 && items.back().empty())
+        items.pop_back();
+    return items;
+}
+
+std::vector<std::wstring> readConfigList(const wxConfigBase& store, const wxString& key,
+                                         const std::vector<std::wstring>& defaultList)
+{
+    return splitConfigList(readConfigString(store, key, joinConfigList(defaultList)));
+}
+
+std::optional<int> readConfigInteger(const wxConfigBase& store, const wxString& key)
+{
+    wxString text;
+    long value = 0;
+    if (!store.Read(key, &text) || !text.ToLong(&value) || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<double> readConfigNumber(const wxConfigBase& store, const wxString& key)
+{
+    wxString text;
+    if (!store.Read(key, &text))
+        return std::nullopt;
+    return leadingNumber(text.ToStdWstring());
+}
+
+void writeConfigFlag(wxConfigBase& store, const wxString& key, bool value)
+{
+    store.Write(key, wxString(value ? "1" : "0"));
+}
+
+std::wstring getLastOpenedInkDir(const wxConfigBase& store)
+{
+    return readWithDefault(store, "LastOpenedInkDir", std::wstring());
+}
+
+std::wstring getLastOpenedResDir(const wxConfigBase& store)
+{
+    const std::vector<std::wstring> directories =
+        existingResourceDirectories(readConfigList(store, "ResourceDirectories", defaultResourceDirectories()));
+    return readWithDefault(store, "LastOpenedResDir", directories.empty() ? std::wstring() : directories.front());
+}
+
+std::wstring getLastOpenedScriptDir(const wxConfigBase& store)
+{
+    return readWithDefault(store, "LastOpenedScriptDir", std::wstring());
+}
+
+std::wstring getLastSavedInkDir(const wxConfigBase& store)
+{
+    return readWithDefault(store, "LastSavedInkDir", std::wstring());
+}
+
+void setLastOpenedInkDir(wxConfigBase& store, const std::wstring& dir)
+{
+    store.Write("LastOpenedInkDir", wxString(dir));
+}
+
+void setLastOpenedResDir(wxConfigBase& store, const std::wstring& dir)
+{
+    store.Write("LastOpenedResDir", wxString(dir));
+}
+
+void setLastOpenedScriptDir(wxConfigBase& store, const std::wstring& dir)
+{
+    store.Write("LastOpenedScriptDir", wxString(dir));
+}
+
+void setLastSavedInkDir(wxConfigBase& store, const std::wstring& dir)
+{
+    store.Write("LastSavedInkDir", wxString(dir));
+}
+
+FrameSize readFrameGeometry(const wxConfigBase& store)
+{
+    const FrameSize fallback{400, 300};
+    std::optional<int> values[4];
+    const char* const keys[4] = {"x", "y", "width", "height"};
+    for (int k = 0; k < 4; ++k) {
+        values[k] = readConfigInteger(store, keys[k]);
+        if (!values[k])
+            return fallback;
+    }
+    return {*values[2], *values[3]};
+}
+
+void writeFrameGeometry(wxConfigBase& store, FramePosition position, FrameSize size)
+{
+    store.Write("x", static_cast<long>(position.x));
+    store.Write("y", static_cast<long>(position.y));
+    store.Write("width", static_cast<long>(size.width));
+    store.Write("height", static_cast<long>(size.height));
+}
+
+bool getMaximize(const wxConfigBase& store)
+{
+    const std::optional<int> value = readConfigInteger(store, "Maximize");
+    return value && *value != 0;
+}
+
+void setMaximize(wxConfigBase& store, bool maximized)
+{
+    writeConfigFlag(store, "Maximize", maximized);
+}
+
+ScriptHistoryGroup::ScriptHistoryGroup(wxConfigBase& store) : store_(store)
+{
+    store_.SetPath("/Recognition_Script");
+}
+
+ScriptHistoryGroup::~ScriptHistoryGroup()
+{
+    store_.SetPath("/");
+}
+
+} // namespace quillane

@@ -1,0 +1,291 @@
+#include "app/settings/settings.h"
+
+#include "app/settings/application_directory.h"
+#include "app/settings/config_access.h"
+#include "app/settings/config_store.h"
+#include "app/settings/platform_names.h"
+#include "document/number_text.h"
+#include "document/utf8_text.h"
+
+#include <wx/filename.h>
+
+#include <algorithm>
+
+namespace quillane {
+
+namespace {
+
+std::wstring engineDefault;
+
+KindSwitch& installedKindSwitch()
+{
+    static KindSwitch kindSwitch;
+    return kindSwitch;
+}
+
+bool readBool(const char* key, bool defaultValue)
+{
+    const wxConfigBase* store = settingsStore();
+    const std::optional<int> value = store ? readConfigInteger(*store, key) : std::nullopt;
+    return value ? *value != 0 : defaultValue;
+}
+
+int readInt(const char* key, int defaultValue)
+{
+    const wxConfigBase* store = settingsStore();
+    return store ? readConfigInteger(*store, key).value_or(defaultValue) : defaultValue;
+}
+
+double readDouble(const char* key, double defaultValue)
+{
+    const wxConfigBase* store = settingsStore();
+    return store ? readConfigNumber(*store, key).value_or(defaultValue) : defaultValue;
+}
+
+std::wstring readText(const char* key, const std::wstring& defaultText)
+{
+    const wxConfigBase* store = settingsStore();
+    return store ? readConfigString(*store, key, defaultText) : defaultText;
+}
+
+void writeText(const char* key, const std::wstring& text)
+{
+    if (wxConfigBase* store = settingsStore())
+        store->Write(key, wxString(text));
+}
+
+void writeBool(const char* key, bool value)
+{
+    if (wxConfigBase* store = settingsStore())
+        writeConfigFlag(*store, key, value);
+}
+
+int readMargin(const char* key)
+{
+    return saturatingTruncate(readDouble(key, 0.0));
+}
+
+} // namespace
+
+bool getEnableSoftAliasing()
+{
+    return readBool("EnableSoftAliasing", false);
+}
+
+int getPressureFactor()
+{
+    return readInt("PressureFactor", 1);
+}
+
+int getSmoothingFactor()
+{
+    return readInt("SmoothingFactor", 1);
+}
+
+int getLeftMarginFactor()
+{
+    return readMargin("LeftMarginFactor");
+}
+
+int getRightMarginFactor()
+{
+    return readMargin("RightMarginFactor");
+}
+
+int getTopMarginFactor()
+{
+    return readMargin("TopMarginFactor");
+}
+
+int getBottomMarginFactor()
+{
+    return readMargin("BottomMarginFactor");
+}
+
+bool getWrapLinesInRecognitionTextEditor()
+{
+    return readBool("WrapLinesInRecognitionTextEditor", false);
+}
+
+void computeDefaultEngineLibraryPath()
+{
+    engineDefault = widenUtf8("../../../engine/bin/" + platformName() + "-" + platformArchitecture() + "/"
+                              + sharedLibraryFileName("DravelinEngine"));
+}
+
+const std::wstring& defaultEngineLibraryPath()
+{
+    return engineDefault;
+}
+
+std::wstring getEngineLibraryPath()
+{
+    computeDefaultEngineLibraryPath();
+    return readText("DravelinEngine", engineDefault);
+}
+
+const std::vector<std::wstring>& defaultResourceDirectories()
+{
+    static const std::vector<std::wstring> directories{L"../../../resources"};
+    return directories;
+}
+
+std::vector<std::wstring> existingResourceDirectories(const std::vector<std::wstring>& items)
+{
+    const wxString applicationDirectory(getApplicationDirectory());
+    std::vector<std::wstring> directories;
+    for (const std::wstring& item : items) {
+        wxFileName directory(wxString(item + L"/"));
+        if (!directory.IsAbsolute())
+            directory.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, applicationDirectory);
+        if (directory.DirExists())
+            directories.push_back(directory.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR).ToStdWstring());
+    }
+    return directories;
+}
+
+std::vector<std::wstring> getResourceDirectories()
+{
+    const wxConfigBase* store = settingsStore();
+    return existingResourceDirectories(store ? readConfigList(*store, "ResourceDirectories", defaultResourceDirectories())
+                                             : defaultResourceDirectories());
+}
+
+std::wstring getRecognitionPreferences()
+{
+    return readText("RecognitionPreferences", std::wstring());
+}
+
+void setRecognitionPreferences(const std::wstring& script)
+{
+    writeText("RecognitionPreferences", script);
+}
+
+std::wstring getDefaultExtensionName()
+{
+    return L"Text";
+}
+
+std::wstring getCurrentExtensionName()
+{
+    return readText("QuillaneExtension", getDefaultExtensionName());
+}
+
+bool setCurrentExtensionName(const std::wstring& name)
+{
+    const KindSwitch& kinds = installedKindSwitch();
+    const std::vector<std::wstring> names = kinds.kindNames ? kinds.kindNames() : std::vector<std::wstring>();
+    const bool registered = std::any_of(names.begin(), names.end(), [&name](const std::wstring& candidate) {
+        return wxString(candidate).IsSameAs(wxString(name), false);
+    });
+    if (!registered)
+        return false;
+    writeText("QuillaneExtension", name);
+    if (kinds.activateKind)
+        kinds.activateKind(getCurrentExtensionName());
+    if (kinds.rebuildFrame)
+        kinds.rebuildFrame();
+    return true;
+}
+
+void setKindSwitch(KindSwitch kindSwitch)
+{
+    installedKindSwitch() = std::move(kindSwitch);
+}
+
+std::wstring getTreeFontName()
+{
+    return readText("TreeFontName", L"Arial Unicode MS");
+}
+
+int getTreeFontSize()
+{
+    return readInt("TreeFontSize", 8);
+}
+
+bool getShowNormalizedRecognitionScores()
+{
+    return readBool("ShowNormalizedRecognitionScores", true);
+}
+
+bool getShowSelectedCandidateIndex()
+{
+    return readBool("ShowSelectedCandidateIndex", true);
+}
+
+bool getShowSpellingDistortionRatio()
+{
+    return readBool("ShowSpellingDistortionRatio", true);
+}
+
+bool getRenderInk()
+{
+    return readBool("RenderInk", false);
+}
+
+bool getShowSliderBar()
+{
+    return readBool("ShowSliderBar", true);
+}
+
+void setShowSliderBar(bool show)
+{
+    writeBool("ShowSliderBar", show);
+}
+
+bool getShowStatusBar()
+{
+    return readBool("ShowStatusBar", true);
+}
+
+void setShowStatusBar(bool show)
+{
+    writeBool("ShowStatusBar", show);
+}
+
+bool getShowStrokesDirection()
+{
+    return readBool("ShowStrokesDirection", false);
+}
+
+bool getShowToolBar()
+{
+    return readBool("ShowToolBar", true);
+}
+
+void setShowToolBar(bool show)
+{
+    writeBool("ShowToolBar", show);
+}
+
+bool getViewA4PageBorders()
+{
+    return readBool("ViewA4PageBorders", false);
+}
+
+double getMouseWheelZoomFactor()
+{
+    return readDouble("MouseWheelZoomFactor", 1.5);
+}
+
+double getZoomFactor()
+{
+    return readDouble("ZoomFactor", 1.5);
+}
+
+bool getZoomFit()
+{
+    return readBool("ZoomFit", false);
+}
+
+void setZoomFit(bool fit)
+{
+    writeBool("ZoomFit", fit);
+}
+
+int getZoomFitBehaviour()
+{
+    return readInt("ZoomFitBehaviour", 0);
+}
+
+} // namespace quillane
