@@ -6,6 +6,7 @@
 #include "engine/kinds/trakson/trakson_objects.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace qzengine {
@@ -271,7 +272,12 @@ bool storesTrakson(const Object& object) { return dynamic_cast<const TraksonInk*
 
 void appendNumber(std::string& out, float value)
 {
-    // Shortest form that reads back as the same float, whatever the locale.
+    // Shortest form that reads back as the same float, whatever the locale;
+    // "-0" would read back as the integer 0.
+    if (value == 0 && std::signbit(value)) {
+        out += "-0.0";
+        return;
+    }
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     out.append(text, result.ptr);

@@ -4,6 +4,7 @@
 #include "engine/core/json_survey.h"
 #include "engine/core/text.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -12,8 +13,11 @@ namespace qzengine {
 
 float traksonCoordinate(double value)
 {
-    require(std::isfinite(value) && std::fabs(value) <= FLT_MAX, QZ_E_INVALID_ARGUMENT);
-    return static_cast<float>(value);
+    // Up to half a step above the largest float, a value still rounds to it
+    // (the shortest text of FLT_MAX reads back as such a double).
+    constexpr double kRoundsToFloat = 0x1.ffffffp127;
+    require(std::isfinite(value) && std::fabs(value) < kRoundsToFloat, QZ_E_INVALID_ARGUMENT);
+    return static_cast<float>(std::clamp(value, double{-FLT_MAX}, double{FLT_MAX}));
 }
 
 TraksonStroke::TraksonStroke(std::shared_ptr<const TraksonPoints> points)
