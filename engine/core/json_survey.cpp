@@ -63,8 +63,9 @@ public:
     bool end_array() { return close(); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&)
     {
-        // An error at the end of the input means the text stopped short.
-        code_ = position >= size_ && sawValue_ ? QZ_E_PREMATURE_END_OF_DATA : QZ_E_UNSUPPORTED_SERIALIZATION;
+        // The lexer reports a position past the last byte only when it ran
+        // out of input: the text stopped short.
+        code_ = position > size_ && sawValue_ ? QZ_E_PREMATURE_END_OF_DATA : QZ_E_UNSUPPORTED_SERIALIZATION;
         return false;
     }
 
