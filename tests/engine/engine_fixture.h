@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,10 +36,16 @@ struct EngineApi {
 #undef QZ_ENGINE_API_MEMBER
 };
 
+// CTest names the build folder; run by hand, a test program finds it from
+// its own place, <build>/tests/.
 inline std::string engineLibraryPath()
 {
     const char* build = std::getenv("QZ_TEST_BINARY_DIR");
-    return std::string(build ? build : ".") + "/engine/bin/lin-x64/libDravelinEngine.so";
+    std::error_code error;
+    const std::filesystem::path folder =
+        build ? std::filesystem::path(build)
+              : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
+    return (folder / "engine/bin/lin-x64/libDravelinEngine.so").string();
 }
 
 // The entry points of the loaded library; a library that cannot be loaded or
@@ -103,7 +110,8 @@ struct MemoryReader {
     {
         auto* self = static_cast<MemoryReader*>(user);
         const size_t n = std::min({size, self->piece, self->bytes.size()});
-        std::memcpy(buffer, self->bytes.data(), n);
+        if (n > 0)
+            std::memcpy(buffer, self->bytes.data(), n);
         self->bytes.remove_prefix(n);
         return n;
     }
