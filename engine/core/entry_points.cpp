@@ -60,6 +60,13 @@ PropertyValue checkedValue(const PropertyInfo& info, const void* value, size_t s
     return bytes;
 }
 
+// Where a property's value is to be copied: its size, and a buffer.
+void checkBuffer(const PropertyInfo& info, const void* buffer, size_t size)
+{
+    require(size == info.size, QZ_E_INVALID_SIZE);
+    require(buffer != nullptr, QZ_E_INVALID_USER_BUFFER);
+}
+
 // The engine after a callback, which may have destroyed it.
 Engine& liveEngine(qzEngine e)
 {
@@ -176,9 +183,7 @@ qzBool qzGetTypeProperty(qzEngine e, qzTypeId type, qzPropertyId prop, void* buf
     return call(
         "qzGetTypeProperty", e, qzBool{0},
         [&](Engine& engine) {
-            const PropertyInfo& info = typeProperty(engine, type, prop);
-            require(size == info.size, QZ_E_INVALID_SIZE);
-            require(buffer != nullptr, QZ_E_INVALID_USER_BUFFER);
+            checkBuffer(typeProperty(engine, type, prop), buffer, size);
             std::memcpy(buffer, engine.typePropertyValue(type).data(), size);
             return qzBool{1};
         },
@@ -307,8 +312,7 @@ qzBool qzGetProperty(qzEngine e, qzObject o, qzPropertyId prop, void* buffer, si
         [&](Engine& engine) {
             const Object& object = engine.object(o);
             const PropertyInfo& info = objectProperty(engine, object, prop);
-            require(size == info.size, QZ_E_INVALID_SIZE);
-            require(buffer != nullptr, QZ_E_INVALID_USER_BUFFER);
+            checkBuffer(info, buffer, size);
             if (info.load != nullptr)
                 info.load(object, buffer);
             else

@@ -34,24 +34,35 @@ private:
     int fd_;
 };
 
+// Reads in pieces until read() answers 0; read(buffer, size) answers what it
+// put there.
+template <class Read>
+std::string readAll(Read read)
+{
+    std::string bytes;
+    for (;;) {
+        // One byte past the limit tells a source that is too long.
+        const size_t want = std::min(kChunkBytes, kMaxReadBytes + 1 - bytes.size());
+        require(want > 0, QZ_E_LIMIT_EXCEEDED);
+        const size_t before = bytes.size();
+        bytes.resize(before + want);
+        const size_t got = read(bytes.data() + before, want);
+        bytes.resize(before + got);
+        if (got == 0)
+            return bytes;
+    }
+}
+
 } // namespace
 
 std::string readStream(qzReadCallback read, void* userData)
 {
     require(read != nullptr, QZ_E_INVALID_CALLBACK);
-    std::string bytes;
-    for (;;) {
-        // One byte past the limit tells a stream that is too long.
-        const size_t want = std::min(kChunkBytes, kMaxReadBytes + 1 - bytes.size());
-        require(want > 0, QZ_E_LIMIT_EXCEEDED);
-        const size_t before = bytes.size();
-        bytes.resize(before + want);
-        const size_t got = read(bytes.data() + before, want, userData);
-        require(got <= want, QZ_E_IO_FAILURE);
-        bytes.resize(before + got);
-        if (got == 0)
-            return bytes;
-    }
+    return readAll([&](char* buffer, size_t size) {
+        const size_t got = read(buffer, size, userData);
+        require(got <= size, QZ_E_IO_FAILURE);
+        return got;
+    });
 }
 
 void writeStream(qzWriteCallback write, void* userData, std::string_view bytes)
@@ -74,23 +85,15 @@ std::string readRegularFile(const std::string& path)
     struct stat status {};
     require(::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode), QZ_E_IO_FAILURE);
     require(static_cast<uint64_t>(status.st_size) <= kMaxReadBytes, QZ_E_LIMIT_EXCEEDED);
-    std::string bytes;
-    for (;;) {
-        // The file may grow while it is read.
-        const size_t want = std::min(kChunkBytes, kMaxReadBytes + 1 - bytes.size());
-        require(want > 0, QZ_E_LIMIT_EXCEEDED);
-        const size_t before = bytes.size();
-        bytes.resize(before + want);
-        const ssize_t got = ::read(file.get(), bytes.data() + before, want);
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(before);
-            continue;
-        }
+    // The file may grow while it is read.
+    return readAll([&](char* buffer, size_t size) {
+        ssize_t got;
+        do
+            got = ::read(file.get(), buffer, size);
+        while (got < 0 && errno == EINTR);
         require(got >= 0, QZ_E_IO_FAILURE);
-        bytes.resize(before + static_cast<size_t>(got));
-        if (got == 0)
-            return bytes;
-    }
+        return static_cast<size_t>(got);
+    });
 }
 
 std::string pathArgument(const qzText* path)

@@ -218,56 +218,42 @@ enum {
     X(AcquireObject) X(CloneObject) X(ReleaseObject) X(IsSame) X(GetType) X(GetProperty) X(SetProperty)    \
     X(LoadObjectFromFile) X(StoreObjectToFile)
 
-typedef qzEngine (*qzPfnCreateEngine)(uint32_t apiVersion);
-typedef void (*qzPfnDestroyEngine)(qzEngine e);
-typedef qzErrorCode (*qzPfnGetError)(qzEngine e /* NULL: this thread's error of a call without engine */);
-typedef void (*qzPfnSetError)(qzEngine e, qzErrorCode code);
-typedef const void* (*qzPfnGetInterface)(qzEngine e, qzInterfaceId iid);
-typedef qzBool (*qzPfnImplements)(qzEngine e, qzTypeId type, qzInterfaceId iid);
-typedef qzBool (*qzPfnIsCompatible)(qzEngine e, qzTypeId type, qzTypeId expected);
-typedef qzBool (*qzPfnGetTypeProperty)(qzEngine e, qzTypeId type, qzPropertyId prop, void* buffer, size_t size);
-typedef qzBool (*qzPfnSetTypeProperty)(qzEngine e, qzTypeId type, qzPropertyId prop, const void* value, size_t size);
-typedef qzObject (*qzPfnCreateObject)(qzEngine e, qzTypeId type);
-typedef qzObject (*qzPfnCreateObjectEx)(qzEngine e, qzTypeId type, const void* params, size_t size);
-typedef qzObject (*qzPfnLoadObject)(qzEngine e, qzReadCallback read, void* userData);
-typedef qzBool (*qzPfnStoreObject)(qzEngine e, qzObject o, qzWriteCallback write, void* userData);
-typedef qzObject (*qzPfnAcquireObject)(qzEngine e, qzObject o);
-typedef qzObject (*qzPfnCloneObject)(qzEngine e, qzObject o);
-typedef qzBool (*qzPfnReleaseObject)(qzEngine e, qzObject o);
-typedef qzBool (*qzPfnIsSame)(qzEngine e, qzObject a, qzObject b);
-typedef qzTypeId (*qzPfnGetType)(qzEngine e, qzObject o);
-typedef qzBool (*qzPfnGetProperty)(qzEngine e, qzObject o, qzPropertyId prop, void* buffer, size_t size);
-typedef qzBool (*qzPfnSetProperty)(qzEngine e, qzObject o, qzPropertyId prop, const void* value, size_t size);
-typedef qzObject (*qzPfnLoadObjectFromFile)(qzEngine e, uint32_t flags /* 0 */, const qzText* path,
-                                             const qzText* contentType /* NULL, "trakson" or "qzres" */);
-typedef qzBool (*qzPfnStoreObjectToFile)(qzEngine e, qzObject o, uint32_t flags /* 0 */, const qzText* path,
+/* qzFn... are the function types, qzPfn... the pointers the application
+ * looks up. */
+typedef qzEngine qzFnCreateEngine(uint32_t apiVersion);
+typedef void qzFnDestroyEngine(qzEngine e);
+typedef qzErrorCode qzFnGetError(qzEngine e /* NULL: this thread's error of a call without engine */);
+typedef void qzFnSetError(qzEngine e, qzErrorCode code);
+typedef const void* qzFnGetInterface(qzEngine e, qzInterfaceId iid);
+typedef qzBool qzFnImplements(qzEngine e, qzTypeId type, qzInterfaceId iid);
+typedef qzBool qzFnIsCompatible(qzEngine e, qzTypeId type, qzTypeId expected);
+typedef qzBool qzFnGetTypeProperty(qzEngine e, qzTypeId type, qzPropertyId prop, void* buffer, size_t size);
+typedef qzBool qzFnSetTypeProperty(qzEngine e, qzTypeId type, qzPropertyId prop, const void* value, size_t size);
+typedef qzObject qzFnCreateObject(qzEngine e, qzTypeId type);
+typedef qzObject qzFnCreateObjectEx(qzEngine e, qzTypeId type, const void* params, size_t size);
+typedef qzObject qzFnLoadObject(qzEngine e, qzReadCallback read, void* userData);
+typedef qzBool qzFnStoreObject(qzEngine e, qzObject o, qzWriteCallback write, void* userData);
+typedef qzObject qzFnAcquireObject(qzEngine e, qzObject o);
+typedef qzObject qzFnCloneObject(qzEngine e, qzObject o);
+typedef qzBool qzFnReleaseObject(qzEngine e, qzObject o);
+typedef qzBool qzFnIsSame(qzEngine e, qzObject a, qzObject b);
+typedef qzTypeId qzFnGetType(qzEngine e, qzObject o);
+typedef qzBool qzFnGetProperty(qzEngine e, qzObject o, qzPropertyId prop, void* buffer, size_t size);
+typedef qzBool qzFnSetProperty(qzEngine e, qzObject o, qzPropertyId prop, const void* value, size_t size);
+typedef qzObject qzFnLoadObjectFromFile(qzEngine e, uint32_t flags /* 0 */, const qzText* path,
                                          const qzText* contentType /* NULL, "trakson" or "qzres" */);
+typedef qzBool qzFnStoreObjectToFile(qzEngine e, qzObject o, uint32_t flags /* 0 */, const qzText* path,
+                                     const qzText* contentType /* NULL, "trakson" or "qzres" */);
+
+#define QZ_ENGINE_POINTER_TYPE(name) typedef qzFn##name* qzPfn##name;
+QZ_ENGINE_ENTRY_POINTS(QZ_ENGINE_POINTER_TYPE)
+#undef QZ_ENGINE_POINTER_TYPE
 
 #ifdef QZ_ENGINE_BUILD
 #define QZ_EXPORT __attribute__((visibility("default")))
-QZ_EXPORT qzEngine qzCreateEngine(uint32_t apiVersion);
-QZ_EXPORT void qzDestroyEngine(qzEngine e);
-QZ_EXPORT qzErrorCode qzGetError(qzEngine e);
-QZ_EXPORT void qzSetError(qzEngine e, qzErrorCode code);
-QZ_EXPORT const void* qzGetInterface(qzEngine e, qzInterfaceId iid);
-QZ_EXPORT qzBool qzImplements(qzEngine e, qzTypeId type, qzInterfaceId iid);
-QZ_EXPORT qzBool qzIsCompatible(qzEngine e, qzTypeId type, qzTypeId expected);
-QZ_EXPORT qzBool qzGetTypeProperty(qzEngine e, qzTypeId type, qzPropertyId prop, void* buffer, size_t size);
-QZ_EXPORT qzBool qzSetTypeProperty(qzEngine e, qzTypeId type, qzPropertyId prop, const void* value, size_t size);
-QZ_EXPORT qzObject qzCreateObject(qzEngine e, qzTypeId type);
-QZ_EXPORT qzObject qzCreateObjectEx(qzEngine e, qzTypeId type, const void* params, size_t size);
-QZ_EXPORT qzObject qzLoadObject(qzEngine e, qzReadCallback read, void* userData);
-QZ_EXPORT qzBool qzStoreObject(qzEngine e, qzObject o, qzWriteCallback write, void* userData);
-QZ_EXPORT qzObject qzAcquireObject(qzEngine e, qzObject o);
-QZ_EXPORT qzObject qzCloneObject(qzEngine e, qzObject o);
-QZ_EXPORT qzBool qzReleaseObject(qzEngine e, qzObject o);
-QZ_EXPORT qzBool qzIsSame(qzEngine e, qzObject a, qzObject b);
-QZ_EXPORT qzTypeId qzGetType(qzEngine e, qzObject o);
-QZ_EXPORT qzBool qzGetProperty(qzEngine e, qzObject o, qzPropertyId prop, void* buffer, size_t size);
-QZ_EXPORT qzBool qzSetProperty(qzEngine e, qzObject o, qzPropertyId prop, const void* value, size_t size);
-QZ_EXPORT qzObject qzLoadObjectFromFile(qzEngine e, uint32_t flags, const qzText* path, const qzText* contentType);
-QZ_EXPORT qzBool qzStoreObjectToFile(qzEngine e, qzObject o, uint32_t flags, const qzText* path,
-                                     const qzText* contentType);
+#define QZ_ENGINE_DECLARATION(name) QZ_EXPORT qzFn##name qz##name;
+QZ_ENGINE_ENTRY_POINTS(QZ_ENGINE_DECLARATION)
+#undef QZ_ENGINE_DECLARATION
 #endif
 
 /* ---- interface tables: members are the slots in order; a reserved slot is
