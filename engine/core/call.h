@@ -36,18 +36,22 @@ std::enable_if_t<std::is_integral_v<T>> traceValue(std::string& line, T value)
 }
 inline void traceValue(std::string& line, float value) { traceValue(line, static_cast<double>(value)); }
 
+// A trace line that cannot be made is left out: tracing never fails a call.
 template <class R, class... Args>
-void traceCall(const Engine& engine, const char* name, const R& result, qzErrorCode code, const Args&... args)
+void traceCall(const Engine& engine, const char* name, const R& result, qzErrorCode code,
+               const Args&... args) noexcept
 {
-    std::string line = name;
-    ((line += ' ', traceValue(line, args)), ...);
-    line += " -> ";
-    if constexpr (!std::is_void_v<R>)
+    try {
+        std::string line = name;
+        ((line += ' ', traceValue(line, args)), ...);
+        line += " -> ";
         traceValue(line, result);
-    char error[24];
-    std::snprintf(error, sizeof error, " err=0x%08x", static_cast<unsigned>(code));
-    line += error;
-    engine.trace(line);
+        char error[24];
+        std::snprintf(error, sizeof error, " err=0x%08x", static_cast<unsigned>(code));
+        line += error;
+        engine.trace(line);
+    } catch (...) {
+    }
 }
 
 // The body gets the engine and returns the call's result.

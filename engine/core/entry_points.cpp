@@ -107,7 +107,10 @@ qzEngine qzCreateEngine(uint32_t apiVersion)
         char line[96];
         std::snprintf(line, sizeof line, "qzCreateEngine %u -> %#llx err=0x%08x", apiVersion,
                       static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handle)), static_cast<unsigned>(code));
-        hooks.trace.write(line);
+        try {
+            hooks.trace.write(line);
+        } catch (...) {
+        }
     }
     return handle;
 }

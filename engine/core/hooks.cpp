@@ -48,7 +48,11 @@ void TraceFile::write(std::string_view line) const
 {
     if (!fd_)
         return;
-    std::string text(line);
+    std::string text;
+    text.reserve(line.size() + 1);
+    // A text argument may hold line breaks; a line of the trace may not.
+    for (char c : line)
+        text.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
     text.push_back('\n');
     // One write per line keeps the lines whole when several engines append.
     [[maybe_unused]] const ssize_t ignored = ::write(*fd_, text.data(), text.size());

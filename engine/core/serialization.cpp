@@ -78,7 +78,13 @@ void writeStream(qzWriteCallback write, void* userData, std::string_view bytes)
 
 std::string readRegularFile(const std::string& path)
 {
-    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    // Nothing but a regular file is opened (a device may act on an open);
+    // non-blocking, so that what turns into a FIFO meanwhile does not wait
+    // for a writer.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0)
+        fail(errno == ENOENT || errno == ENOTDIR ? QZ_E_NO_SUCH_FILE : QZ_E_IO_FAILURE);
+    require(S_ISREG(before.st_mode), QZ_E_IO_FAILURE);
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         fail(errno == ENOENT || errno == ENOTDIR ? QZ_E_NO_SUCH_FILE : QZ_E_IO_FAILURE);
