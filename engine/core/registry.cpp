@@ -73,6 +73,9 @@ void Registry::check() const
     for (const auto& [id, property] : properties_)
         if (!types_.count(id >> 16))
             throw std::logic_error("engine registry: property " + std::to_string(id) + " of an unknown type");
+    for (const auto& [type, property] : typeProperties_)
+        if (!types_.count(type))
+            throw std::logic_error("engine registry: type property of unknown type " + std::to_string(type));
 }
 
 const TypeInfo* Registry::type(qzTypeId id) const

@@ -111,6 +111,7 @@ TEST(Registry, RefusesWhatDoesNotHoldTogether)
          }},
         {"property of an unknown type", [](Registry& r) { r.addProperty({.id = QZ_PROPERTY_ID(77, 0), .size = 4}); }},
         {"type property with an index", [](Registry& r) { r.addTypeProperty({.id = QZ_PROPERTY_ID(8001, 1)}); }},
+        {"type property of an unknown type", [](Registry& r) { r.addTypeProperty({.id = QZ_PROPERTY_ID(8001, 0)}); }},
         {"answer kind twice", [](Registry& r) {
              r.addAnswerKind("x", parseTestAnswer);
              r.addAnswerKind("x", parseTestAnswer);
