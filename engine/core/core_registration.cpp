@@ -1,5 +1,6 @@
 // The core's own share of the registry: charsets, resources and their file
-// format, and the debug interface.
+// format, the interfaces several kinds share, and the debug interface.
+#include "engine/core/common_interfaces.h"
 #include "engine/core/debug.h"
 #include "engine/core/registry.h"
 #include "engine/core/resource.h"
@@ -11,6 +12,7 @@ void registerCore(Registry& registry)
 {
     registry.addType({.id = QZ_T_CHARSET, .createFromBlock = Charset::fromBlock});
     registerResources(registry);
+    registerCommonInterfaces(registry);
     registerDebug(registry);
 }
 

@@ -27,7 +27,7 @@ const TypeInfo& concreteType(Engine& engine, qzTypeId type)
 qzObject handOutMade(Engine& engine, Ref<Object> made)
 {
     // A factory that makes nothing without saying why is a fault of ours.
-    require(static_cast<bool>(made), QZ_E_INTERNAL_ERROR);
+    require(made != nullptr, QZ_E_INTERNAL_ERROR);
     return engine.handOut(std::move(made));
 }
 

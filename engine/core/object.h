@@ -115,6 +115,7 @@ public:
     T* operator->() const { return object_; }
     T& operator*() const { return *object_; }
     explicit operator bool() const { return object_ != nullptr; }
+    friend bool operator==(const Ref& ref, std::nullptr_t) { return ref.object_ == nullptr; }
     // Hands the reference over to the caller.
     T* detach() { return std::exchange(object_, nullptr); }
 

@@ -195,6 +195,10 @@ enum {
 #define QZ_T_VOCABULARY ((qzTypeId)0x7FFE0083u)
 
 enum {
+    QZ_IF_ITERATOR = 150,
+    QZ_IF_ATTACHMENTS = 152,
+    QZ_IF_INPUT_BINDING = 163,
+    QZ_IF_RUN = 164,
     QZ_IF_JSON_VALUE = 3002,
     QZ_IF_TRAK_STROKE = 3124,
     QZ_IF_TRAK_STROKE_BUILDER = 3125,
@@ -259,6 +263,29 @@ QZ_ENGINE_ENTRY_POINTS(QZ_ENGINE_DECLARATION)
 /* ---- interface tables: members are the slots in order; a reserved slot is
  * NULL and never called ---- */
 typedef void (*qzReservedFn)(void);
+
+/* Interfaces that objects of several kinds answer. */
+typedef struct qzIteratorTable { /* QZ_IF_ITERATOR */
+    int32_t (*atEnd)(qzEngine e, qzObject iterator); /* 1 past the end, 0 on an element */
+    qzBool (*next)(qzEngine e, qzObject iterator);   /* at the end it stays there */
+} qzIteratorTable;
+
+typedef struct qzAttachmentsTable { /* QZ_IF_ATTACHMENTS */
+    /* the owner takes its own reference; attaching an object again changes nothing */
+    qzBool (*attach)(qzEngine e, qzObject owner, qzObject object);
+    qzReservedFn reserved1;
+    int32_t (*attachmentCount)(qzEngine e, qzObject owner);
+    qzObject (*attachmentAt)(qzEngine e, qzObject owner, int32_t index); /* in attach order */
+} qzAttachmentsTable;
+
+typedef struct qzInputBindingTable { /* QZ_IF_INPUT_BINDING */
+    qzReservedFn reserved0;
+    qzBool (*setInput)(qzEngine e, qzObject o, qzObject input);
+} qzInputBindingTable;
+
+typedef struct qzRunTable { /* QZ_IF_RUN */
+    qzBool (*run)(qzEngine e, qzObject o, void* progressCallback /* NULL */, void* userData /* NULL */);
+} qzRunTable;
 
 typedef struct qzJsonValueTable { /* QZ_IF_JSON_VALUE, on QZ_T_JSON_VALUE */
     qzReservedFn reserved0, reserved1, reserved2, reserved3, reserved4, reserved5, reserved6, reserved7, reserved8;
