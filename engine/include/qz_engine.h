@@ -155,6 +155,7 @@ enum { QZ_ENGINE_ERRORS(QZ_ENGINE_ERROR_CONSTANT) };
 /* ---- types and interfaces of the core: charsets, resources, Trakson ink ---- */
 enum {
     QZ_T_CHARSET = 101,
+    QZ_T_CHARACTER_CANDIDATES = 111,
     QZ_T_TEXT_RESOURCE = 308, /* lexical knowledge */
     QZ_T_TEXT_RESOURCE_312 = 312,
     QZ_T_TEXT_RESOURCE_318 = 318,
@@ -199,6 +200,7 @@ enum {
     QZ_IF_ATTACHMENTS = 152,
     QZ_IF_INPUT_BINDING = 163,
     QZ_IF_RUN = 164,
+    QZ_IF_CHARACTER_CANDIDATES = 166,
     QZ_IF_JSON_VALUE = 3002,
     QZ_IF_TRAK_STROKE = 3124,
     QZ_IF_TRAK_STROKE_BUILDER = 3125,
@@ -286,6 +288,15 @@ typedef struct qzInputBindingTable { /* QZ_IF_INPUT_BINDING */
 typedef struct qzRunTable { /* QZ_IF_RUN */
     qzBool (*run)(qzEngine e, qzObject o, void* progressCallback /* NULL */, void* userData /* NULL */);
 } qzRunTable;
+
+typedef struct qzCharacterCandidatesTable { /* QZ_IF_CHARACTER_CANDIDATES, on QZ_T_CHARACTER_CANDIDATES */
+    qzReservedFn reserved0;
+    /* probability in [0, 1] */
+    qzBool (*addCandidate)(qzEngine e, qzObject list, qzObject charset /* NULL: UTF-8 */, const qzText* text,
+                           float probability);
+    /* the same, and the list becomes a typed character */
+    qzBool (*addTypedCandidate)(qzEngine e, qzObject list, qzObject charset, const qzText* text, float probability);
+} qzCharacterCandidatesTable;
 
 typedef struct qzJsonValueTable { /* QZ_IF_JSON_VALUE, on QZ_T_JSON_VALUE */
     qzReservedFn reserved0, reserved1, reserved2, reserved3, reserved4, reserved5, reserved6, reserved7, reserved8;

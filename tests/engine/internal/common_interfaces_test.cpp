@@ -3,6 +3,7 @@
 // through the tables as the application calls them.
 #define QZ_ENGINE_BUILD
 #include "engine/core/call.h"
+#include "engine/core/character_candidates.h"
 #include "engine/core/common_interfaces.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,22 @@ TEST_F(SharedInterfaceTest, IteratorStopsAtItsEnd)
     EXPECT_EQ(qzGetError(engine), QZ_E_INVALID_OBJECT);
     qzReleaseObject(engine, plain);
     qzReleaseObject(engine, cursor);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CharacterCandidates, KeepLabelsProbabilitiesAndWhetherTyped)
+{
+    CharacterCandidates list;
+    list.add("a", 0.5f, false);
+    EXPECT_FALSE(list.typed());
+    list.add("\xCE\xA3", 0.0f, true);
+    EXPECT_TRUE(list.typed());
+    ASSERT_EQ(list.candidates().size(), 2u);
+    EXPECT_EQ(list.candidates()[1].label, "\xCE\xA3");
+    EXPECT_EQ(list.candidates()[0].probability, 0.5f);
 }
 
 } // namespace
