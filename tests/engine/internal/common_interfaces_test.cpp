@@ -1,7 +1,8 @@
 // The interfaces several kinds share (iterator, attachments, input binding,
 // run), answered by test classes that derive from the core's bases, called
 // through the tables as the application calls them.
-#define QZ_ENGINE_BUILD
+#include "engine/internal/registry_engine.h"
+
 #include "engine/core/call.h"
 #include "engine/core/character_candidates.h"
 #include "engine/core/common_interfaces.h"
@@ -57,26 +58,14 @@ Registry sharedRegistry()
     return r;
 }
 
-class SharedInterfaceTest : public ::testing::Test {
+class SharedInterfaceTest : public qztest::RegistryEngineTest {
 protected:
-    void SetUp() override
-    {
-        std::lock_guard lock(engineLock());
-        engine = addEngine(std::make_unique<Engine>(registry, Hooks{}));
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(findEngine(engine)->liveObjectCount(), 0u);
-        qzDestroyEngine(engine);
-    }
+    SharedInterfaceTest() : RegistryEngineTest(sharedRegistry()) {}
     template <class Table>
     const Table& table(qzInterfaceId id) const
     {
         return *static_cast<const Table*>(qzGetInterface(engine, id));
     }
-
-    Registry registry = sharedRegistry();
-    qzEngine engine = nullptr;
 };
 
 TEST_F(SharedInterfaceTest, AttachmentsAreKeptOnceInOrderByTheirOwner)
@@ -107,10 +96,10 @@ TEST_F(SharedInterfaceTest, AttachmentsAreKeptOnceInOrderByTheirOwner)
     EXPECT_EQ(attachments.attachmentAt(engine, owner, 2), nullptr);
     EXPECT_EQ(qzGetError(engine), QZ_E_INDEX_OUT_OF_BOUNDS);
     EXPECT_EQ(attachments.attachmentAt(engine, owner, -1), nullptr);
-    EXPECT_EQ(findEngine(engine)->liveObjectCount(kResourceLike), 2u);
+    EXPECT_EQ(internals().liveObjectCount(kResourceLike), 2u);
 
     qzReleaseObject(engine, owner);
-    EXPECT_EQ(findEngine(engine)->liveObjectCount(kResourceLike), 0u) << "the owner let go of them";
+    EXPECT_EQ(internals().liveObjectCount(kResourceLike), 0u) << "the owner let go of them";
     qzReleaseObject(engine, other);
 }
 

@@ -2,7 +2,8 @@
 // engine of the static library, through the same entry points the loaded
 // library exports: compatibility, properties and type properties, answer
 // kinds of resource files, and the frame that turns exceptions into codes.
-#define QZ_ENGINE_BUILD
+#include "engine/internal/registry_engine.h"
+
 #include "engine/core/call.h"
 #include "engine/core/resource.h"
 #include "engine/core/text.h"
@@ -79,23 +80,9 @@ Registry testRegistry()
     return r;
 }
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public qztest::RegistryEngineTest {
 protected:
-    void SetUp() override
-    {
-        std::lock_guard lock(engineLock());
-        engine = addEngine(std::make_unique<Engine>(registry, Hooks{}));
-    }
-    void TearDown() override
-    {
-        std::lock_guard lock(engineLock());
-        EXPECT_EQ(findEngine(engine)->liveObjectCount(), 0u);
-        destroyEngine(engine);
-    }
-    Engine& internals() const { return *findEngine(engine); }
-
-    Registry registry = testRegistry();
-    qzEngine engine = nullptr;
+    CoreTest() : RegistryEngineTest(testRegistry()) {}
 };
 
 TEST(Registry, RefusesWhatDoesNotHoldTogether)
@@ -237,11 +224,7 @@ TEST_F(CoreTest, TypePropertiesByIdZeroOrIndexZeroStayWithTheEngine)
     EXPECT_EQ(qzSetTypeProperty(engine, kBase, 0, nullptr, 4), 0);
     EXPECT_EQ(qzGetError(engine), QZ_E_INVALID_ARGUMENT);
 
-    qzEngine fresh;
-    {
-        std::lock_guard lock(engineLock());
-        fresh = addEngine(std::make_unique<Engine>(registry, Hooks{}));
-    }
+    qzEngine fresh = newEngine();
     EXPECT_EQ(qzGetTypeProperty(fresh, kBase, 0, &limit, 4), 1);
     EXPECT_EQ(limit, 0u) << "each engine its own";
     qzDestroyEngine(fresh);
