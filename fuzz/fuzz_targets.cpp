@@ -16,6 +16,8 @@ constexpr std::array kTargets = {
     Target{"ink_script", inkScript},
     Target{"canvas_paste", canvasPaste},
     Target{"app_readers", appReaders},
+    Target{"gt_container", gtContainer},
+    Target{"gt_unipen", gtUnipen},
 };
 
 } // namespace
