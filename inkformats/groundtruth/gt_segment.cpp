@@ -351,6 +351,8 @@ bool labelOfText(GtContext* context, const char* field, char** label)
     if (*field == '\0')
         return false;
     const char* end = gtLineEnd(field);
+    if (end == field)
+        return false;
     const char* p = field + 1;
     for (int blanks = 0; blanks < 2; ++blanks) {
         while (p < end && *p != ' ')

@@ -58,42 +58,31 @@ void GtTextRewrite::unput(uint32_t count)
     count_ = count < count_ ? count_ - count : 0;
 }
 
-bool GtTextRewrite::replaceRead(GtTextPosition end, GtTextPosition* replaced)
+bool GtTextRewrite::applyUpTo(GtTextPosition end, bool lastAgain)
 {
-    if (failed_ || count_ > UINT32_MAX)
-        return false;
-    GtTextPosition begin = segment_;
-    if (!ops_->replace(context_, text_, &begin, &end, output_, static_cast<uint32_t>(count_)))
-        return false;
-    *replaced = end;
+    if (changed_) {
+        if (failed_ || count_ > UINT32_MAX)
+            return false;
+        GtTextPosition begin = segment_;
+        if (!ops_->replace(context_, text_, &begin, &end, output_, static_cast<uint32_t>(count_)))
+            return false;
+        // end now stands after the new text.
+        last_ = cursor_ = end;
+        if (lastAgain)
+            ops_->next(context_, text_, &cursor_);
+    }
+    segment_ = lastAgain ? last_ : cursor_;
+    count_ = 0;
+    changed_ = false;
     return true;
 }
 
 bool GtTextRewrite::applyBeforeLast()
 {
-    if (changed_) {
-        GtTextPosition after;
-        if (!replaceRead(last_, &after))
-            return false;
-        last_ = cursor_ = after;
-        ops_->next(context_, text_, &cursor_);
-    }
-    segment_ = last_;
-    count_ = 0;
-    changed_ = false;
-    return true;
+    return applyUpTo(last_, true);
 }
 
 bool GtTextRewrite::apply()
 {
-    if (changed_) {
-        GtTextPosition after;
-        if (!replaceRead(cursor_, &after))
-            return false;
-        last_ = cursor_ = after;
-    }
-    segment_ = cursor_;
-    count_ = 0;
-    changed_ = false;
-    return true;
+    return applyUpTo(cursor_, false);
 }

@@ -39,7 +39,9 @@ public:
     bool apply();
 
 private:
-    bool replaceRead(GtTextPosition end, GtTextPosition* replaced);
+    // Replaces the text from segment_ to end by the new text; with lastAgain
+    // the last code point read, which follows end, is read again.
+    bool applyUpTo(GtTextPosition end, bool lastAgain);
 
     GtContext* context_;
     const GtTextClassOperations* ops_;

@@ -56,6 +56,8 @@ const Regression kRegressions[] = {
      "ADD_STROKE 300 " + repeat("1 2 ", 300) + "START_FIELD \"f\" SET_STROKES " + repeat("0,", 999) + "0"},
     {"gt_container", "a label of joiners, each deleted with a replace of its own", containerWithLabel(kTatweels)},
     {"gt_container", "a label of paragraph signs", containerWithLabel(kPilcrows)},
+    {"gt_unipen", "a segment label field that is only the line end (read past the line)",
+     bytes(".SEGMENT space 1-1 ? \n")},
     {"gt_unipen", "a sample text of joiners and paragraph signs, counted once per sign",
      ".SEGMENT ? ? ? \"" + kTatweels + kPilcrows + "\"\n.SEGMENT CHARACTER 0 ? \"x\"\n.PEN_DOWN\n1 2\n"},
 };
