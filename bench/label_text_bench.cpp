@@ -74,8 +74,8 @@ void BM_ContainerLabelOfJoiners(benchmark::State& state)
 // references hand out more than a small multiple of it, however many follow.
 void BM_InkScriptRepeatedReferences(benchmark::State& state)
 {
-    const std::string script = "ADD_STROKE 100 " + repeat("1 2 ", 100) + "START_FIELD \"f\" SET_STROKES 0" +
-                               repeat(",0", state.range(0));
+    const std::string script = "ADD_STROKE 100 " + repeat("1 2 ", 100) + "START_FIELD \"f\" " +
+                               repeat("SET_STROKES 0 ", state.range(0));
     quillane::InkScriptCallbacks callbacks;
     callbacks.addStroke = [](void*, const float*, const float*, std::int32_t) { return 0; };
     struct Input {
