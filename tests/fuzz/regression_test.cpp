@@ -58,6 +58,9 @@ const Regression kRegressions[] = {
     {"gt_container", "a label of paragraph signs", containerWithLabel(kPilcrows)},
     {"gt_unipen", "a segment label field that is only the line end (read past the line)",
      bytes(".SEGMENT space 1-1 ? \n")},
+    // 119 bytes and no line feed: the line fills the reader's first line buffer.
+    {"gt_unipen", "a last line whose label ends in a backslash (read past the line)",
+     ".SEGMENT SENTENCE 0 ? \"" + std::string(95, 'a') + "\\"},
     {"gt_unipen", "a sample text of joiners and paragraph signs, counted once per sign",
      ".SEGMENT ? ? ? \"" + kTatweels + kPilcrows + "\"\n.SEGMENT CHARACTER 0 ? \"x\"\n.PEN_DOWN\n1 2\n"},
 };

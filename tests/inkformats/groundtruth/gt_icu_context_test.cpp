@@ -151,6 +151,9 @@ TEST(GtIcuContext, Values)
         {"{\"a\": }", gtValueKindOther, nullptr},
         {"\"\\ud800\"", gtValueKindOther, nullptr},
         {"\"\\q\"", gtValueKindOther, nullptr},
+        // Texts that end inside an escape: nothing past their end is read.
+        {"\"ab\\", gtValueKindOther, nullptr},
+        {"{\"a\": \"\\u12", gtValueKindOther, nullptr},
         {"", gtValueKindOther, nullptr},
     };
     for (const Case& k : cases) {
