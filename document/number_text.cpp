@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cwctype>
 #include <limits>
 
 namespace quillane {
@@ -26,6 +27,52 @@ std::wistringstream numberInput(const std::wstring& text)
     std::wistringstream in(text);
     in.imbue(std::locale::classic());
     return in;
+}
+
+std::optional<double> leadingNumber(std::wstring_view text)
+{
+    const auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    std::size_t i = 0;
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
+        ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        if (text[i] == L'-')
+            number.push_back('-');
+        ++i;
+    }
+    const auto digits = [&] {
+        std::size_t count = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i, ++count)
+            number.push_back(static_cast<char>(text[i]));
+        return count;
+    };
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == L'.') {
+        number.push_back('.');
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
+        const std::size_t mark = i;
+        const std::size_t before = number.size();
+        number.push_back('e');
+        ++i;
+        if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+            number.push_back(static_cast<char>(text[i++]));
+        if (digits() == 0) {
+            // "2e" or "2e+" ends the number before the "e".
+            number.resize(before);
+            i = mark;
+        }
+    }
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 int saturatingTruncate(double v)

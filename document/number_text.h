@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace quillane {
 
@@ -21,6 +22,12 @@ std::wstring formatFixed(double value);
 
 // A wide input stream over text that parses numbers the classic way.
 std::wistringstream numberInput(const std::wstring& text);
+
+// The decimal number at the start of the text (white space before it
+// skipped): digits with an optional point and exponent, in the classic form
+// whatever the process locale; none when the text does not begin with one or
+// it is beyond a double.
+std::optional<double> leadingNumber(std::wstring_view text);
 
 // v truncated toward zero, saturated to the int range; NaN gives 0.
 int saturatingTruncate(double v);
