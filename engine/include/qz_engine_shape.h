@@ -132,10 +132,11 @@ typedef struct qzShapeScratchOutTable { /* QZ_IF_SHAPE_SCRATCH_OUT, on 4013 */
 
 typedef struct qzShapeProcessTable { /* QZ_IF_SHAPE_PROCESS */
     /* On the recognizer: recognizes the document again, replacing its
-     * segments (MISSING_SHAPE_KNOWLEDGE without a resource). On the
-     * beautifier: tidies the segments the recognizer's own rules made; a
-     * document not recognized yet, or recognized by a scripted answer, stays
-     * as it is. */
+     * segments. On the beautifier: tidies the segments the recognizer's own
+     * rules made; a document not recognized yet, or recognized by a scripted
+     * answer, stays as it is. Either fails with MISSING_SHAPE_KNOWLEDGE
+     * without a resource, and with the run error of the first attached
+     * resource that carries one. */
     qzBool (*process)(qzEngine e, qzObject recognizerOrBeautifier, qzObject document,
                       void* progressCallback /* NULL */, void* userData /* NULL */);
 } qzShapeProcessTable;
