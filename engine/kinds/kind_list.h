@@ -4,3 +4,4 @@
 // that engine/kinds/name/ defines. Included by engine/core/registry.cpp only.
 QZ_ENGINE_KIND(trakson)
 QZ_ENGINE_KIND(shape)
+QZ_ENGINE_KIND(music)
