@@ -8,7 +8,6 @@
 
 #include "engine/include/qz_engine_music.h"
 
-#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -17,35 +16,9 @@ using namespace quillane;
 
 namespace {
 
-std::string thrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const QuillaneException& e) {
-        return e.what();
-    }
-    return "nothing thrown";
-}
-
 class EngineCalls : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(qztest::liveObjects(e), 0) << "objects left unreleased"; }
-
-    EngineObjectRef loadFromMemory(const std::string& bytes)
-    {
-        struct Reader {
-            std::string_view rest;
-            static size_t read(void* buffer, size_t size, void* user)
-            {
-                auto* self = static_cast<Reader*>(user);
-                const size_t n = std::min(size, self->rest.size());
-                std::memcpy(buffer, self->rest.data(), n);
-                self->rest.remove_prefix(n);
-                return n;
-            }
-        } reader{bytes};
-        return EngineObjectRef(engine, api.qzLoadObject(e, Reader::read, &reader));
-    }
 
     // The only element of a scripted score: a numeric time signature whose
     // beats are the text given and whose beat type is absent.
@@ -53,7 +26,7 @@ protected:
     {
         const std::string resource = R"({"qzres": 1, "type": "music", "answer": {"kind": "music", "score":
             {"parts": [{"elements": [{"time": {"kind": 0, "beats": ")" + beats + R"(", "beatType": null}}]}]}}})";
-        const EngineObjectRef loaded = loadFromMemory(resource);
+        const EngineObjectRef loaded = qztest::loadFromMemory(engine, resource);
         context.check(loaded.object() != nullptr);
         const EngineObjectRef recognizer = createCheckedEngineObject(engine, QZ_T_MUSIC_RECOGNIZER);
         const EngineObjectRef document = createCheckedEngineObject(engine, QZ_T_MUSIC_DOCUMENT);
@@ -84,7 +57,7 @@ TEST_F(EngineCalls, TablesAndCreationsAreCheckedWithTheEnginesErrorName)
     EXPECT_NE(findEngineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE), nullptr);
     EXPECT_EQ(findEngineInterface<qzMusicScoreTable>(e, 0x7FFD0000u), nullptr);
     EXPECT_EQ(api.qzGetError(e), QZ_E_NO_SUCH_INTERFACE);
-    EXPECT_EQ(thrownBy([&] { engineInterface<qzMusicScoreTable>(e, 0x7FFD0000u); }), "NO_SUCH_INTERFACE");
+    EXPECT_EQ(qztest::thrownBy([&] { engineInterface<qzMusicScoreTable>(e, 0x7FFD0000u); }), "NO_SUCH_INTERFACE");
 
     const struct {
         qzTypeId type;
@@ -98,7 +71,7 @@ TEST_F(EngineCalls, TablesAndCreationsAreCheckedWithTheEnginesErrorName)
     for (const auto& c : creations) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(createEngineObject(engine, c.type).object() != nullptr, std::string(c.thrown) == "nothing thrown");
-        EXPECT_EQ(thrownBy([&] {
+        EXPECT_EQ(qztest::thrownBy([&] {
                       const EngineObjectRef made = createCheckedEngineObject(engine, c.type);
                       EXPECT_EQ(api.qzGetType(e, made.object()), c.type);
                   }),
@@ -176,7 +149,7 @@ TEST_F(EngineCalls, AnAbsentObjectIsNoFailure)
 
     const qzObject failed = times.beatType(e, nullptr);
     EXPECT_TRUE(optionalGetterFailed(e, failed));
-    EXPECT_EQ(thrownBy([&] { optionalEngineObject(engine, failed); }), "NO_SUCH_OBJECT");
+    EXPECT_EQ(qztest::thrownBy([&] { optionalEngineObject(engine, failed); }), "NO_SUCH_OBJECT");
 
     // A present object is held, and released once with its holder.
     const qzObject present = times.beats(e, time.object());
@@ -206,7 +179,7 @@ TEST_F(EngineCalls, PropertiesAreWrittenFromTypedValuesOnlyWhenGiven)
     EXPECT_EQ(api.qzGetError(e), QZ_E_INVALID_SIZE);
     PendingProperty<double> wrongSize(QZ_PROPERTY_MUSIC_SCRATCH_OUT);
     wrongSize.set(0.25);
-    EXPECT_EQ(thrownBy([&] { wrongSize.write(e, recognizer.object()); }), "INVALID_SIZE");
+    EXPECT_EQ(qztest::thrownBy([&] { wrongSize.write(e, recognizer.object()); }), "INVALID_SIZE");
 
     EXPECT_TRUE(setEngineTypeProperty(e, QZ_T_MUSIC_ELEMENT, QZ_PROPERTY_ID(QZ_T_MUSIC_ELEMENT, 0), uint32_t{7}));
     EXPECT_FALSE(setEngineTypeProperty(e, QZ_T_MUSIC_ELEMENT, QZ_PROPERTY_ID(QZ_T_MUSIC_ELEMENT, 0), uint8_t{7}));
