@@ -80,8 +80,8 @@ std::vector<size_t> nearestWords(const TextKnowledge& knowledge, const std::u32s
     if (count == 0 || word.size() > kMaxKnownWordLength)
         return {};
     const size_t scanned = std::min(knowledge.words().size(), kNearestScanWords);
-    for (size_t i = 0; i < scanned; ++i) {
-        const std::u32string candidate = toCodePoints(knowledge.words()[i].text);
+    for (size_t i = 0; i < scanned && !budget.spent(); ++i) {
+        const std::u32string& candidate = knowledge.codePoints()[i];
         if (std::find(taken.begin(), taken.end(), candidate) != taken.end())
             continue;
         if (const auto distance = budget.distance(word, candidate, kMaxKnownWordLength))
@@ -515,6 +515,7 @@ TextKnowledge::TextKnowledge(std::vector<KnownWord> words, TextSettings settings
         if (!index_.emplace(key(text), words_.size()).second)
             continue;
         texts_.push_back(word.text);
+        codePoints_.push_back(text);
         words_.push_back(std::move(word));
     }
 }

@@ -50,6 +50,7 @@ public:
     TextKnowledge(std::vector<KnownWord> words, TextSettings settings);
     const std::vector<KnownWord>& words() const { return words_; }
     const std::vector<std::string>& texts() const { return texts_; }
+    const std::vector<std::u32string>& codePoints() const { return codePoints_; }
     const TextSettings& settings() const { return settings_; }
     // The listed word the word matches, or null.
     const KnownWord* find(std::u32string_view word) const;
@@ -59,6 +60,7 @@ private:
 
     std::vector<KnownWord> words_;
     std::vector<std::string> texts_;
+    std::vector<std::u32string> codePoints_;
     TextSettings settings_;
     std::unordered_map<std::u32string, size_t> index_;
 };

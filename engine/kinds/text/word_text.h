@@ -35,6 +35,7 @@ public:
     // The distance, or nothing once the budget is spent (or would be by this
     // pair) or when it would exceed limit.
     std::optional<size_t> distance(std::u32string_view a, std::u32string_view b, size_t limit);
+    bool spent() const { return cells_ == 0; }
 
 private:
     uint64_t cells_;
