@@ -78,7 +78,8 @@ public:
     void bind(Object& resource) { knowledge_ = Ref<Object>(&resource); }
 
 protected:
-    bool accepts(const Object&) const override { return true; }
+    // Whatever the text object holds; owners could make a cycle of references.
+    bool accepts(const Object& object) const override { return dynamic_cast<const AttachmentOwner*>(&object) == nullptr; }
 
 private:
     Ref<Object> knowledge_;

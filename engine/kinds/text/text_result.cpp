@@ -60,40 +60,8 @@ TextResult::TextResult(std::shared_ptr<const CandidateList> candidates)
 {
 }
 
-CandidateIterator::CandidateIterator(std::shared_ptr<const CandidateList> list)
-    : Object(QZ_T_CANDIDATE_ITERATOR), list_(orEmpty(std::move(list)))
-{
-}
-
-const TextCandidate& CandidateIterator::current() const
-{
-    require(!atEnd(), QZ_E_INDEX_OUT_OF_BOUNDS);
-    return (*list_)[position_];
-}
-
-SegmentIterator::SegmentIterator(std::shared_ptr<const SegmentList> list)
-    : Object(QZ_T_SEGMENT_ITERATOR), list_(orEmpty(std::move(list)))
-{
-}
-
-const TextSegment& SegmentIterator::current() const
-{
-    require(!atEnd(), QZ_E_INDEX_OUT_OF_BOUNDS);
-    return (*list_)[position_];
-}
-
 TextTagList::TextTagList(std::shared_ptr<const TagList> tags) : Object(QZ_T_TAG_LIST), tags_(orEmpty(std::move(tags)))
 {
-}
-
-TagIterator::TagIterator(std::shared_ptr<const TagList> tags) : Object(QZ_T_TAG_ITERATOR), tags_(orEmpty(std::move(tags)))
-{
-}
-
-const TextTag& TagIterator::current() const
-{
-    require(!atEnd(), QZ_E_INDEX_OUT_OF_BOUNDS);
-    return (*tags_)[position_];
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "engine/include/qz_engine_text.h"
 #include "engine/core/common_interfaces.h"
+#include "engine/core/error.h"
 #include "engine/core/object.h"
 
 #include <memory>
@@ -80,32 +81,30 @@ private:
     std::shared_ptr<const CandidateList> candidates_;
 };
 
-// QZ_T_CANDIDATE_ITERATOR (150 and 355).
-class CandidateIterator : public Object, public Iterator {
+// An iterator over a list it holds (150, and 355, 356 or 405 by its type).
+template <class List, qzTypeId Type>
+class ListIterator : public Object, public Iterator {
 public:
-    explicit CandidateIterator(std::shared_ptr<const CandidateList> list);
+    explicit ListIterator(std::shared_ptr<const List> list)
+        : Object(Type), list_(list ? std::move(list) : std::make_shared<const List>())
+    {
+    }
     bool atEnd() const override { return position_ >= list_->size(); }
     void next() override { ++position_; }
-    // The current candidate, INDEX_OUT_OF_BOUNDS past the end.
-    const TextCandidate& current() const;
+    // The current element, INDEX_OUT_OF_BOUNDS past the end.
+    const typename List::value_type& current() const
+    {
+        require(!atEnd(), QZ_E_INDEX_OUT_OF_BOUNDS);
+        return (*list_)[position_];
+    }
 
 private:
-    std::shared_ptr<const CandidateList> list_;
+    std::shared_ptr<const List> list_;
     size_t position_ = 0;
 };
 
-// QZ_T_SEGMENT_ITERATOR (150 and 356).
-class SegmentIterator : public Object, public Iterator {
-public:
-    explicit SegmentIterator(std::shared_ptr<const SegmentList> list);
-    bool atEnd() const override { return position_ >= list_->size(); }
-    void next() override { ++position_; }
-    const TextSegment& current() const;
-
-private:
-    std::shared_ptr<const SegmentList> list_;
-    size_t position_ = 0;
-};
+using CandidateIterator = ListIterator<CandidateList, QZ_T_CANDIDATE_ITERATOR>;
+using SegmentIterator = ListIterator<SegmentList, QZ_T_SEGMENT_ITERATOR>;
 
 // QZ_T_TAG_LIST (404).
 class TextTagList : public Object {
@@ -117,18 +116,7 @@ private:
     std::shared_ptr<const TagList> tags_;
 };
 
-// QZ_T_TAG_ITERATOR (150 and 405).
-class TagIterator : public Object, public Iterator {
-public:
-    explicit TagIterator(std::shared_ptr<const TagList> tags);
-    bool atEnd() const override { return position_ >= tags_->size(); }
-    void next() override { ++position_; }
-    const TextTag& current() const;
-
-private:
-    std::shared_ptr<const TagList> tags_;
-    size_t position_ = 0;
-};
+using TagIterator = ListIterator<TagList, QZ_T_TAG_ITERATOR>;
 
 void registerTextResults(Registry& registry);
 

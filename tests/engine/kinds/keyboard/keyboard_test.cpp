@@ -152,24 +152,8 @@ TEST_F(KeyboardTest, TapsTypedTextAndCharactersReadAsOneText)
                                "    \"YOU!,\" 0.5760 src=default\n");
     // Characters: each from its own tap or typed character; the typed
     // character's other candidate comes next.
-    qzObject top = results->candidates(engine, result);
-    qzObject words = candidates->segments(engine, top);
-    segments->next(engine, words);
-    qzObject word = segments->candidates(engine, words);
-    qzObject letters = candidates->segments(engine, word);
-    std::string read;
-    for (; segments->atEnd(engine, letters) == 0; segments->next(engine, letters)) {
-        qzObject letter = segments->candidates(engine, letters);
-        read += ranges(segments->ranges, letters) + " " + label(letter);
-        candidates->next(engine, letter);
-        if (candidates->atEnd(engine, letter) == 0)
-            read += "/" + label(letter);
-        read += ";";
-        release(letter);
-    }
-    EXPECT_EQ(read, "0:3:0-0:4:0 y/Y;0:3:0-0:4:0 o/O;0:3:0-0:4:0 u/U;0:3:0-0:3:0 !/?;0:4:0-0:4:0 ,;");
-    for (qzObject o : {letters, word, words, top, result})
-        release(o);
+    EXPECT_EQ(characterReadings(result, 1), "0:3:0-0:4:0 y/Y;0:3:0-0:4:0 o/O;0:3:0-0:4:0 u/U;0:3:0-0:3:0 !/?;0:4:0-0:4:0 ,;");
+    release(result);
 
     // The layout kept: an ink input's, so hit tests work; the typed text has
     // no item, the typed character one of its own kind; the up point that

@@ -217,6 +217,34 @@ protected:
         return out;
     }
 
+    // The characters of the first candidate of the result's word-th word:
+    // "range first/second;" each; a character's candidates have no segments.
+    std::string characterReadings(qzObject result, int word) const
+    {
+        qzObject top = results->candidates(engine, result);
+        qzObject words = candidates->segments(engine, top);
+        for (int i = 0; i < word; ++i)
+            segments->next(engine, words);
+        qzObject first = segments->candidates(engine, words);
+        qzObject letters = candidates->segments(engine, first);
+        std::string read;
+        for (; segments->atEnd(engine, letters) == 0; segments->next(engine, letters)) {
+            qzObject letter = segments->candidates(engine, letters);
+            read += ranges(segments->ranges, letters) + " " + label(letter);
+            qzObject deepest = candidates->segments(engine, letter);
+            EXPECT_EQ(iterators->atEnd(engine, deepest), 1);
+            release(deepest);
+            candidates->next(engine, letter);
+            if (candidates->atEnd(engine, letter) == 0)
+                read += "/" + label(letter);
+            read += ";";
+            release(letter);
+        }
+        for (qzObject o : {letters, first, words, top})
+            release(o);
+        return read;
+    }
+
     std::string dumpTags(qzObject tagList) const
     {
         std::string out;

@@ -122,25 +122,7 @@ TEST_F(TextFieldTest, AFieldOfHandwritingRunsThroughEveryStepOfTheFieldEnd)
                              "    \"to\" 0.4608 src=en\n");
     // Characters of a word of strokes share its strokes out; their
     // candidates: the character, its other case (two of them at most).
-    qzObject top = results->candidates(engine, kept);
-    qzObject words = candidates->segments(engine, top);
-    segments->next(engine, words);
-    qzObject the = segments->candidates(engine, words);
-    qzObject letters = candidates->segments(engine, the);
-    std::string read;
-    for (; segments->atEnd(engine, letters) == 0; segments->next(engine, letters)) {
-        qzObject letter = segments->candidates(engine, letters);
-        read += ranges(segments->ranges, letters) + " " + label(letter);
-        candidates->next(engine, letter);
-        read += "/" + label(letter) + ";";
-        qzObject deepest = candidates->segments(engine, letter);
-        EXPECT_EQ(iterators->atEnd(engine, deepest), 1);
-        release(deepest);
-        release(letter);
-    }
-    EXPECT_EQ(read, "0:2:0-0:2:2 t/T;0:3:0-0:3:2 h/H;0:4:0-0:4:2 e/E;");
-    for (qzObject o : {letters, the, words, top})
-        release(o);
+    EXPECT_EQ(characterReadings(kept, 1), "0:2:0-0:2:2 t/T;0:3:0-0:3:2 h/H;0:4:0-0:4:2 e/E;");
     EXPECT_EQ(dumpTags(tags), "1 0:0:0-0:4:2\n0 0:0:0-0:4:2\n");
     release(tags);
 

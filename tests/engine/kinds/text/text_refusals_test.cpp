@@ -117,6 +117,8 @@ TEST_F(TextRefusalsTest, CallsWithBadArgumentsFailWithTheirReason)
          QZ_E_INVALID_ARGUMENT},
         {"128 words", [&] { return builders->addSequence(engine, builder, nullptr, &sentence, marks, 128) == 1; },
          QZ_E_INVALID_ARGUMENT},
+        {"a text object attached to a segmenter", [&] { return attachments->attach(engine, segmenter, textObject) == 1; },
+         QZ_E_INVALID_OBJECT},
         {"a resource of 312 as the segmenter's knowledge",
          [&] { return segmenterBinding->bindLexicalKnowledge(engine, segmenter, wordsOf312) == 1; },
          QZ_E_INVALID_OBJECT},
