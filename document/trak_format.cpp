@@ -3,6 +3,7 @@
 #include "document/file_streams.h"
 #include "document/number_text.h"
 #include "document/utf8_text.h"
+#include "engine/include/qz_engine_music.h"
 #include "recognition/engine_errors.h"
 #include "recognition/engine_library.h"
 #include "recognition/engine_object_ref.h"
@@ -19,14 +20,6 @@
 namespace quillane {
 
 namespace {
-
-// The music kind's document: the reader makes one only to learn whether the
-// engine has music support, and resets it as the music kind would.
-constexpr qzTypeId musicDocumentType = 9000;
-constexpr qzInterfaceId musicDocumentInterface = 9050;
-struct MusicDocumentTable {
-    qzBool (*reset)(qzEngine e, qzObject document);
-};
 
 // The two channels of every stroke the writer builds, x first.
 constexpr const char* channelsJson = R"({"channels":[{"name":"X"},{"name":"Y"}]})";
@@ -70,10 +63,10 @@ bool importStaffs(const EngineHandle& engine, qzObject loaded, DocumentReceiver&
 {
     const EngineApi& api = engineApi();
     const qzEngine e = engine.get();
-    const EngineObjectRef music(engine, api.qzCreateObject(e, musicDocumentType));
+    const EngineObjectRef music(engine, api.qzCreateObject(e, QZ_T_MUSIC_DOCUMENT));
     if (music.object() == nullptr)
         return api.qzGetError(e) == QZ_E_NO_SUCH_TYPE;
-    if (const auto* table = engineInterface<MusicDocumentTable>(e, musicDocumentInterface))
+    if (const auto* table = engineInterface<qzMusicDocumentTable>(e, QZ_IF_MUSIC_DOCUMENT))
         table->reset(e, music.object());
 
     const auto* ink = engineInterface<qzTraksonInkTable>(e, QZ_IF_TRAK_INK);
