@@ -3,3 +3,4 @@
 //     void registerKind_name(qzengine::Registry&)
 // that engine/kinds/name/ defines. Included by engine/core/registry.cpp only.
 QZ_ENGINE_KIND(trakson)
+QZ_ENGINE_KIND(math)
