@@ -88,7 +88,8 @@ std::string defaultSymbolName(const std::string& label);
 // beyond their buffers, grids and positions beyond kMaxGridExtent, columnar
 // rules beyond the writers' tables, more than kMaxTreeNodes nodes or
 // kMaxTreeDepth levels. Shared subtrees count once per place they stand. The
-// description must be no deeper than kMaxTreeDepth + 1 to be looked at.
+// walk recurses: every source keeps its descriptions shallow (answers by the
+// JSON depth limit, the others by kMaxTreeDepth).
 void checkTree(const NodeSpec& root, qzErrorCode code);
 // The nodes of the tree once built.
 uint64_t treeNodeCount(const NodeSpec& root);

@@ -23,6 +23,16 @@
 
 namespace qztest {
 
+inline std::string errorName(qzErrorCode code)
+{
+#define QZ_MATH_TEST_ERROR_NAME(name, value) \
+    if (code == static_cast<qzErrorCode>(value)) \
+        return #name;
+    QZ_ENGINE_ERRORS(QZ_MATH_TEST_ERROR_NAME)
+#undef QZ_MATH_TEST_ERROR_NAME
+    return "<<UNKNOWN>>";
+}
+
 class MathTest : public EngineTest {
 protected:
     void SetUp() override
