@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace qzengine {
 
 namespace {
@@ -96,46 +98,35 @@ int32_t createNonTerminal(qzEngine e, qzObject g, void* arg, const qzText* name)
         arg, name);
 }
 
-// A rule of slot Slot of interface Interface whose arguments after the lhs
-// are all symbols.
-template <qzInterfaceId Interface, int32_t Slot, class... Symbols>
-qzBool symbolRule(qzEngine e, qzObject g, int32_t lhs, Symbols... symbols)
-{
-    static const std::string name = std::to_string(Interface) + "/" + std::to_string(Slot);
-    return slot<MathGrammar>(
-        name.c_str(), e, g, qzBool{0},
-        [&](Engine&, MathGrammar& grammar) {
-            grammar.addRule({Interface, Slot, lhs, {symbols...}, {}, {}});
-            return qzBool{1};
-        },
-        lhs, symbols...);
-}
+template <size_t, class T>
+using Repeat = T;
 
-template <int32_t Slot>
-qzBool rule1(qzEngine e, qzObject g, int32_t lhs, int32_t a)
-{
-    return symbolRule<QZ_IF_MATH_GRAMMAR, Slot>(e, g, lhs, a);
-}
-template <int32_t Slot>
-qzBool rule2(qzEngine e, qzObject g, int32_t lhs, int32_t a, int32_t b)
-{
-    return symbolRule<QZ_IF_MATH_GRAMMAR, Slot>(e, g, lhs, a, b);
-}
-template <int32_t Slot>
-qzBool rule3(qzEngine e, qzObject g, int32_t lhs, int32_t a, int32_t b, int32_t c)
-{
-    return symbolRule<QZ_IF_MATH_GRAMMAR, Slot>(e, g, lhs, a, b, c);
-}
-template <int32_t Slot>
-qzBool columnar1(qzEngine e, qzObject g, int32_t lhs, int32_t a)
-{
-    return symbolRule<QZ_IF_MATH_COLUMNAR_GRAMMAR, Slot>(e, g, lhs, a);
-}
-template <int32_t Slot>
-qzBool columnar2(qzEngine e, qzObject g, int32_t lhs, int32_t a, int32_t b)
-{
-    return symbolRule<QZ_IF_MATH_COLUMNAR_GRAMMAR, Slot>(e, g, lhs, a, b);
-}
+// The slot of a rule whose arguments after the lhs are Symbols symbols, then
+// plain values (flags, a mode, a cell's place), all 32-bit.
+template <qzInterfaceId Interface, int32_t Slot, size_t Symbols, class Arguments>
+struct RuleSlot;
+
+template <qzInterfaceId Interface, int32_t Slot, size_t Symbols, size_t... K>
+struct RuleSlot<Interface, Slot, Symbols, std::index_sequence<K...>> {
+    static qzBool add(qzEngine e, qzObject g, int32_t lhs, Repeat<K, int32_t>... arguments)
+    {
+        static const std::string name = std::to_string(Interface) + "/" + std::to_string(Slot);
+        return slot<MathGrammar>(
+            name.c_str(), e, g, qzBool{0},
+            [&](Engine&, MathGrammar& grammar) {
+                const int32_t all[] = {arguments...};
+                grammar.addRule({Interface, Slot, lhs, {all, all + Symbols}, {all + Symbols, all + sizeof...(K)}, {}});
+                return qzBool{1};
+            },
+            lhs, arguments...);
+    }
+};
+
+template <int32_t Slot, size_t Symbols>
+constexpr auto rule = &RuleSlot<QZ_IF_MATH_GRAMMAR, Slot, Symbols, std::make_index_sequence<Symbols>>::add;
+template <int32_t Slot, size_t Symbols, size_t Values = 0>
+constexpr auto columnar =
+    &RuleSlot<QZ_IF_MATH_COLUMNAR_GRAMMAR, Slot, Symbols, std::make_index_sequence<Symbols + Values>>::add;
 
 qzBool setStart(qzEngine e, qzObject g, int32_t symbol)
 {
@@ -146,44 +137,6 @@ qzBool setStart(qzEngine e, qzObject g, int32_t symbol)
             return qzBool{1};
         },
         symbol);
-}
-
-qzBool horizontalPairCarry(qzEngine e, qzObject g, int32_t lhs, int32_t left, int32_t right, qzBool leftBelow,
-                           qzBool leftAbove, qzBool rightBelow, qzBool rightAbove)
-{
-    return slot<MathGrammar>(
-        "5097/1", e, g, qzBool{0},
-        [&](Engine&, MathGrammar& grammar) {
-            grammar.addRule({QZ_IF_MATH_COLUMNAR_GRAMMAR, 1, lhs, {left, right},
-                             {leftBelow, leftAbove, rightBelow, rightAbove}, {}});
-            return qzBool{1};
-        },
-        lhs, left, right, leftBelow, leftAbove, rightBelow, rightAbove);
-}
-
-qzBool horizontalPairDivision(qzEngine e, qzObject g, int32_t lhs, int32_t left, int32_t right, int32_t mode,
-                              qzBool flag)
-{
-    return slot<MathGrammar>(
-        "5097/2", e, g, qzBool{0},
-        [&](Engine&, MathGrammar& grammar) {
-            grammar.addRule({QZ_IF_MATH_COLUMNAR_GRAMMAR, 2, lhs, {left, right}, {mode, flag}, {}});
-            return qzBool{1};
-        },
-        lhs, left, right, mode, flag);
-}
-
-qzBool cell(qzEngine e, qzObject g, int32_t lhs, int32_t symbol, int32_t firstColumn, int32_t lastColumn,
-            int32_t firstRow, int32_t lastRow)
-{
-    return slot<MathGrammar>(
-        "5097/14", e, g, qzBool{0},
-        [&](Engine&, MathGrammar& grammar) {
-            grammar.addRule({QZ_IF_MATH_COLUMNAR_GRAMMAR, 14, lhs, {symbol},
-                             {firstColumn, lastColumn, firstRow, lastRow}, {}});
-            return qzBool{1};
-        },
-        lhs, symbol, firstColumn, lastColumn, firstRow, lastRow);
 }
 
 qzBool namedIdentity(qzEngine e, qzObject g, int32_t lhs, int32_t symbol, const char* name)
@@ -201,13 +154,14 @@ qzBool namedIdentity(qzEngine e, qzObject g, int32_t lhs, int32_t symbol, const 
 }
 
 constexpr qzMathGrammarTable kGrammarTable = {
-    createTerminal, createNonTerminal, rule1<2>, rule2<3>,  rule3<4>,  rule2<5>,  rule1<6>,  rule2<7>, rule2<8>,
-    rule3<9>,       rule2<10>,         rule2<11>, rule3<12>, setStart, rule2<14>, rule2<15>, rule2<16>};
+    createTerminal, createNonTerminal, rule<2, 1>,  rule<3, 2>,  rule<4, 3>, rule<5, 2>,  rule<6, 1>,
+    rule<7, 2>,     rule<8, 2>,        rule<9, 3>,  rule<10, 2>, rule<11, 2>, rule<12, 3>, setStart,
+    rule<14, 2>,    rule<15, 2>,       rule<16, 2>};
 
 constexpr qzMathColumnarGrammarTable kColumnarTable = {
-    columnar2<0>, horizontalPairCarry, horizontalPairDivision, columnar2<3>, columnar2<4>, columnar2<5>,
-    columnar2<6>, columnar2<7>,        columnar2<8>,           columnar2<9>, columnar2<10>, columnar2<11>,
-    columnar1<12>, columnar1<13>,      cell,                   namedIdentity};
+    columnar<0, 2>,  columnar<1, 2, 4>, columnar<2, 2, 2>, columnar<3, 2>,  columnar<4, 2>,    columnar<5, 2>,
+    columnar<6, 2>,  columnar<7, 2>,    columnar<8, 2>,    columnar<9, 2>,  columnar<10, 2>,   columnar<11, 2>,
+    columnar<12, 1>, columnar<13, 1>,   columnar<14, 1, 4>, namedIdentity};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The interface tables of the math document, the recognition run, the parse
-// tree's nodes and the corrections.
+// tree's nodes and the corrections. Most slots read one list or record of
+// their object: one template per way of reading serves them all.
 #include "engine/kinds/math/math_tables.h"
 
 #include "engine/core/call.h"
@@ -15,7 +16,12 @@ namespace qzengine {
 
 namespace {
 
-int32_t count(size_t size) { return static_cast<int32_t>(std::min<size_t>(size, INT32_MAX)); }
+// A slot's name for the trace, as a template argument.
+template <size_t N>
+struct SlotName {
+    constexpr SlotName(const char (&text)[N]) { std::copy_n(text, N, this->text); }
+    char text[N];
+};
 
 template <class T>
 const T& at(const std::vector<T>& items, int32_t index)
@@ -24,23 +30,68 @@ const T& at(const std::vector<T>& items, int32_t index)
     return items[static_cast<size_t>(index)];
 }
 
-qzBool rangeAt(const std::vector<qzInkRangeF>& ranges, int32_t index, qzInkRangeF* out)
+// The number of items of a list.
+template <SlotName Name, class T, auto List>
+int32_t countOf(qzEngine e, qzObject o)
 {
-    const qzInkRangeF& range = at(ranges, index);
-    require(out != nullptr, QZ_E_INVALID_USER_BUFFER);
-    *out = range;
-    return 1;
+    return slot<T>(Name.text, e, o, int32_t{-1}, [](Engine&, T& object) {
+        return static_cast<int32_t>(std::min<size_t>((object.*List)().size(), INT32_MAX));
+    });
 }
 
-template <size_t N>
-qzBool record(const std::array<int32_t, N>& values, int32_t* out)
+// An object of a list, a new reference; an absent one is null with error 0.
+template <SlotName Name, class T, auto List>
+qzObject objectAt(qzEngine e, qzObject o, int32_t index)
 {
-    require(out != nullptr, QZ_E_INVALID_USER_BUFFER);
-    std::copy(values.begin(), values.end(), out);
-    return 1;
+    return slot<T>(
+        Name.text, e, o, qzObject{},
+        [&](Engine& engine, T& object) { return engine.handOut(at((object.*List)(), index)); }, index);
 }
 
-// --- 5100: document ---
+template <SlotName Name, class T, auto List>
+qzBool rangeAt(qzEngine e, qzObject o, int32_t index, qzInkRangeF* out)
+{
+    return slot<T>(
+        Name.text, e, o, qzBool{0},
+        [&](Engine&, T& object) {
+            const qzInkRangeF& range = at((object.*List)(), index);
+            require(out != nullptr, QZ_E_INVALID_USER_BUFFER);
+            *out = range;
+            return qzBool{1};
+        },
+        index);
+}
+
+// A text in the charset asked for, through the output protocol.
+template <SlotName Name, class T, auto Text>
+qzBool textOf(qzEngine e, qzObject o, qzObject charset, qzTextBuffer* buffer)
+{
+    return slot<T>(
+        Name.text, e, o, qzBool{0},
+        [&](Engine& engine, T& object) {
+            answerText(buffer, (object.*Text)(), charsetOf(engine, charset));
+            return qzBool{1};
+        },
+        charset);
+}
+
+// A record of 32-bit values copied out.
+template <SlotName Name, class T, auto Record>
+qzBool recordOf(qzEngine e, qzObject o, int32_t* out)
+{
+    return slot<T>(Name.text, e, o, qzBool{0}, [&](Engine&, T& object) {
+        require(out != nullptr, QZ_E_INVALID_USER_BUFFER);
+        const auto& values = (object.*Record)();
+        std::copy(values.begin(), values.end(), out);
+        return qzBool{1};
+    });
+}
+
+template <SlotName Name, class T>
+int32_t selectedOf(qzEngine e, qzObject o)
+{
+    return slot<T>(Name.text, e, o, int32_t{-1}, [](Engine&, T& object) { return object.selected(); });
+}
 
 qzBool documentAddStroke(qzEngine e, qzObject d, const float* x, int32_t xStride, const float* y, int32_t yStride,
                          int32_t n)
@@ -77,22 +128,6 @@ qzObject documentParseTree(qzEngine e, qzObject d)
                               [](Engine& engine, MathDocument& document) { return engine.handOut(document.tree()); });
 }
 
-int32_t documentCorrectionCount(qzEngine e, qzObject d)
-{
-    return slot<MathDocument>("5100/7", e, d, int32_t{-1},
-                              [](Engine&, MathDocument& document) { return count(document.corrections().size()); });
-}
-
-qzObject documentCorrectionAt(qzEngine e, qzObject d, int32_t index)
-{
-    return slot<MathDocument>(
-        "5100/8", e, d, qzObject{},
-        [&](Engine& engine, MathDocument& document) { return engine.handOut(at(document.corrections(), index)); },
-        index);
-}
-
-// --- 5103: recognition ---
-
 qzBool recognize(qzEngine e, qzObject r, qzObject d, void* progressCallback, void* userData)
 {
     return slot<MathRecognizer>(
@@ -104,36 +139,11 @@ qzBool recognize(qzEngine e, qzObject r, qzObject d, void* progressCallback, voi
         d, progressCallback, userData);
 }
 
-// --- 5104: terminal ---
-
-qzBool terminalSymbolName(qzEngine e, qzObject t, qzObject charset, qzTextBuffer* buffer)
+float terminalCandidateScore(qzEngine e, qzObject t, int32_t candidate)
 {
     return slot<MathTerminal>(
-        "5104/0", e, t, qzBool{0},
-        [&](Engine& engine, MathTerminal& terminal) {
-            answerText(buffer, terminal.symbolName(), charsetOf(engine, charset));
-            return qzBool{1};
-        },
-        charset);
-}
-
-int32_t terminalRangeCount(qzEngine e, qzObject t)
-{
-    return slot<MathTerminal>("5104/1", e, t, int32_t{-1},
-                              [](Engine&, MathTerminal& terminal) { return count(terminal.ranges().size()); });
-}
-
-qzBool terminalRangeAt(qzEngine e, qzObject t, int32_t index, qzInkRangeF* out)
-{
-    return slot<MathTerminal>(
-        "5104/2", e, t, qzBool{0},
-        [&](Engine&, MathTerminal& terminal) { return rangeAt(terminal.ranges(), index, out); }, index);
-}
-
-int32_t terminalCandidateCount(qzEngine e, qzObject t)
-{
-    return slot<MathTerminal>("5104/3", e, t, int32_t{-1},
-                              [](Engine&, MathTerminal& terminal) { return count(terminal.candidates().size()); });
+        "5104/5", e, t, -1.0f,
+        [&](Engine&, MathTerminal& terminal) { return at(terminal.candidates(), candidate).score; }, candidate);
 }
 
 qzBool terminalCandidateLabel(qzEngine e, qzObject t, int32_t candidate, qzObject charset, qzTextBuffer* buffer)
@@ -147,148 +157,38 @@ qzBool terminalCandidateLabel(qzEngine e, qzObject t, int32_t candidate, qzObjec
         candidate, charset);
 }
 
-float terminalCandidateScore(qzEngine e, qzObject t, int32_t candidate)
-{
-    return slot<MathTerminal>(
-        "5104/5", e, t, -1.0f,
-        [&](Engine&, MathTerminal& terminal) { return at(terminal.candidates(), candidate).score; }, candidate);
-}
-
-int32_t terminalSelected(qzEngine e, qzObject t)
-{
-    return slot<MathTerminal>("5104/6", e, t, int32_t{-1},
-                              [](Engine&, MathTerminal& terminal) { return terminal.selected(); });
-}
-
-// --- 5105: non-terminal, cell, line ---
-
-int32_t choiceRangeCount(qzEngine e, qzObject n)
-{
-    return slot<MathNonTerminal>("5105/1", e, n, int32_t{-1},
-                                 [](Engine&, MathNonTerminal& node) { return count(node.ranges().size()); });
-}
-
-qzBool choiceRangeAt(qzEngine e, qzObject n, int32_t index, qzInkRangeF* out)
-{
-    return slot<MathNonTerminal>(
-        "5105/2", e, n, qzBool{0}, [&](Engine&, MathNonTerminal& node) { return rangeAt(node.ranges(), index, out); },
-        index);
-}
-
-int32_t choiceCandidateCount(qzEngine e, qzObject n)
-{
-    return slot<MathNonTerminal>("5105/3", e, n, int32_t{-1},
-                                 [](Engine&, MathNonTerminal& node) { return count(node.candidates().size()); });
-}
-
-qzObject choiceCandidateAt(qzEngine e, qzObject n, int32_t index)
-{
-    return slot<MathNonTerminal>(
-        "5105/4", e, n, qzObject{},
-        [&](Engine& engine, MathNonTerminal& node) { return engine.handOut(at(node.candidates(), index)); }, index);
-}
-
-int32_t choiceSelected(qzEngine e, qzObject n)
-{
-    return slot<MathNonTerminal>("5105/5", e, n, int32_t{-1},
-                                 [](Engine&, MathNonTerminal& node) { return node.selected(); });
-}
-
-// --- 5106: rule ---
-
-qzBool ruleName(qzEngine e, qzObject r, qzObject charset, qzTextBuffer* buffer)
-{
-    return slot<MathRule>(
-        "5106/0", e, r, qzBool{0},
-        [&](Engine& engine, MathRule& rule) {
-            answerText(buffer, rule.name(), charsetOf(engine, charset));
-            return qzBool{1};
-        },
-        charset);
-}
-
-int32_t ruleChildCount(qzEngine e, qzObject r)
-{
-    return slot<MathRule>("5106/1", e, r, int32_t{-1},
-                          [](Engine&, MathRule& rule) { return count(rule.children().size()); });
-}
-
-qzObject ruleChildAt(qzEngine e, qzObject r, int32_t index)
-{
-    return slot<MathRule>(
-        "5106/2", e, r, qzObject{},
-        [&](Engine& engine, MathRule& rule) { return engine.handOut(at(rule.children(), index)); }, index);
-}
-
-// --- 5107: correction ---
-
-int32_t correctionScratchCount(qzEngine e, qzObject k)
-{
-    return slot<MathCorrection>("5107/0", e, k, int32_t{-1},
-                                [](Engine&, MathCorrection& correction) { return count(correction.scratch().size()); });
-}
-
-qzBool correctionScratchAt(qzEngine e, qzObject k, int32_t index, qzInkRangeF* out)
-{
-    return slot<MathCorrection>(
-        "5107/1", e, k, qzBool{0},
-        [&](Engine&, MathCorrection& correction) { return rangeAt(correction.scratch(), index, out); }, index);
-}
-
-int32_t correctionErasedCount(qzEngine e, qzObject k)
-{
-    return slot<MathCorrection>("5107/2", e, k, int32_t{-1},
-                                [](Engine&, MathCorrection& correction) { return count(correction.erased().size()); });
-}
-
-qzBool correctionErasedAt(qzEngine e, qzObject k, int32_t index, qzInkRangeF* out)
-{
-    return slot<MathCorrection>(
-        "5107/3", e, k, qzBool{0},
-        [&](Engine&, MathCorrection& correction) { return rangeAt(correction.erased(), index, out); }, index);
-}
-
-// --- 5108, 5109, 5110: places in a grid ---
-
-qzBool cellRecord(qzEngine e, qzObject c, int32_t out[4])
-{
-    return slot<MathCell>("5108/0", e, c, qzBool{0},
-                          [&](Engine&, MathCell& cell) { return record(cell.record(), out); });
-}
-
-qzBool lineRecord(qzEngine e, qzObject l, int32_t out[4])
-{
-    return slot<MathLine>("5109/0", e, l, qzBool{0},
-                          [&](Engine&, MathLine& line) { return record(line.record(), out); });
-}
-
-qzBool gridRecord(qzEngine e, qzObject r, int32_t out[2])
-{
-    return slot<MathGridRule>("5110/0", e, r, qzBool{0},
-                              [&](Engine&, MathGridRule& rule) { return record(rule.grid(), out); });
-}
-
-constexpr qzMathDocumentTable kDocumentTable = {.addStroke = documentAddStroke,
-                                                .addCharacter = documentAddCharacter,
-                                                .hasResult = documentHasResult,
-                                                .parseTree = documentParseTree,
-                                                .correctionCount = documentCorrectionCount,
-                                                .correctionAt = documentCorrectionAt};
+constexpr qzMathDocumentTable kDocumentTable = {
+    .addStroke = documentAddStroke,
+    .addCharacter = documentAddCharacter,
+    .hasResult = documentHasResult,
+    .parseTree = documentParseTree,
+    .correctionCount = countOf<"5100/7", MathDocument, &MathDocument::corrections>,
+    .correctionAt = objectAt<"5100/8", MathDocument, &MathDocument::corrections>};
 constexpr qzMathRecognitionTable kRecognitionTable = {recognize};
-constexpr qzMathTerminalTable kTerminalTable = {terminalSymbolName,     terminalRangeCount,     terminalRangeAt,
-                                                terminalCandidateCount, terminalCandidateLabel, terminalCandidateScore,
-                                                terminalSelected};
-constexpr qzMathNonTerminalTable kNonTerminalTable = {.inkRangeCount = choiceRangeCount,
-                                                      .inkRangeAt = choiceRangeAt,
-                                                      .candidateCount = choiceCandidateCount,
-                                                      .candidateAt = choiceCandidateAt,
-                                                      .selectedCandidate = choiceSelected};
-constexpr qzMathRuleTable kRuleTable = {ruleName, ruleChildCount, ruleChildAt};
-constexpr qzMathCorrectionTable kCorrectionTable = {correctionScratchCount, correctionScratchAt,
-                                                    correctionErasedCount, correctionErasedAt};
-constexpr qzMathCellTable kCellTable = {cellRecord};
-constexpr qzMathLineTable kLineTable = {lineRecord};
-constexpr qzMathGridTable kGridTable = {gridRecord};
+constexpr qzMathTerminalTable kTerminalTable = {
+    textOf<"5104/0", MathTerminal, &MathTerminal::symbolName>,
+    countOf<"5104/1", MathTerminal, &MathTerminal::ranges>,
+    rangeAt<"5104/2", MathTerminal, &MathTerminal::ranges>,
+    countOf<"5104/3", MathTerminal, &MathTerminal::candidates>,
+    terminalCandidateLabel,
+    terminalCandidateScore,
+    selectedOf<"5104/6", MathTerminal>};
+constexpr qzMathNonTerminalTable kNonTerminalTable = {
+    .inkRangeCount = countOf<"5105/1", MathNonTerminal, &MathNonTerminal::ranges>,
+    .inkRangeAt = rangeAt<"5105/2", MathNonTerminal, &MathNonTerminal::ranges>,
+    .candidateCount = countOf<"5105/3", MathNonTerminal, &MathNonTerminal::candidates>,
+    .candidateAt = objectAt<"5105/4", MathNonTerminal, &MathNonTerminal::candidates>,
+    .selectedCandidate = selectedOf<"5105/5", MathNonTerminal>};
+constexpr qzMathRuleTable kRuleTable = {textOf<"5106/0", MathRule, &MathRule::name>,
+                                        countOf<"5106/1", MathRule, &MathRule::children>,
+                                        objectAt<"5106/2", MathRule, &MathRule::children>};
+constexpr qzMathCorrectionTable kCorrectionTable = {countOf<"5107/0", MathCorrection, &MathCorrection::scratch>,
+                                                    rangeAt<"5107/1", MathCorrection, &MathCorrection::scratch>,
+                                                    countOf<"5107/2", MathCorrection, &MathCorrection::erased>,
+                                                    rangeAt<"5107/3", MathCorrection, &MathCorrection::erased>};
+constexpr qzMathCellTable kCellTable = {recordOf<"5108/0", MathCell, &MathCell::record>};
+constexpr qzMathLineTable kLineTable = {recordOf<"5109/0", MathLine, &MathLine::record>};
+constexpr qzMathGridTable kGridTable = {recordOf<"5110/0", MathGridRule, &MathGridRule::grid>};
 
 } // namespace
 
