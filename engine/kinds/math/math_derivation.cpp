@@ -44,8 +44,6 @@ constexpr RuleShape kPlainRules[] = {
     {QZ_IF_MATH_COLUMNAR_GRAMMAR, 9, "underscript"},
     {QZ_IF_MATH_COLUMNAR_GRAMMAR, 10, "overscript"},
     {QZ_IF_MATH_COLUMNAR_GRAMMAR, 11, "overlap"},
-    {QZ_IF_MATH_COLUMNAR_GRAMMAR, 12, "identity"},
-    {QZ_IF_MATH_COLUMNAR_GRAMMAR, 13, "identity"},
 };
 
 bool is(const Rule& rule, qzInterfaceId interface, int32_t slot)
@@ -127,6 +125,11 @@ private:
         if (is(*rule, QZ_IF_MATH_GRAMMAR, 5))
             return ruleSpec("fraction", {drawnTerminal("-", "horizontal line"), derive(rule->symbols[0], depth + 1),
                                          derive(rule->symbols[1], depth + 1)});
+        // A carry standing alone is a script without base, as the columnar
+        // writers read carries.
+        if (is(*rule, QZ_IF_MATH_COLUMNAR_GRAMMAR, 12) || is(*rule, QZ_IF_MATH_COLUMNAR_GRAMMAR, 13))
+            return ruleSpec(rule->slot == 12 ? "underscript" : "overscript",
+                            {nullptr, derive(rule->symbols[0], depth + 1)});
         if (isCell(*rule))
             return cell(*rule, depth);
         if (isNamedIdentity(*rule))

@@ -6,44 +6,86 @@
 #include "engine/include/qz_engine_math.h"
 #include "engine/kinds/math/math_tree.h"
 
-#include <nlohmann/json.hpp>
-
+#include <string_view>
 #include <utility>
 
 namespace qzengine {
 
 namespace {
 
-// Symbols, rules and starts of one grammar together; a formula's grammar
-// holds a few per character.
-constexpr size_t kMaxGrammarEntries = 1000000;
+// What one grammar may take: each symbol, rule and start counts its dump
+// line and about what its record takes beside it. A formula's grammar holds
+// a few short entries per character.
+constexpr size_t kMaxGrammarBytes = 16 * 1024 * 1024;
+constexpr size_t kEntryBytes = 128;
 
-std::string jsonQuoted(const std::string& text) { return nlohmann::json(text).dump(); }
+// One line of the dump: a word, then numbers and texts quoted as JSON
+// strings, each after a blank.
+class DumpLine {
+public:
+    explicit DumpLine(std::string_view word) : text_(word) {}
+    DumpLine& operator<<(int64_t number)
+    {
+        text_ += ' ';
+        text_ += std::to_string(number);
+        return *this;
+    }
+    DumpLine& operator<<(std::string_view text)
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        text_.reserve(text_.size() + text.size() + 3);
+        text_ += " \"";
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                text_ += '\\';
+                text_ += c;
+            } else if (byte < 0x20) {
+                text_ += "\\u00";
+                text_ += kHex[byte >> 4];
+                text_ += kHex[byte & 15];
+            } else {
+                text_ += c;
+            }
+        }
+        text_ += '"';
+        return *this;
+    }
+    // The finished line; the builder is spent.
+    std::string line()
+    {
+        text_ += '\n';
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+};
 
 } // namespace
 
 MathGrammar::MathGrammar() : Object(QZ_T_MATH_GRAMMAR) {}
 
-void MathGrammar::count()
+void MathGrammar::record(std::string line)
 {
-    require(entries_ < kMaxGrammarEntries, QZ_E_LIMIT_EXCEEDED);
-    ++entries_;
+    const size_t cost = line.size() + kEntryBytes;
+    require(cost <= kMaxGrammarBytes - bytes_, QZ_E_LIMIT_EXCEEDED);
+    dump_ += line;
+    bytes_ += cost;
 }
 
 int32_t MathGrammar::createTerminal(std::string name, std::string text)
 {
-    count();
     const auto id = static_cast<int32_t>(symbols_.size());
-    dump_ += "terminal " + std::to_string(id) + " " + jsonQuoted(name) + " " + jsonQuoted(text) + "\n";
+    record((DumpLine("terminal") << id << name << text).line());
     symbols_.push_back({true, std::move(name), std::move(text)});
     return id;
 }
 
 int32_t MathGrammar::createNonTerminal(std::string name)
 {
-    count();
     const auto id = static_cast<int32_t>(symbols_.size());
-    dump_ += "nonterminal " + std::to_string(id) + " " + jsonQuoted(name) + "\n";
+    record((DumpLine("nonterminal") << id << name).line());
     symbols_.push_back({false, std::move(name), {}});
     return id;
 }
@@ -53,24 +95,22 @@ void MathGrammar::addRule(Rule rule)
     require(exists(rule.lhs) && !symbols_[static_cast<size_t>(rule.lhs)].terminal, QZ_E_INVALID_ARGUMENT);
     for (int32_t symbol : rule.symbols)
         require(exists(symbol), QZ_E_INVALID_ARGUMENT);
-    count();
-    std::string line = "rule " + std::to_string(rule.interface) + "/" + std::to_string(rule.slot) + " " +
-                       std::to_string(rule.lhs);
+    DumpLine line("rule " + std::to_string(rule.interface) + "/" + std::to_string(rule.slot));
+    line << rule.lhs;
     for (int32_t symbol : rule.symbols)
-        line += " " + std::to_string(symbol);
+        line << symbol;
     for (int32_t value : rule.values)
-        line += " " + std::to_string(value);
+        line << value;
     if (rule.interface == QZ_IF_MATH_COLUMNAR_GRAMMAR && rule.slot == 15)
-        line += " " + jsonQuoted(rule.name);
-    dump_ += line + "\n";
+        line << rule.name;
+    record(line.line());
     rules_.push_back(std::move(rule));
 }
 
 void MathGrammar::setStart(int32_t symbol)
 {
     require(exists(symbol), QZ_E_INVALID_ARGUMENT);
-    count();
-    dump_ += "start " + std::to_string(symbol) + "\n";
+    record((DumpLine("start") << symbol).line());
     start_ = symbol;
 }
 

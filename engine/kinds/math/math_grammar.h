@@ -52,14 +52,15 @@ public:
 
 private:
     bool exists(int32_t symbol) const { return symbol >= 0 && static_cast<size_t>(symbol) < symbols_.size(); }
-    // One more symbol, rule or start, within the store's limit.
-    void count();
+    // Adds the line of one more symbol, rule or start to the dump, within the
+    // store's limits (LIMIT_EXCEEDED).
+    void record(std::string line);
 
     std::vector<Symbol> symbols_;
     std::vector<Rule> rules_;
     std::optional<int32_t> start_;
     std::string dump_;
-    size_t entries_ = 0;
+    size_t bytes_ = 0;
 };
 
 void registerMathGrammar(class Registry& registry);

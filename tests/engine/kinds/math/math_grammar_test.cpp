@@ -106,7 +106,7 @@ TEST_F(MathGrammarTest, EveryCallIsRecordedInOrder)
     EXPECT_EQ(g->fraction(engine, grammar, 2, 3, 4), 1);
     EXPECT_EQ(g->horizontalPair(engine, grammar, 1, 0, 2), 1);
     EXPECT_EQ(T("reverse solidus", "\\"), 5);
-    EXPECT_EQ(T("quote \"", "é"), 6);
+    EXPECT_EQ(T("quote \" tab \t", "é"), 6);
     EXPECT_EQ(c->horizontalPairCarry(engine, grammar, 1, 0, 5, 0, 1, 1, 0), 1);
     EXPECT_EQ(c->horizontalPairDivision(engine, grammar, 2, 5, 6, 8, 0), 1);
     EXPECT_EQ(c->cell(engine, grammar, 2, 5, 0, 1, 2, 3), 1);
@@ -121,7 +121,7 @@ TEST_F(MathGrammarTest, EveryCallIsRecordedInOrder)
                       "rule 5102/5 2 3 4\n"
                       "rule 5102/3 1 0 2\n"
                       "terminal 5 \"reverse solidus\" \"\\\\\"\n"
-                      "terminal 6 \"quote \\\"\" \"é\"\n"
+                      "terminal 6 \"quote \\\" tab \\u0009\" \"é\"\n"
                       "rule 5097/1 1 0 5 0 1 1 0\n"
                       "rule 5097/2 2 5 6 8 0\n"
                       "rule 5097/14 2 5 0 1 2 3\n"
@@ -173,6 +173,20 @@ TEST_F(MathGrammarTest, RefusedCallsChangeNothing)
     EXPECT_EQ(T(std::string(1023, 'n'), std::string(255, 't')), 2) << "ids go on where they stopped";
     EXPECT_EQ(g->fraction(engine, document(), 1, 0, 0), 0);
     EXPECT_EQ(error(), QZ_E_INVALID_OBJECT);
+}
+
+TEST_F(MathGrammarTest, AGrammarStopsGrowingAtItsLimit)
+{
+    // Names whose every byte the dump writes as \u0001: some 6,400 bytes a
+    // line, of which 16 MiB hold about 2,600.
+    const std::string name(1023, '\x01');
+    int32_t made = 0;
+    while (T(name, "x") != -1)
+        ++made;
+    EXPECT_EQ(error(), QZ_E_LIMIT_EXCEEDED);
+    EXPECT_GT(made, 2400);
+    EXPECT_LT(made, 2800);
+    EXPECT_EQ(debug->grammarSymbolCount(engine, grammar), made);
 }
 
 TEST_F(MathGrammarTest, TheDerivationOfEachConstruct)
@@ -290,7 +304,7 @@ TEST_F(MathGrammarTest, TheDerivationOfEachConstruct)
              c->horizontalPairCarry(engine, grammar, carries, cell(k, 0, 0, 0), cell(s, 1, 1, 0), 1, 0, 0, 0);
              start(named(pair(carries, cell(p, 2, 2, 0), true), "columnar subtraction"));
          },
-         R"(nt(columnar subtraction{1x3}(cell[0 0 0 0](identity("2")) cell[0 0 1 1](superscript("5" "1")) )"
+         R"(nt(columnar subtraction{1x3}(cell[0 0 0 0](underscript(_ "2")) cell[0 0 1 1](superscript("5" "1")) )"
          R"(cell[0 0 2 2](presubscript("6" vertical pair("3" "4"))))))"},
         {"a division's delimiters keep the grammar's names",
          [&] {
