@@ -18,9 +18,11 @@
  *
  * Every label, name and record the engine hands out stays within what the
  * application's fixed buffers hold: terminal labels <= 255 bytes of UTF-8,
- * rule names <= 255 bytes, symbol names <= 1023 bytes; in a rule whose name
- * contains "columnar" at most 32 lines of each orientation, columns 0..63, at
- * most 64 cells and 64 carries per row; grids and positions below 1024. */
+ * rule names <= 255 bytes, symbol names <= 1023 bytes; grids of at most 1024
+ * rows and columns, cell and line positions 0..1023; in a rule whose name
+ * contains "columnar" at most 32 lines of each orientation, columns 0..63 (a
+ * vertical line may stand before column 64), at most 64 cells and 64 carries
+ * per row; at most 100,000 nodes and 1024 levels in a tree. */
 #ifndef QZ_ENGINE_MATH_H
 #define QZ_ENGINE_MATH_H
 

@@ -45,21 +45,23 @@ protected:
         EXPECT_EQ(c->cell(engine, grammar, placed, symbol, firstColumn, lastColumn, row, row), 1);
         return placed;
     }
+    // A new non-terminal defined by a rule of two symbols.
+    int32_t join(const char* name, qzBool (*rule)(qzEngine, qzObject, int32_t, int32_t, int32_t), int32_t a,
+                 int32_t b) const
+    {
+        const int32_t lhs = N(name);
+        EXPECT_EQ(rule(engine, grammar, lhs, a, b), 1) << name;
+        return lhs;
+    }
     int32_t pair(int32_t left, int32_t right, bool columnar = false) const
     {
-        const int32_t joined = N(columnar ? "columnar horizontal pair" : "horizontal pair");
-        EXPECT_EQ(columnar ? c->horizontalPair(engine, grammar, joined, left, right)
-                           : g->horizontalPair(engine, grammar, joined, left, right),
-                  1);
-        return joined;
+        return columnar ? join("columnar horizontal pair", c->horizontalPair, left, right)
+                        : join("horizontal pair", g->horizontalPair, left, right);
     }
     int32_t stack(int32_t top, int32_t bottom, bool columnar = false) const
     {
-        const int32_t joined = N(columnar ? "columnar vertical pair" : "vertical pair");
-        EXPECT_EQ(columnar ? c->verticalPair(engine, grammar, joined, top, bottom)
-                           : g->verticalPair(engine, grammar, joined, top, bottom),
-                  1);
-        return joined;
+        return columnar ? join("columnar vertical pair", c->verticalPair, top, bottom)
+                        : join("vertical pair", g->verticalPair, top, bottom);
     }
     int32_t named(int32_t symbol, const char* name) const
     {
