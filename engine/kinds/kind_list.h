@@ -5,3 +5,6 @@
 QZ_ENGINE_KIND(trakson)
 QZ_ENGINE_KIND(shape)
 QZ_ENGINE_KIND(music)
+QZ_ENGINE_KIND(text)
+QZ_ENGINE_KIND(keyboard)
+QZ_ENGINE_KIND(math)
