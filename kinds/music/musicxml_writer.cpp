@@ -95,7 +95,8 @@ struct DecorationLists {
 
 class MusicXmlWriter {
 public:
-    MusicXmlWriter(qzEngine engine, char* buffer, std::int32_t capacity) : engine_(engine), handle_(borrowedEngine(engine))
+    MusicXmlWriter(qzEngine engine, char* buffer, std::int32_t capacity)
+        : engine_(engine), handle_(borrowedEngine(engine))
     {
         sink_.data = buffer;
         sink_.capacity = capacity;
@@ -115,7 +116,7 @@ private:
     template <class Table>
     bool find(const Table*& table, qzInterfaceId id)
     {
-        table = findEngineInterface<Table>(engine_, id);
+        table = engineInterface<Table>(engine_, id);
         return table != nullptr;
     }
     bool findTables()

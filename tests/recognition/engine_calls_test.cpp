@@ -30,17 +30,17 @@ protected:
         context.check(loaded.object() != nullptr);
         const EngineObjectRef recognizer = createCheckedEngineObject(engine, QZ_T_MUSIC_RECOGNIZER);
         const EngineObjectRef document = createCheckedEngineObject(engine, QZ_T_MUSIC_DOCUMENT);
-        context.check(engineInterface<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS).attach(e, recognizer.object(),
-                                                                                      loaded.object()));
-        context.check(engineInterface<qzMusicRecognizerTable>(e, QZ_IF_MUSIC_RECOGNIZER)
+        context.check(requireEngineInterface<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS)
+                          .attach(e, recognizer.object(), loaded.object()));
+        context.check(requireEngineInterface<qzMusicRecognizerTable>(e, QZ_IF_MUSIC_RECOGNIZER)
                           .recognize(e, recognizer.object(), document.object(), nullptr, nullptr));
         const EngineObjectRef score =
-            optionalEngineObject(engine, engineInterface<qzMusicDocumentTable>(e, QZ_IF_MUSIC_DOCUMENT)
+            optionalEngineObject(engine, requireEngineInterface<qzMusicDocumentTable>(e, QZ_IF_MUSIC_DOCUMENT)
                                              .score(e, document.object()));
         const EngineObjectRef part(
-            engine, engineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE).partAt(e, score.object(), 0));
+            engine, requireEngineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE).partAt(e, score.object(), 0));
         return EngineObjectRef(
-            engine, engineInterface<qzMusicPartTable>(e, QZ_IF_MUSIC_PART).elementAt(e, part.object(), 0));
+            engine, requireEngineInterface<qzMusicPartTable>(e, QZ_IF_MUSIC_PART).elementAt(e, part.object(), 0));
     }
 
     const qztest::ConfiguredEngine configured;
@@ -54,10 +54,11 @@ protected:
 
 TEST_F(EngineCalls, TablesAndCreationsAreCheckedWithTheEnginesErrorName)
 {
-    EXPECT_NE(findEngineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE), nullptr);
-    EXPECT_EQ(findEngineInterface<qzMusicScoreTable>(e, 0x7FFD0000u), nullptr);
+    EXPECT_NE(engineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE), nullptr);
+    EXPECT_EQ(engineInterface<qzMusicScoreTable>(e, 0x7FFD0000u), nullptr);
     EXPECT_EQ(api.qzGetError(e), QZ_E_NO_SUCH_INTERFACE);
-    EXPECT_EQ(qztest::thrownBy([&] { engineInterface<qzMusicScoreTable>(e, 0x7FFD0000u); }), "NO_SUCH_INTERFACE");
+    EXPECT_EQ(qztest::thrownBy([&] { requireEngineInterface<qzMusicScoreTable>(e, 0x7FFD0000u); }),
+              "NO_SUCH_INTERFACE");
 
     const struct {
         qzTypeId type;
@@ -90,14 +91,14 @@ TEST_F(EngineCalls, TheCharsetPassesTextsInAndOutAsUtf8)
     const std::string label = "\xC3\xA9t\xC3\xA9";
     const qzText text = engineText(label);
     EXPECT_EQ(text.length, 5u);
-    context.check(engineInterface<qzCharacterCandidatesTable>(e, QZ_IF_CHARACTER_CANDIDATES)
+    context.check(requireEngineInterface<qzCharacterCandidatesTable>(e, QZ_IF_CHARACTER_CANDIDATES)
                       .addCandidate(e, list.object(), charset.object(), &text, 0.5f));
 
     // Out: a text read through the charset made for the read.
     const EngineObjectRef time = timeSignatureWithBeats("\xE2\x99\xA9 12");
-    const auto& times = engineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
+    const auto& times = requireEngineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
     const EngineObjectRef beats = optionalEngineObject(engine, times.beats(e, time.object()));
-    const auto& texts = engineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
+    const auto& texts = requireEngineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
     std::string read = "old";
     ASSERT_TRUE(readEngineText(
         [&](qzTextBuffer* io) { return texts.text(e, beats.object(), charset.object(), io); }, read));
@@ -106,8 +107,8 @@ TEST_F(EngineCalls, TheCharsetPassesTextsInAndOutAsUtf8)
 
 TEST_F(EngineCalls, TextsAreReadWholeWithinTheirLimitOrNotAtAll)
 {
-    const auto& times = engineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
-    const auto& texts = engineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
+    const auto& times = requireEngineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
+    const auto& texts = requireEngineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
     const struct {
         std::string beats;
         std::size_t limit;
@@ -140,7 +141,7 @@ TEST_F(EngineCalls, TextsAreReadWholeWithinTheirLimitOrNotAtAll)
 TEST_F(EngineCalls, AnAbsentObjectIsNoFailure)
 {
     const EngineObjectRef time = timeSignatureWithBeats("4");
-    const auto& times = engineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
+    const auto& times = requireEngineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
 
     const qzObject absent = times.beatType(e, time.object());
     EXPECT_EQ(absent, nullptr);

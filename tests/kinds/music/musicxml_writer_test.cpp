@@ -94,12 +94,12 @@ protected:
         const EngineObjectRef loaded = load(resource);
         const EngineObjectRef recognizer = createCheckedEngineObject(engine, QZ_T_MUSIC_RECOGNIZER);
         const EngineObjectRef document = createCheckedEngineObject(engine, QZ_T_MUSIC_DOCUMENT);
-        context.check(engineInterface<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS)
+        context.check(requireEngineInterface<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS)
                           .attach(e, recognizer.object(), loaded.object()));
-        const auto& documents = engineInterface<qzMusicDocumentTable>(e, QZ_IF_MUSIC_DOCUMENT);
+        const auto& documents = requireEngineInterface<qzMusicDocumentTable>(e, QZ_IF_MUSIC_DOCUMENT);
         if (send)
             send(documents, document.object());
-        context.check(engineInterface<qzMusicRecognizerTable>(e, QZ_IF_MUSIC_RECOGNIZER)
+        context.check(requireEngineInterface<qzMusicRecognizerTable>(e, QZ_IF_MUSIC_RECOGNIZER)
                           .recognize(e, recognizer.object(), document.object(), nullptr, nullptr));
         EngineObjectRef score = optionalEngineObject(engine, documents.score(e, document.object()));
         EXPECT_NE(score.object(), nullptr) << "no score";
@@ -415,7 +415,8 @@ TEST_F(MusicXml, SlursAreMatchedByTheirRecordsAndTakeTheLowestFreeNumber)
         {"note": {"type": 2, "pitch": [3, 4, 0], "slurStarts": [{"id": "a", "ranges": [[1, 0, 1]]},
                                                                 {"id": "b", "ranges": [[2, 0, 1]]}]}},
         {"rest": {"type": 2, "slurStops": ["a"], "slurStarts": [{"id": "c", "placement": 1, "ranges": [[3, 0, 1]]}]}},
-        {"note": {"type": 2, "pitch": [3, 4, 0], "slurStops": ["b", "c"], "slurStarts": [{"id": "d", "ranges": [[4, 0, 1]]}]}},
+        {"note": {"type": 2, "pitch": [3, 4, 0], "slurStops": ["b", "c"],
+                  "slurStarts": [{"id": "d", "ranges": [[4, 0, 1]]}]}},
         {"note": {"type": 2, "pitch": [3, 4, 0], "slurStops": ["d"]}})"});
     const std::string xml = validDocument(score.object());
     std::string slurs;
