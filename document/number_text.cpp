@@ -14,11 +14,11 @@ std::wstring formatNumber(float value)
     return std::wstring(buffer, result.ptr);
 }
 
-std::wstring formatFixed(double value)
+std::wstring formatFixed(double value, int digits)
 {
     // Large enough for the 309 integer digits of the largest double.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
     return std::wstring(buffer, result.ptr);
 }
 
