@@ -44,34 +44,49 @@ bool readGuideLine(std::wistream& in, GuideLine& line)
 bool readStrokePoints(std::wistream& in, Stroke& stroke)
 {
     ClassicNumberScope scope(in);
-    bool read = false;
+    Stroke read;
     for (;;) {
         Point p;
         if (!(in >> p.x))
-            return read;
+            break;
         if (!(in >> p.y))
             return false;
-        stroke.push_back(p);
-        read = true;
+        read.push_back(p);
     }
+    if (read.empty())
+        return false;
+    stroke.insert(stroke.end(), read.begin(), read.end());
+    return true;
 }
 
 bool readTypeWeight(std::wistream& in, std::pair<std::wstring, double>& typeWeight)
 {
     ClassicNumberScope scope(in);
-    return in >> typeWeight.first >> typeWeight.second && typeWeight.second >= 0.0;
+    std::pair<std::wstring, double> read;
+    if (!(in >> read.first >> read.second) || !(read.second >= 0.0))
+        return false;
+    typeWeight = std::move(read);
+    return true;
 }
 
 bool readPositiveFloat(std::wistream& in, float& value)
 {
     ClassicNumberScope scope(in);
-    return in >> value && value > 0.0f;
+    float read = 0.0f;
+    if (!(in >> read) || !(read > 0.0f))
+        return false;
+    value = read;
+    return true;
 }
 
 bool readInt(std::wistream& in, std::int32_t& value)
 {
     ClassicNumberScope scope(in);
-    return static_cast<bool>(in >> value);
+    std::int32_t read = 0;
+    if (!(in >> read))
+        return false;
+    value = read;
+    return true;
 }
 
 bool readFlag(std::wistream&, bool& value)

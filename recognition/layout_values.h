@@ -79,14 +79,16 @@ struct ActiveBox : LayoutBox {
     bool operator==(const ActiveBox&) const = default;
 };
 
+// A reader that answers false leaves its value as it was.
+
 // readActiveBox (script_values.h) reads x y width height into either box.
 
-// Three, four or six numbers; false, the line unchanged, unless the first
-// three read. A fifth number without a sixth is read and dropped.
+// Three, four or six numbers; false unless the first three read. A fifth
+// number without a sixth is read and dropped.
 bool readGuideLine(std::wistream& in, GuideLine& line);
 
-// Pairs "x1 y1 ... xn yn" appended to the stroke until a number fails to
-// read; true when at least one pair was read and no x is left without its y.
+// Pairs "x1 y1 ... xn yn" until a number fails to read, appended to the
+// stroke when at least one pair was read and no x is left without its y.
 bool readStrokePoints(std::wistream& in, Stroke& stroke);
 
 // A word and a weight of 0 or more ("type weight").
@@ -97,7 +99,7 @@ bool readPositiveFloat(std::wistream& in, float& value);
 bool readInt(std::wistream& in, std::int32_t& value);
 // Reads nothing: a command without arguments sets its value by its presence.
 bool readFlag(std::wistream& in, bool& value);
-// One word delimited by white space; the text is unchanged when none is read.
+// One word delimited by white space.
 bool readWord(std::wistream& in, std::wstring& word);
 bool readWordValue(std::wistream& in, std::wstring& word);
 // readRestOfLine (script_values.h) under the name the command tables use.

@@ -85,7 +85,7 @@ TEST(LayoutValues, StrokePointsComeInWholePairs)
     };
     const Case cases[] = {
         {L"1 2 3 4", true, Stroke{{1, 2}, {3, 4}}},
-        {L"1 2 3", false, Stroke{{1, 2}}},  // what was read stays
+        {L"1 2 3", false, Stroke{}},
         {L"", false, Stroke{}},
         {L"1 2 end", true, Stroke{{1, 2}}},  // the text after the pairs is the caller's
     };
@@ -94,27 +94,33 @@ TEST(LayoutValues, StrokePointsComeInWholePairs)
         EXPECT_EQ(readFrom(c.text, readStrokePoints, points), c.read) << c.text;
         EXPECT_EQ(points, c.points) << c.text;
     }
+    Stroke earlier{{9, 9}};
+    EXPECT_TRUE(readFrom(L"1 2", readStrokePoints, earlier));
+    EXPECT_EQ(earlier, (Stroke{{9, 9}, {1, 2}}));
 }
 
-TEST(LayoutValues, SmallReaders)
+TEST(LayoutValues, SmallReadersLeaveTheirValueWhenTheyFail)
 {
-    std::pair<std::wstring, double> typeWeight;
+    std::pair<std::wstring, double> typeWeight{L"kept", 1.0};
+    for (const wchar_t* text : {L"TEXT_LINE -0.5", L"TEXT_LINE", L""})
+        EXPECT_FALSE(readFrom(text, readTypeWeight, typeWeight)) << text;
+    EXPECT_EQ(typeWeight, std::make_pair(std::wstring(L"kept"), 1.0));
     EXPECT_TRUE(readFrom(L"TEXT_LINE 0", readTypeWeight, typeWeight));
     EXPECT_EQ(typeWeight, std::make_pair(std::wstring(L"TEXT_LINE"), 0.0));
-    EXPECT_FALSE(readFrom(L"TEXT_LINE -0.5", readTypeWeight, typeWeight));
-    EXPECT_FALSE(readFrom(L"TEXT_LINE", readTypeWeight, typeWeight));
 
-    float resolution = 0;
-    EXPECT_TRUE(readFrom(L"96.5", readPositiveFloat, resolution));
-    EXPECT_EQ(resolution, 96.5f);
+    float resolution = 1;
     for (const wchar_t* text : {L"0", L"-3", L"", L"dpi"})
         EXPECT_FALSE(readFrom(text, readPositiveFloat, resolution)) << text;
+    EXPECT_EQ(resolution, 1.0f);
+    EXPECT_TRUE(readFrom(L"96.5", readPositiveFloat, resolution));
+    EXPECT_EQ(resolution, 96.5f);
 
-    std::int32_t number = 0;
+    std::int32_t number = 5;
+    for (const wchar_t* text : {L"2147483648", L"seven"})
+        EXPECT_FALSE(readFrom(text, readInt, number)) << text;
+    EXPECT_EQ(number, 5);
     EXPECT_TRUE(readFrom(L"-7", readInt, number));
     EXPECT_EQ(number, -7);
-    EXPECT_FALSE(readFrom(L"2147483648", readInt, number));
-    EXPECT_FALSE(readFrom(L"seven", readInt, number));
 
     std::wstring word = L"before";
     EXPECT_FALSE(readFrom(L"   ", readWord, word));
