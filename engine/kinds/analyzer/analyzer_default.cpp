@@ -5,6 +5,7 @@
 #include "engine/kinds/text/text_object.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace qzengine {
 
@@ -71,7 +72,8 @@ std::vector<Line> textLines(const std::vector<StrokeGeometry>& geometry, const s
 TextLineValue lineValue(const Line& line, const DocumentInk& ink)
 {
     const StrokeBox& box = line.box;
-    const auto f = [](double v) { return static_cast<float>(v); };
+    // Ink across the whole range of floats is wider than a float holds.
+    const auto f = [](double v) { return static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX)); };
     TextLineValue value;
     value.geometry = {f(box.minX), f(box.minY), f(box.width()), f(box.height()), 0.0f,
                       f(box.minY + 0.8 * box.height()), f(box.height())};

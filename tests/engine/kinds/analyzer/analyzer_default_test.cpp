@@ -140,6 +140,13 @@ TEST_F(AnalyzerDefaultTest, WhatIsNotAttachedIsNotDone)
     EXPECT_EQ(describe(doc), "strokes 1\nline 0 [0 0 8 8 0 6.4 8] ink 0:0-2 unlabelled\ngroup 0 type 0: line 0\n");
     release(doc);
 
+    // Ink across the range of floats: a line as wide as a float can say.
+    doc = document({{-3e38f, 0, 0, 4, 3e38f, 0}});
+    ASSERT_TRUE(analyze(doc, {kWords}));
+    EXPECT_EQ(describe(doc), "strokes 1\nline 0 [-3e+38 0 3.40282e+38 4 0 3.2 4] ink 0:0-2\n"
+                             "\"on\" 0.9000\n\"On\" 0.7200\n\"ON\" 0.5760\ngroup 0 type 0: line 0\n");
+    release(doc);
+
     // No strokes: an empty analysis.
     doc = document({});
     ASSERT_TRUE(analyze(doc, {kWords, kShapes}));

@@ -187,6 +187,36 @@ TEST_F(InkSearchRefusalsTest, AnswersThatBreakTheirFormAreRefusedAtLoad)
     EXPECT_EQ(error(), QZ_E_INVALID_CONFIGURATION);
 }
 
+TEST_F(InkSearchRefusalsTest, AnIndexHoldsAtMost65535Words)
+{
+    // One-point strokes far apart, each a word, in rows as full as an input
+    // allows.
+    qzObject ink = create(QZ_T_TEXT_INPUT);
+    const auto row = [&](int32_t strokes, float x = 0) {
+        ASSERT_EQ(units->startInputUnit(engine, ink, QZ_UNIT_MULTI_LINE_TEXT), 1);
+        for (int32_t i = 0; i < strokes; ++i)
+            ASSERT_EQ(addStroke(ink, {x + 10.0f * static_cast<float>(i), 0}), 1) << i;
+        ASSERT_EQ(units->endInputUnit(engine, ink, QZ_UNIT_MULTI_LINE_TEXT), 1);
+    };
+    row(32767);
+    row(32767);
+    row(1);
+    qzObject full = index(ink, {indexResource("")});
+    ASSERT_NE(full, nullptr) << std::hex << error();
+    qzObject result = find(full, stringQuery("*", true, true, true), -1);
+    qzObject it = findResults->occurrences(engine, result);
+    int32_t count = 0;
+    for (; iterators->atEnd(engine, it) == 0; iterators->next(engine, it))
+        ++count;
+    EXPECT_EQ(count, 65535);
+    release(it);
+    release(result);
+    row(1, 100);
+    EXPECT_EQ(index(ink, {indexResource("")}), nullptr);
+    EXPECT_EQ(error(), QZ_E_INPUT_LIMIT_EXCEEDED);
+    release(ink);
+}
+
 TEST_F(InkSearchRefusalsTest, QueriesTooDeepOrTooCostlyStopWithoutRunningAway)
 {
     qzObject ink = input();
