@@ -43,12 +43,15 @@ Matches either(const Matches& a, const Matches& b)
     Matches out;
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
-        if (j == b.size() || (i < a.size() && a[i].word < b[j].word))
+        if (j == b.size() || (i < a.size() && a[i].word < b[j].word)) {
             out.push_back(a[i++]);
-        else if (i == a.size() || b[j].word < a[i].word)
+        } else if (i == a.size() || b[j].word < a[i].word) {
             out.push_back(b[j++]);
-        else
-            out.push_back({a[i].word, std::max(a[i++].score, b[j++].score)});
+        } else {
+            out.push_back({a[i].word, std::max(a[i].score, b[j].score)});
+            ++i;
+            ++j;
+        }
     }
     return out;
 }
