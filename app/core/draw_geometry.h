@@ -1,0 +1,56 @@
+// The geometry of the drawing back end, apart from any device context: font
+// sizes, arcs, arrow heads, markers and the bitmap a stroke is rendered into.
+#pragma once
+
+#include "document/float_geometry.h"
+#include "document/view_transform.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quillane {
+
+// floor(size * zoom + 0.5) points, at least 1 (a font of no size is invalid).
+int fontPointSize(float size, double zoom);
+
+// The points of an elliptic arc, |sweep| / 0.02 + 1 of them; none when the
+// sweep is below one step or a value is not finite. A sweep beyond a full
+// turn only retraces the ellipse, so it is drawn as one turn.
+std::vector<Point> arcPoints(Point centre, float rx, float ry, float rotation, float start, float sweep);
+
+// The filled triangle of an arrow head: first wing, second wing, tip.
+std::array<Point, 3> arrowHeadPoints(Point tip, float direction, float length);
+
+// One device line from a to b.
+struct DeviceSegment {
+    DevicePoint a;
+    DevicePoint b;
+
+    bool operator==(const DeviceSegment&) const = default;
+};
+
+// The lines of marker types 0 (plus), 1 (diagonal cross) and 2 (filled disc)
+// at a device point; none for other types (type 3 is an ellipse, drawn in
+// markerCircle).
+std::vector<DeviceSegment> markerSegments(int type, DevicePoint at, unsigned size);
+IntRect markerCircle(DevicePoint at, unsigned size);
+
+// Where a stroke is rendered: a bitmap around the stroke's device rectangle
+// with a free border of 4 pixels, kept within the visible area, so that its
+// size follows the stroke on the screen and never the zoom. The renderer
+// takes 16-bit coordinates; a stroke reaching further from the bitmap's
+// origin is drawn as a plain polyline instead.
+struct StrokeBitmap {
+    bool render = false;  // false: nothing visible, or a polyline instead
+    bool visible = false;
+    IntRect area;         // device rectangle of the bitmap
+};
+StrokeBitmap planStrokeBitmap(const IntRect& strokeRect, const IntRect& visibleArea);
+
+// Splits pixels of four bytes alpha, red, green, blue into an RGB plane and
+// an alpha plane.
+void splitArgbPixels(const std::uint8_t* argb, std::size_t count, std::uint8_t* rgb, std::uint8_t* alpha);
+
+} // namespace quillane
