@@ -29,6 +29,17 @@ public:
     bool modified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
 
+    // The list of files the document belongs to, when one was opened: the
+    // current file's index, the number of files, and whether the list came
+    // from a list file rather than a folder.
+    struct FileList {
+        int index = 0;
+        int count = 0;
+        bool fromListFile = false;
+    };
+    FileList& fileList() { return fileList_; }
+    const FileList& fileList() const { return fileList_; }
+
     const ReaderRegistry& readers() const { return readers_; }
     const WriterRegistry& writers() const { return writers_; }
 
@@ -43,6 +54,7 @@ private:
     std::wstring name_ = L"unnamed";
     std::wstring path_;
     bool modified_ = false;
+    FileList fileList_;
     ReaderRegistry readers_;
     WriterRegistry writers_;
 };

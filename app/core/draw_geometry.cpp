@@ -142,13 +142,17 @@ StrokeBitmap planStrokeBitmap(const IntRect& strokeRect, const IntRect& visibleA
     return plan;
 }
 
-void splitArgbPixels(const std::uint8_t* argb, std::size_t count, std::uint8_t* rgb, std::uint8_t* alpha)
+void splitRenderedPixels(const std::uint8_t* argb, std::size_t count, std::uint8_t* rgb, std::uint8_t* alpha)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        alpha[i] = argb[4 * i];
-        rgb[3 * i] = argb[4 * i + 1];
-        rgb[3 * i + 1] = argb[4 * i + 2];
-        rgb[3 * i + 2] = argb[4 * i + 3];
+        const int a = argb[4 * i];
+        alpha[i] = static_cast<std::uint8_t>(a);
+        for (int c = 0; c < 3; ++c) {
+            const int blended = argb[4 * i + 1 + c];
+            // blended = 255 - (255 - colour) * a / 255, rounded.
+            const int colour = a == 0 ? blended : 255 - ((255 - blended) * 255 + a / 2) / a;
+            rgb[3 * i + c] = static_cast<std::uint8_t>(std::clamp(colour, 0, 255));
+        }
     }
 }
 

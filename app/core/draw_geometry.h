@@ -49,8 +49,12 @@ struct StrokeBitmap {
 };
 StrokeBitmap planStrokeBitmap(const IntRect& strokeRect, const IntRect& visibleArea);
 
-// Splits pixels of four bytes alpha, red, green, blue into an RGB plane and
-// an alpha plane.
-void splitArgbPixels(const std::uint8_t* argb, std::size_t count, std::uint8_t* rgb, std::uint8_t* alpha);
+// Splits the renderer's pixels of four bytes alpha, red, green, blue into an
+// alpha plane (the ink's coverage) and an RGB plane of the ink's own colour.
+// The renderer blends the ink over the transparent white it was cleared to,
+// so the colour is taken back from that blend: drawn with its coverage it
+// then gives on white exactly what the renderer drew, where the blend itself
+// would be blended with white a second time.
+void splitRenderedPixels(const std::uint8_t* argb, std::size_t count, std::uint8_t* rgb, std::uint8_t* alpha);
 
 } // namespace quillane

@@ -1,4 +1,5 @@
 #include "app/core/command_line.h"
+#include "app/core/script_text.h"
 
 #include <set>
 #include <sstream>
@@ -224,4 +225,35 @@ TEST(CommandLine, PathsStayAsGiven)
     for (const std::wstring path : {L"/cygdrive/d/ink/a.qnf", L"ink/a.qnf", L"/home/u/a b.qnf", L"..\\a.qnf"})
         EXPECT_EQ(convertCommandLinePath(path), path);
     EXPECT_EQ(read({L"/cygdrive/d/ink/a.qnf"}).requests.filePath, L"/cygdrive/d/ink/a.qnf");
+}
+
+TEST(ScriptText, PiecesGoBeforeOrAfterTheScript)
+{
+    struct Case {
+        std::wstring text;
+        bool append;
+        std::vector<std::wstring> lines;
+    };
+    const std::vector<Case> cases = {
+        {L"A|B|C", false, {L"A", L"B", L"C", L"Old 1", L"Old 2"}},
+        {L"A|B|C", true, {L"Old 1", L"Old 2", L"A", L"B", L"C"}},
+        {L"A||B", false, {L"A", L"", L"B", L"Old 1", L"Old 2"}},
+        {L"A\nB|", false, {L"A", L"B", L"Old 1", L"Old 2"}},
+        {L"AddResource a b\r\nSetMode Text", true, {L"Old 1", L"Old 2", L"AddResource a b", L"SetMode Text"}},
+        {L"", false, {L"Old 1", L"Old 2"}},
+        {L"|", false, {L"", L"Old 1", L"Old 2"}},
+    };
+    for (const Case& c : cases) {
+        Script script = Script::parse(L"Old 1\nOld 2\n");
+        addScriptText(script, c.text, c.append);
+        std::vector<std::wstring> lines;
+        for (const ScriptLine& line : script)
+            lines.push_back(line.toText());
+        EXPECT_EQ(lines, c.lines) << narrow(c.text);
+    }
+    // The first blank splits the command word from its arguments.
+    Script script;
+    addScriptText(script, L"AddActiveBox 1 2 3 4", true);
+    EXPECT_EQ(script.begin()->command, L"AddActiveBox");
+    EXPECT_EQ(script.begin()->arguments, L"1 2 3 4");
 }

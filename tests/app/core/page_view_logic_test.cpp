@@ -88,16 +88,21 @@ TEST(DrawGeometry, StrokeBitmapsStayWithinTheView)
     EXPECT_FALSE(b.render);
 }
 
-TEST(DrawGeometry, ArgbSplitsIntoColourAndAlpha)
+TEST(DrawGeometry, RenderedPixelsGiveBackTheInkColourAndItsCoverage)
 {
-    const std::uint8_t argb[] = {0, 255, 255, 255, 200, 1, 2, 3};
-    std::uint8_t rgb[6];
-    std::uint8_t alpha[2];
-    splitArgbPixels(argb, 2, rgb, alpha);
-    EXPECT_EQ(alpha[0], 0);
-    EXPECT_EQ(alpha[1], 200);
-    EXPECT_EQ(rgb[3], 1);
-    EXPECT_EQ(rgb[5], 3);
+    // Untouched, fully covered, and ink (160, 0, 0) at a coverage of 79
+    // blended over white as the renderer leaves it.
+    const std::uint8_t argb[] = {0, 255, 255, 255, 255, 160, 0, 10, 79, 225, 176, 176};
+    std::uint8_t rgb[9];
+    std::uint8_t alpha[3];
+    splitRenderedPixels(argb, 3, rgb, alpha);
+    EXPECT_EQ((std::vector<int>{alpha[0], alpha[1], alpha[2]}), (std::vector<int>{0, 255, 79}));
+    EXPECT_EQ((std::vector<int>{rgb[3], rgb[4], rgb[5]}), (std::vector<int>{160, 0, 10}));
+    EXPECT_NEAR(rgb[6], 158, 2);
+    EXPECT_NEAR(rgb[7], 0, 2);
+    // Drawn on white with its coverage, it gives the blend back.
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(255 + (rgb[6 + c] - 255) * 79 / 255.0, argb[9 + c], 1.0);
 }
 
 namespace {
