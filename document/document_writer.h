@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/document_receiver.h"
+#include "document/file_streams.h"
 #include "document/number_text.h"
 
 #include <string>
@@ -23,10 +24,9 @@ public:
     // True when the whole file was written and closed.
     virtual bool close() = 0;
 
-    // Why the last file failed when the reason is the content rather than the
-    // file system (such as a coordinate the format cannot hold), so that the
-    // user can be told; empty otherwise. The registry clears it before each
-    // save.
+    // Why the last file failed, so that the user can be told: content the
+    // format cannot hold (such as a coordinate), or why the file could not be
+    // saved; empty otherwise. The registry clears it before each save.
     const std::wstring& problem() const { return problem_; }
     void clearProblem() { problem_.clear(); }
     // The first problem of a file is kept.
@@ -42,7 +42,29 @@ public:
         reportProblem(L"The coordinate " + formatNumber(value) + L" cannot be stored in this format.");
     }
 
+protected:
+    // A writer's open and close end with these: whether its output is usable,
+    // or was saved; when not, the output's reason becomes the problem.
+    template <class Output>
+    bool outputReady(const Output& out)
+    {
+        return keepReason(out, !out.fail());
+    }
+    template <class Output>
+    bool outputSaved(Output& out)
+    {
+        return keepReason(out, closeOutput(out));
+    }
+
 private:
+    template <class Output>
+    bool keepReason(const Output& out, bool ok)
+    {
+        if (!ok && !out.error().empty())
+            reportProblem(out.error());
+        return ok;
+    }
+
     std::wstring problem_;
 };
 

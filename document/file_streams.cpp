@@ -1,77 +1,12 @@
 #include "document/file_streams.h"
 
 #include "document/utf8_text.h"
+#include "inklib/safe_save/safe_save.h"
 
-#include <algorithm>
-#include <cstring>
-#include <cwchar>
+#include <cstdint>
 #include <locale>
 
 namespace quillane {
-
-namespace {
-
-// Wide characters to UTF-8 and back, independent of the process locale. Bad
-// values are written as U+FFFD and bad bytes read as U+FFFD, never an error.
-class Utf8Conversion : public std::codecvt<wchar_t, char, std::mbstate_t> {
-protected:
-    result do_out(state_type&, const intern_type* from, const intern_type* fromEnd, const intern_type*& fromNext,
-                  extern_type* to, extern_type* toEnd, extern_type*& toNext) const override
-    {
-        char buffer[4];
-        while (from < fromEnd) {
-            const std::size_t length = encodeUtf8(static_cast<char32_t>(static_cast<std::uint32_t>(*from)), buffer);
-            if (static_cast<std::size_t>(toEnd - to) < length)
-                break;
-            std::memcpy(to, buffer, length);
-            to += length;
-            ++from;
-        }
-        fromNext = from;
-        toNext = to;
-        return from == fromEnd ? ok : partial;
-    }
-
-    result do_in(state_type&, const extern_type* from, const extern_type* fromEnd, const extern_type*& fromNext,
-                 intern_type* to, intern_type* toEnd, intern_type*& toNext) const override
-    {
-        while (from < fromEnd && to < toEnd) {
-            const Utf8Sequence s = decodeUtf8(std::string_view(from, static_cast<std::size_t>(fromEnd - from)));
-            if (s.length == 0)
-                break;
-            *to++ = static_cast<intern_type>(s.value);
-            from += s.length;
-        }
-        fromNext = from;
-        toNext = to;
-        return from == fromEnd ? ok : partial;
-    }
-
-    result do_unshift(state_type&, extern_type* to, extern_type*, extern_type*& toNext) const override
-    {
-        toNext = to;
-        return noconv;
-    }
-
-    int do_encoding() const noexcept override { return 0; }
-    bool do_always_noconv() const noexcept override { return false; }
-
-    int do_length(state_type&, const extern_type* from, const extern_type* fromEnd, std::size_t max) const override
-    {
-        const extern_type* start = from;
-        for (std::size_t n = 0; n < max && from < fromEnd; ++n) {
-            const Utf8Sequence s = decodeUtf8(std::string_view(from, static_cast<std::size_t>(fromEnd - from)));
-            if (s.length == 0)
-                break;
-            from += s.length;
-        }
-        return static_cast<int>(from - start);
-    }
-
-    int do_max_length() const noexcept override { return 4; }
-};
-
-} // namespace
 
 std::optional<std::string> systemPath(const std::wstring& path)
 {
@@ -96,20 +31,115 @@ void openFileStream(Stream& stream, const std::wstring& path, std::ios::openmode
 
 } // namespace
 
-void openUtf8Output(std::wofstream& stream, const std::wstring& path)
+// Collects what the stream writes as the file's bytes.
+template <class Char>
+class SavedFileOutput<Char>::Buffer : public std::basic_streambuf<Char> {
+public:
+    using Base = std::basic_streambuf<Char>;
+    using typename Base::int_type;
+    using typename Base::traits_type;
+
+    Buffer() { this->setp(area_, area_ + kArea); }
+
+    std::string& bytes()
+    {
+        drain();
+        return bytes_;
+    }
+    void clear()
+    {
+        this->setp(area_, area_ + kArea);
+        std::string().swap(bytes_);
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        drain();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *this->pptr() = traits_type::to_char_type(c);
+            this->pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override
+    {
+        drain();
+        return 0;
+    }
+
+private:
+    static constexpr int kArea = 4096;
+
+    void drain()
+    {
+        for (const Char* p = this->pbase(); p < this->pptr(); ++p)
+            append(*p);
+        this->setp(area_, area_ + kArea);
+    }
+    void append(char c) { bytes_.push_back(c); }
+    void append(wchar_t c)
+    {
+        char encoded[4];
+        bytes_.append(encoded, encodeUtf8(static_cast<char32_t>(static_cast<std::uint32_t>(c)), encoded));
+    }
+
+    Char area_[kArea];
+    std::string bytes_;
+};
+
+template <class Char>
+SavedFileOutput<Char>::SavedFileOutput() : std::basic_ostream<Char>(nullptr), buffer_(std::make_unique<Buffer>())
 {
-    if (stream.is_open())
-        stream.close();
-    // The conversion is chosen before the file opens, while the stream has
-    // written nothing.
-    stream.imbue(std::locale(std::locale::classic(), new Utf8Conversion));
-    openFileStream(stream, path, std::ios::out | std::ios::trunc);
+    this->rdbuf(buffer_.get());
+    this->imbue(std::locale::classic());
 }
 
-void openBinaryOutput(std::ofstream& stream, const std::wstring& path)
+template <class Char>
+SavedFileOutput<Char>::~SavedFileOutput() = default;
+
+template <class Char>
+void SavedFileOutput<Char>::open(const std::wstring& path)
 {
-    openFileStream(stream, path, std::ios::out | std::ios::trunc | std::ios::binary);
+    buffer_->clear();
+    this->clear();
+    error_.clear();
+    const std::optional<std::string> name = systemPath(path);
+    open_ = name.has_value();
+    path_ = name.value_or(std::string());
+    if (!open_) {
+        error_ = L"Cannot save \"" + path.substr(0, path.find(L'\0')) + L"\": the path names no file.";
+        this->setstate(std::ios::failbit);
+    }
 }
+
+template <class Char>
+void SavedFileOutput<Char>::close()
+{
+    if (!open_) {
+        this->setstate(std::ios::failbit);
+        return;
+    }
+    open_ = false;
+    this->flush();
+    if (!this->fail()) {
+        const qz::SaveResult result = qz::saveFile(path_, buffer_->bytes());
+        if (!result) {
+            error_ = widenUtf8(result.error);
+            this->setstate(std::ios::failbit);
+        }
+    } else if (this->bad()) {
+        error_ = L"Cannot save \"" + widenUtf8(path_) + L"\": its content could not be made.";
+    }
+    buffer_->clear();
+}
+
+template class SavedFileOutput<wchar_t>;
+template class SavedFileOutput<char>;
+
+void openUtf8Output(Utf8Output& stream, const std::wstring& path) { stream.open(path); }
+
+void openBinaryOutput(BinaryOutput& stream, const std::wstring& path) { stream.open(path); }
 
 void openInput(std::ifstream& stream, const std::wstring& path)
 {

@@ -5,7 +5,9 @@
 
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace quillane {
@@ -14,13 +16,50 @@ namespace quillane {
 // holds a zero character.
 std::optional<std::string> systemPath(const std::wstring& path);
 
-// How every text writer opens its file: truncating, every wide character
-// written as UTF-8, numbers in the classic "C" form whatever the process
-// locale is. The stream is in the failed state when the file did not open;
-// the caller tests it.
-void openUtf8Output(std::wofstream& stream, const std::wstring& path);
+// Where every writer's file takes shape: the content is made in memory and,
+// at close, saved over the file through the one save routine, so that the
+// file is replaced only by a whole new one and keeps what it is (a link's
+// target, its mode, owner and hard links). The stream is in the failed state
+// when the path names no file, when a write failed or when the save failed;
+// error() then says why, where the stream knows (a writer that fails its
+// stream says why itself).
+template <class Char>
+class SavedFileOutput : public std::basic_ostream<Char> {
+public:
+    SavedFileOutput();
+    ~SavedFileOutput() override;
+    SavedFileOutput(const SavedFileOutput&) = delete;
+    SavedFileOutput& operator=(const SavedFileOutput&) = delete;
+
+    // Starts a new file for the path, dropping anything unsaved.
+    void open(const std::wstring& path);
+    bool is_open() const { return open_; }
+    // Saves the content unless the stream failed.
+    void close();
+    const std::wstring& error() const { return error_; }
+
+private:
+    class Buffer;
+
+    std::unique_ptr<Buffer> buffer_;
+    std::string path_;
+    bool open_ = false;
+    std::wstring error_;
+};
+
+// Text: every wide character as UTF-8, numbers in the classic "C" form
+// whatever the process locale is.
+using Utf8Output = SavedFileOutput<wchar_t>;
+// Bytes as they are.
+using BinaryOutput = SavedFileOutput<char>;
+
+extern template class SavedFileOutput<wchar_t>;
+extern template class SavedFileOutput<char>;
+
+// How every text writer opens its file; the caller tests the stream.
+void openUtf8Output(Utf8Output& stream, const std::wstring& path);
 // The same for writers of byte formats.
-void openBinaryOutput(std::ofstream& stream, const std::wstring& path);
+void openBinaryOutput(BinaryOutput& stream, const std::wstring& path);
 
 // Closes the stream; true when no write failed on it and the close worked.
 template <class Stream>

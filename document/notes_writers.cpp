@@ -31,7 +31,7 @@ bool NotesWriter::open(const std::wstring& path)
     maxRight_ = 0;
     maxBottom_ = 0;
     openUtf8Output(out_, path);
-    return !out_.fail();
+    return outputReady(out_);
 }
 
 void NotesWriter::startPage()
@@ -87,7 +87,7 @@ bool NotesWriter::close()
         }
     }
     pages_.clear();
-    return closeOutput(out_);
+    return outputSaved(out_);
 }
 
 Notes3Writer::~Notes3Writer()
@@ -187,7 +187,7 @@ bool Notes3Writer::close()
         out_.write(reinterpret_cast<const char*>(qzWriterGetBufferData(fileBytes)),
                    qzWriterGetBufferLength(fileBytes));
     }
-    const bool written = closeOutput(out_);
+    const bool written = outputSaved(out_);
     qzWriterDestroy(fileBytes);
     qzNotesDocumentDestroy(notes);
     qzWriterDestroy(inkBytes);

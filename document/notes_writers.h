@@ -8,7 +8,6 @@
 #include "inklib/qz.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,7 @@ public:
     void addPoint(float x, float y) override;
 
 private:
-    std::wofstream out_;
+    Utf8Output out_;
     std::int32_t maxRight_ = 0;
     std::int32_t maxBottom_ = 0;
     std::vector<StrokeList> pages_;
@@ -62,7 +61,7 @@ public:
 private:
     void release();
 
-    std::ofstream out_;
+    BinaryOutput out_;
     QzInkDocument* document_ = nullptr;
     QzInkPage* page_ = nullptr;
     QzInkStroke* stroke_ = nullptr;

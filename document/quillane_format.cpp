@@ -14,12 +14,12 @@ namespace quillane {
 bool QuillaneWriter::open(const std::wstring& path)
 {
     openUtf8Output(out_, path);
-    return !out_.fail();
+    return outputReady(out_);
 }
 
 bool QuillaneWriter::close()
 {
-    return closeOutput(out_);
+    return outputSaved(out_);
 }
 
 void QuillaneWriter::startPage()

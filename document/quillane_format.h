@@ -5,7 +5,6 @@
 #include "document/document_reader.h"
 #include "document/document_writer.h"
 
-#include <fstream>
 #include <string>
 
 namespace quillane {
@@ -24,7 +23,7 @@ public:
     void addCommand(const std::wstring& line) override;
 
 private:
-    std::wofstream out_;
+    Utf8Output out_;
 };
 
 // Also reads the session form ("AddSession" lines), whose every session page

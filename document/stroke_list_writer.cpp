@@ -12,7 +12,7 @@ bool InkWriter::open(const std::wstring& path)
     yOffset_ = 0.0f;
     openUtf8Output(out_, path);
     out_.setf(std::ios::fixed, std::ios::floatfield);
-    return !out_.fail();
+    return outputReady(out_);
 }
 
 void InkWriter::startPage()
@@ -54,7 +54,7 @@ bool InkWriter::close()
         out_ << L'\n';
     }
     strokes_.clear();
-    return closeOutput(out_);
+    return outputSaved(out_);
 }
 
 } // namespace quillane

@@ -7,7 +7,6 @@
 #include "document/float_geometry.h"
 #include "document/stroke_list.h"
 
-#include <fstream>
 #include <string>
 
 namespace quillane {
@@ -26,7 +25,7 @@ public:
     void addPoint(float x, float y) override;
 
 private:
-    std::wofstream out_;
+    Utf8Output out_;
     StrokeList strokes_;
     FloatBox pageBox_;
     float yOffset_ = 0.0f;

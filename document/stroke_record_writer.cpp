@@ -38,7 +38,7 @@ bool StrokeRecordWriter::open(const std::wstring& path)
     std::string version;
     appendUInt32(version, 1);
     writeRecord(0, version);
-    return !out_.fail();
+    return outputReady(out_);
 }
 
 void StrokeRecordWriter::writeRecord(std::uint32_t type, const std::string& payload)
@@ -87,14 +87,14 @@ void StrokeRecordWriter::setPageBox(float /*x*/, float /*y*/, float width, float
 bool StrokeRecordWriter::close()
 {
     writeStrokes();
-    return closeOutput(out_);
+    return outputSaved(out_);
 }
 
 bool PagedStrokeListWriter::open(const std::wstring& path)
 {
     strokes_.clear();
     openUtf8Output(out_, path);
-    return !out_.fail();
+    return outputReady(out_);
 }
 
 void PagedStrokeListWriter::startPage()
@@ -114,7 +114,7 @@ void PagedStrokeListWriter::setPageBox(float /*x*/, float /*y*/, float width, fl
 bool PagedStrokeListWriter::close()
 {
     startPage();
-    return closeOutput(out_);
+    return outputSaved(out_);
 }
 
 } // namespace quillane

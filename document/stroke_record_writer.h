@@ -5,7 +5,6 @@
 #include "document/document_writer.h"
 #include "document/stroke_list.h"
 
-#include <fstream>
 #include <string>
 
 namespace quillane {
@@ -39,7 +38,7 @@ private:
     void appendInt16(std::string& payload, float value);
     void writeStrokes();
 
-    std::ofstream out_;
+    BinaryOutput out_;
 };
 
 // Per page a line with the page box's width and height, then the page's
@@ -56,7 +55,7 @@ public:
     void setPageBox(float x, float y, float width, float height) override;
 
 private:
-    std::wofstream out_;
+    Utf8Output out_;
 };
 
 } // namespace quillane

@@ -25,12 +25,12 @@ bool SvgWriter::open(const std::wstring& path)
     pageX_ = pageY_ = pageWidth_ = pageHeight_ = 0.0f;
     currentStroke_.reset();
     strokes_.clear();
-    hasPoints_ = false;
-    minX_ = minY_ = maxX_ = maxY_ = 0.0f;
+    minX_ = minY_ = 1000000.0f;
+    maxX_ = maxY_ = 0.0f;
     svgText_.clear();
     strokeCount_ = 0;
     openUtf8Output(out_, path);
-    return !out_.fail();
+    return outputReady(out_);
 }
 
 void SvgWriter::setPageBox(float x, float y, float width, float height)
@@ -52,13 +52,6 @@ void SvgWriter::addPoint(float x, float y)
     if (!currentStroke_)
         currentStroke_ = std::make_unique<std::vector<Point>>();
     currentStroke_->push_back({x, y});
-    // The bounds start at the first point, so that points at negative or
-    // very large coordinates are inside them too.
-    if (!hasPoints_) {
-        minX_ = maxX_ = x;
-        minY_ = maxY_ = y;
-        hasPoints_ = true;
-    }
     minX_ = std::min(minX_, x);
     maxX_ = std::max(maxX_, x);
     minY_ = std::min(minY_, y);
@@ -85,6 +78,8 @@ std::wstring SvgWriter::footer() const
 
 void SvgWriter::buildSvgText()
 {
+    // The maxima start at 0, so the width and height are at least 50 even
+    // when every point is negative.
     if (pageWidth_ == 0.0f || pageHeight_ == 0.0f) {
         pageX_ = minX_ - 20.0f;
         pageY_ = minY_ - 20.0f;
@@ -115,7 +110,7 @@ bool SvgWriter::close()
     buildSvgText();
     out_ << svgText_ << L'\n';
     out_ << footer();
-    return closeOutput(out_);
+    return outputSaved(out_);
 }
 
 std::wstring AnimatedSvgWriter::header() const

@@ -6,7 +6,6 @@
 #include "document/float_geometry.h"
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,13 +35,12 @@ protected:
 private:
     void buildSvgText();
 
-    std::wofstream out_;
+    Utf8Output out_;
     float pageX_ = 0.0f, pageY_ = 0.0f, pageWidth_ = 0.0f, pageHeight_ = 0.0f;
     std::unique_ptr<std::vector<Point>> currentStroke_;
     std::vector<std::unique_ptr<std::vector<Point>>> strokes_;
-    // Bounds of the points received; meaningful once a point came.
-    bool hasPoints_ = false;
-    float minX_ = 0.0f, minY_ = 0.0f, maxX_ = 0.0f, maxY_ = 0.0f;
+    // Bounds of the points received.
+    float minX_ = 1000000.0f, minY_ = 1000000.0f, maxX_ = 0.0f, maxY_ = 0.0f;
     std::wstring svgText_;
     std::int32_t strokeCount_ = 0;
 };

@@ -18,12 +18,12 @@ bool UnpWriter::open(const std::wstring& path)
 {
     openUtf8Output(out_, path);
     out_ << L".COORD X Y\n.SEGMENT ? ? ? \"\"\n";
-    return !out_.fail();
+    return outputReady(out_);
 }
 
 bool UnpWriter::close()
 {
-    return closeOutput(out_);
+    return outputSaved(out_);
 }
 
 void UnpWriter::setPageBox(float x, float y, float width, float height)

@@ -6,7 +6,6 @@
 #include "document/document_reader.h"
 #include "document/document_writer.h"
 
-#include <fstream>
 
 namespace quillane {
 
@@ -26,7 +25,7 @@ public:
     void endStroke() override;
 
 private:
-    std::wofstream out_;
+    Utf8Output out_;
 };
 
 class UnpReader : public DocumentReader {

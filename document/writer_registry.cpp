@@ -3,7 +3,6 @@
 #include "document/notes_writers.h"
 #include "document/path_extension.h"
 #include "document/quillane_format.h"
-#include "document/safe_save.h"
 #include "document/stroke_list_writer.h"
 #include "document/unp_format.h"
 
@@ -57,15 +56,10 @@ bool WriterRegistry::write(const Source& source, const std::wstring& path) const
     if (!writer)
         return false;
     writer->clearProblem();
-    SafeSave save(path);
-    if (!save.ready()) {
-        writer->reportProblem(L"Cannot create a file in the folder of " + path);
-        return false;
-    }
-    if (!writer->open(save.temporaryPath()))
+    if (!writer->open(path))
         return false;
     source.sendTo(*writer);
-    return writer->close() && save.commit();
+    return writer->close();
 }
 
 bool WriterRegistry::save(const Document& document, const std::wstring& path) const

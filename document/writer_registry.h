@@ -22,9 +22,10 @@ public:
     std::vector<std::wstring> extensions() const;
     DocumentWriter* writerFor(const std::wstring& path) const;
 
-    // The file at the path is replaced only when the whole new file was
-    // written; on any failure it stays as it was (and a file that did not
-    // exist is not created). The writer's problem() may say why it failed.
+    // Every writer saves through the one save routine: the file at the path
+    // is replaced only when the whole new file was made; on any failure it
+    // stays as it was (and a file that did not exist is not created). The
+    // writer's problem() says why it failed.
     bool save(const Document& document, const std::wstring& path) const;
     bool savePage(const Page& page, const std::wstring& path) const;
 

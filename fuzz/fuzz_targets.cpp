@@ -16,6 +16,7 @@ constexpr std::array kTargets = {
     Target{"ink_script", inkScript},
     Target{"canvas_paste", canvasPaste},
     Target{"app_readers", appReaders},
+    Target{"engine_load", engineLoad},
 };
 
 } // namespace

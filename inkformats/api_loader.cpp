@@ -36,23 +36,30 @@ QzInkLoader* qzCreateInkLoader(void)
 
 void qzInkLoaderDestroy(QzInkLoader* loader) { delete static_cast<InkLoader*>(loader); }
 
-int qzInkLoaderGetReaderCount(const QzInkLoader* loader) { return asLoader(loader).readerCount(); }
+int qzInkLoaderGetReaderCount(const QzInkLoader* loader) { return loader ? asLoader(loader).readerCount() : 0; }
 
-QzInkReader* qzInkLoaderGetReader(const QzInkLoader* loader, int index) { return asLoader(loader).reader(index); }
+QzInkReader* qzInkLoaderGetReader(const QzInkLoader* loader, int index)
+{
+    return loader ? asLoader(loader).reader(index) : nullptr;
+}
 
 const wchar_t* qzInkReaderGetExtension(QzInkReader* reader)
 {
+    if (!reader)
+        return nullptr;
     return guardApi<const wchar_t*>(L"", [&] { return asReader(reader).getExtension(); });
 }
 
 const wchar_t* qzInkReaderGetDescription(QzInkReader* reader)
 {
+    if (!reader)
+        return nullptr;
     return guardApi<const wchar_t*>(L"", [&] { return asReader(reader).getDescription(); });
 }
 
 int qzInkLoaderLoadFile(QzInkLoader* loader, const wchar_t* path, QzInkDocument* document)
 {
-    if (!path)
+    if (!loader || !path || !document)
         return 0;
     return guardApi(0, [&] {
         return asLoader(loader).loadFile(*static_cast<InkDocument*>(document), path, 0, 0, 0) ? 1 : 0;

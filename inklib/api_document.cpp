@@ -16,26 +16,31 @@ void qzInkDocumentDestroy(QzInkDocument* document) { delete asDocument(document)
 
 void qzInkDocumentAssign(QzInkDocument* document, const QzInkDocument* other)
 {
-    guardApi([&] { assignCopy(*asDocument(document), *asDocument(other)); });
+    if (document && other)
+        guardApi([&] { assignCopy(*asDocument(document), *asDocument(other)); });
 }
 
-int qzInkDocumentGetPageCount(const QzInkDocument* document) { return asDocument(document)->pageCount(); }
+int qzInkDocumentGetPageCount(const QzInkDocument* document)
+{
+    return document ? asDocument(document)->pageCount() : 0;
+}
 
 QzInkPage* qzInkDocumentGetPage(QzInkDocument* document, int index)
 {
     InkDocument* d = asDocument(document);
-    return validIndex(d->pages, index) ? &d->pages[static_cast<size_t>(index)] : nullptr;
+    return d && validIndex(d->pages, index) ? &d->pages[static_cast<size_t>(index)] : nullptr;
 }
 
 void qzInkDocumentAddPage(QzInkDocument* document, const QzInkPage* page)
 {
-    guardApi([&] { asDocument(document)->addPage(*asPage(page)); });
+    if (document && page)
+        guardApi([&] { asDocument(document)->addPage(*asPage(page)); });
 }
 
 void qzInkDocumentInsertPage(QzInkDocument* document, const QzInkPage* page, int index)
 {
     InkDocument* d = asDocument(document);
-    if (index < 0 || index > d->pageCount())
+    if (!d || !page || index < 0 || index > d->pageCount())
         return;
     guardApi([&] { d->insertPage(*asPage(page), index); });
 }
@@ -43,7 +48,7 @@ void qzInkDocumentInsertPage(QzInkDocument* document, const QzInkPage* page, int
 void qzInkDocumentRemovePage(QzInkDocument* document, int index)
 {
     InkDocument* d = asDocument(document);
-    if (validIndex(d->pages, index))
+    if (d && validIndex(d->pages, index))
         d->removePage(index);
 }
 

@@ -16,31 +16,39 @@ void qzInkDestroy(QzInk* ink) { delete asInk(ink); }
 
 void qzInkAssign(QzInk* ink, const QzInk* other)
 {
-    guardApi([&] { assignCopy(*asInk(ink), *asInk(other)); });
+    if (ink && other)
+        guardApi([&] { assignCopy(*asInk(ink), *asInk(other)); });
 }
 
 void qzInkAddStroke(QzInk* ink, const QzInkStroke* stroke)
 {
-    guardApi([&] { asInk(ink)->addStroke(*asStroke(stroke)); });
+    if (ink && stroke)
+        guardApi([&] { asInk(ink)->addStroke(*asStroke(stroke)); });
 }
 
 void qzInkRemoveStroke(QzInk* ink, int index)
 {
-    if (validIndex(asInk(ink)->strokes, index))
+    if (ink && validIndex(asInk(ink)->strokes, index))
         asInk(ink)->removeStroke(index);
 }
 
-void qzInkClear(QzInk* ink) { asInk(ink)->clear(); }
+void qzInkClear(QzInk* ink)
+{
+    if (ink)
+        asInk(ink)->clear();
+}
 
 QzInkStroke* qzInkGetStroke(QzInk* ink, int index)
 {
-    return validIndex(asInk(ink)->strokes, index) ? &(*asInk(ink))[index] : nullptr;
+    return ink && validIndex(asInk(ink)->strokes, index) ? &(*asInk(ink))[index] : nullptr;
 }
 
-int qzInkGetStrokeCount(const QzInk* ink) { return asInk(ink)->strokeCount(); }
+int qzInkGetStrokeCount(const QzInk* ink) { return ink ? asInk(ink)->strokeCount() : 0; }
 
 void qzInkComputeBoundingBox(const QzInk* ink, const QzInkRange* range, QzBoundingBox* box)
 {
+    if (!ink || !box)
+        return;
     InkRange r;
     if (range != nullptr)
         r = {range->firstStroke, range->firstPoint, range->lastStroke, range->lastPoint};
@@ -50,7 +58,7 @@ void qzInkComputeBoundingBox(const QzInk* ink, const QzInkRange* range, QzBoundi
 
 int qzInkFindNearestStroke(const QzInk* ink, double x, double y, double maxDistance)
 {
-    return asInk(ink)->findNearestStroke(x, y, maxDistance);
+    return ink ? asInk(ink)->findNearestStroke(x, y, maxDistance) : -1;
 }
 
 void qzInkWrite(const QzInk* ink, QzWriter* writer, int compressed) { writeRecord(asInk(ink), writer, compressed); }

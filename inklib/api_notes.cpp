@@ -25,7 +25,7 @@ void qzNotesDocumentDestroy(QzNotesDocument* notes) { delete static_cast<NotesDo
 void qzNotesDocumentSetChunk(QzNotesDocument* notes, const char* name, int occurrence, const uint8_t* data,
                              int length)
 {
-    if (!name)
+    if (!notes || !name)
         return;
     guardApi([&] { asNotes(notes).setChunk(name, occurrence, data, length); });
 }
@@ -33,7 +33,7 @@ void qzNotesDocumentSetChunk(QzNotesDocument* notes, const char* name, int occur
 const uint8_t* qzNotesDocumentGetChunk(const QzNotesDocument* notes, const char* name, int occurrence,
                                        int* length)
 {
-    if (!name) {
+    if (!notes || !name) {
         if (length)
             *length = 0;
         return nullptr;
@@ -43,12 +43,20 @@ const uint8_t* qzNotesDocumentGetChunk(const QzNotesDocument* notes, const char*
 
 void qzNotesDocumentWrite(const QzNotesDocument* notes, QzWriter* writer)
 {
+    if (!notes || !writer)
+        return;
     guardApi([&] { asNotes(notes).write(*static_cast<qz::ByteWriter*>(writer)); });
 }
 
 void qzNotesDocumentRead(QzNotesDocument* notes, QzReader* reader)
 {
+    if (!reader)
+        return;
     auto& bytes = *static_cast<qz::ByteReader*>(reader);
+    if (!notes) {
+        bytes.setError();
+        return;
+    }
     // Running out of memory part way is damage like any other: in the reader.
     if (!guardApi(true, [&] {
             asNotes(notes).read(bytes);

@@ -11,11 +11,19 @@ Renderer* asRenderer(QzRenderer* h) { return static_cast<Renderer*>(h); }
 const Renderer* asRenderer(const QzRenderer* h) { return static_cast<const Renderer*>(h); }
 
 // Drawing may grow the rasteriser's blocks or the restore log; running out of
-// memory then abandons the drawing.
+// memory then abandons the drawing. Without a renderer nothing happens.
 template <typename F>
 void draw(QzRenderer* renderer, F&& f)
 {
-    guardApi([&] { f(*asRenderer(renderer)); });
+    if (renderer)
+        guardApi([&] { f(*asRenderer(renderer)); });
+}
+
+// A getter's value, or its failure value without a renderer.
+template <typename T, typename F>
+T query(const QzRenderer* renderer, T onNull, F&& f)
+{
+    return renderer ? f(*asRenderer(renderer)) : onNull;
 }
 
 } // namespace
@@ -34,14 +42,31 @@ void qzRendererSetBuffer(QzRenderer* renderer, void* pixels, int stride, int wid
     draw(renderer, [&](Renderer& r) { r.setBuffer(static_cast<uint8_t*>(pixels), stride, width, height); });
 }
 
-void* qzRendererGetPixelData(const QzRenderer* renderer) { return asRenderer(renderer)->pixelData(); }
-int qzRendererGetWidth(const QzRenderer* renderer) { return asRenderer(renderer)->width(); }
-int qzRendererGetHeight(const QzRenderer* renderer) { return asRenderer(renderer)->height(); }
-int qzRendererGetStride(const QzRenderer* renderer) { return asRenderer(renderer)->stride(); }
-int qzRendererGetPixelFormat(const QzRenderer* renderer) { return asRenderer(renderer)->pixelFormat(); }
+void* qzRendererGetPixelData(const QzRenderer* renderer)
+{
+    return query<void*>(renderer, nullptr, [](const Renderer& r) { return r.pixelData(); });
+}
+int qzRendererGetWidth(const QzRenderer* renderer)
+{
+    return query(renderer, 0, [](const Renderer& r) { return r.width(); });
+}
+int qzRendererGetHeight(const QzRenderer* renderer)
+{
+    return query(renderer, 0, [](const Renderer& r) { return r.height(); });
+}
+int qzRendererGetStride(const QzRenderer* renderer)
+{
+    return query(renderer, 0, [](const Renderer& r) { return r.stride(); });
+}
+int qzRendererGetPixelFormat(const QzRenderer* renderer)
+{
+    return query(renderer, 0, [](const Renderer& r) { return r.pixelFormat(); });
+}
 
 void qzRendererGetBoundingBox(const QzRenderer* renderer, int* x0, int* y0, int* x1, int* y1)
 {
+    if (!renderer)
+        return;
     const PixelBox box = asRenderer(renderer)->dirtyBox();
     if (x0)
         *x0 = box.x0;
@@ -53,16 +78,28 @@ void qzRendererGetBoundingBox(const QzRenderer* renderer, int* x0, int* y0, int*
         *y1 = box.y1;
 }
 
-void qzRendererSetScale(QzRenderer* renderer, double scale) { asRenderer(renderer)->setScale(scale); }
-double qzRendererGetScale(const QzRenderer* renderer) { return asRenderer(renderer)->scale(); }
+void qzRendererSetScale(QzRenderer* renderer, double scale)
+{
+    draw(renderer, [&](Renderer& r) { r.setScale(scale); });
+}
+double qzRendererGetScale(const QzRenderer* renderer)
+{
+    return query(renderer, 0.0, [](const Renderer& r) { return r.scale(); });
+}
 
 void qzRendererSetTranslation(QzRenderer* renderer, double tx, double ty)
 {
-    asRenderer(renderer)->setTranslation(tx, ty);
+    draw(renderer, [&](Renderer& r) { r.setTranslation(tx, ty); });
 }
 
-double qzRendererGetTranslationX(const QzRenderer* renderer) { return asRenderer(renderer)->translationX(); }
-double qzRendererGetTranslationY(const QzRenderer* renderer) { return asRenderer(renderer)->translationY(); }
+double qzRendererGetTranslationX(const QzRenderer* renderer)
+{
+    return query(renderer, 0.0, [](const Renderer& r) { return r.translationX(); });
+}
+double qzRendererGetTranslationY(const QzRenderer* renderer)
+{
+    return query(renderer, 0.0, [](const Renderer& r) { return r.translationY(); });
+}
 
 void qzRendererFitBox(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin)
 {
@@ -71,29 +108,36 @@ void qzRendererFitBox(QzRenderer* renderer, double x0, double y0, double x1, dou
 
 int qzRendererFitHeight(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin)
 {
+    if (!renderer)
+        return 0;
     return guardApi(0, [&] { return asRenderer(renderer)->fitHeight(x0, y0, x1, y1, margin); });
 }
 
 int qzRendererFitWidth(QzRenderer* renderer, double x0, double y0, double x1, double y1, int margin)
 {
+    if (!renderer)
+        return 0;
     return guardApi(0, [&] { return asRenderer(renderer)->fitWidth(x0, y0, x1, y1, margin); });
 }
 
 void qzRendererSetColor(QzRenderer* renderer, int a, int r, int g, int b)
 {
-    asRenderer(renderer)->setColor(a, r, g, b);
+    draw(renderer, [&](Renderer& target) { target.setColor(a, r, g, b); });
 }
 
-void qzRendererSetThickness(QzRenderer* renderer, double width) { asRenderer(renderer)->setThickness(width); }
+void qzRendererSetThickness(QzRenderer* renderer, double width)
+{
+    draw(renderer, [&](Renderer& r) { r.setThickness(width); });
+}
 
 void qzRendererSetPressureFactor(QzRenderer* renderer, double factor)
 {
-    asRenderer(renderer)->setPressureFactor(factor);
+    draw(renderer, [&](Renderer& r) { r.setPressureFactor(factor); });
 }
 
 void qzRendererSetSmoothing(QzRenderer* renderer, double smoothing)
 {
-    asRenderer(renderer)->setSmoothing(smoothing);
+    draw(renderer, [&](Renderer& r) { r.setSmoothing(smoothing); });
 }
 
 void qzRendererEnableSoftAntialiasing(QzRenderer* renderer, int on)
@@ -103,10 +147,15 @@ void qzRendererEnableSoftAntialiasing(QzRenderer* renderer, int on)
 
 int qzRendererShowGuideLines(QzRenderer* renderer, int on, int a, int r, int g, int b)
 {
+    if (!renderer)
+        return 0;
     return asRenderer(renderer)->showGuideLines(on != 0, a, r, g, b) ? 1 : 0;
 }
 
-void qzRendererEnableRtlText(QzRenderer* renderer, int on) { asRenderer(renderer)->enableRtlText(on != 0); }
+void qzRendererEnableRtlText(QzRenderer* renderer, int on)
+{
+    draw(renderer, [&](Renderer& r) { r.enableRtlText(on != 0); });
+}
 
 void qzRendererSetFontName(QzRenderer* renderer, const wchar_t* name)
 {
@@ -117,17 +166,22 @@ void qzRendererSetFontSize(QzRenderer* renderer, double size)
 {
     draw(renderer, [&](Renderer& r) { r.setFontSize(size); });
 }
-double qzRendererGetFontSize(const QzRenderer* renderer) { return asRenderer(renderer)->fontSize(); }
+double qzRendererGetFontSize(const QzRenderer* renderer)
+{
+    return query(renderer, 0.0, [](const Renderer& r) { return r.fontSize(); });
+}
 
 void qzRendererSetTextRenderer(QzRenderer* renderer, const QzTextRenderer* table, void* context)
 {
-    asRenderer(renderer)->setTextRenderer(table, context);
+    draw(renderer, [&](Renderer& r) { r.setTextRenderer(table, context); });
 }
 
 // Text is drawn and measured at pixel positions; the page arguments are mapped first.
 double qzRendererDrawText(QzRenderer* renderer, const wchar_t* text, int bold, int underline, double x, double y,
                           double spacing)
 {
+    if (!renderer)
+        return 0.0;
     return guardApi(0.0, [&] {
         Renderer& r = *asRenderer(renderer);
         return r.drawText(text, bold != 0, underline, r.toPixelX(x), r.toPixelY(y), spacing * r.scale());
@@ -137,6 +191,8 @@ double qzRendererDrawText(QzRenderer* renderer, const wchar_t* text, int bold, i
 double qzRendererDrawTextInBox(QzRenderer* renderer, const wchar_t* text, int bold, int underline, double x,
                                double y, double width, double height)
 {
+    if (!renderer)
+        return 0.0;
     return guardApi(0.0, [&] {
         Renderer& r = *asRenderer(renderer);
         return r.drawTextInBox(text, bold != 0, underline, r.toPixelX(x), r.toPixelY(y), width * r.scale(),
@@ -150,21 +206,24 @@ void qzRendererMeasureText(QzRenderer* renderer, const wchar_t* text, int* glyph
     draw(renderer, [&](Renderer& r) { r.measureText(text, glyphCount, bold != 0, underline, width, height); });
 }
 
-void qzRendererClear(QzRenderer* renderer, int a, int r, int g, int b) { asRenderer(renderer)->clear(a, r, g, b); }
+void qzRendererClear(QzRenderer* renderer, int a, int r, int g, int b)
+{
+    draw(renderer, [&](Renderer& target) { target.clear(a, r, g, b); });
+}
 
 void qzRendererClearGradient(QzRenderer* renderer, int a1, int r1, int g1, int b1, int a2, int r2, int g2, int b2)
 {
-    asRenderer(renderer)->clearGradient(a1, r1, g1, b1, a2, r2, g2, b2);
+    draw(renderer, [&](Renderer& r) { r.clearGradient(a1, r1, g1, b1, a2, r2, g2, b2); });
 }
 
 void qzRendererFillBox(QzRenderer* renderer, double x0, double y0, double x1, double y1)
 {
-    asRenderer(renderer)->fillBox(x0, y0, x1, y1);
+    draw(renderer, [&](Renderer& r) { r.fillBox(x0, y0, x1, y1); });
 }
 
 void qzRendererDrawBox(QzRenderer* renderer, double x0, double y0, double x1, double y1)
 {
-    asRenderer(renderer)->drawBox(x0, y0, x1, y1);
+    draw(renderer, [&](Renderer& r) { r.drawBox(x0, y0, x1, y1); });
 }
 
 void qzRendererMoveTo(QzRenderer* renderer, double x, double y)
@@ -204,7 +263,13 @@ void qzRendererDrawImage(QzRenderer* renderer, double x, double y, double width,
     draw(renderer, [&](Renderer& r) { r.drawImage(x, y, width, height, image); });
 }
 
-void qzRendererBeginRestore(QzRenderer* renderer) { asRenderer(renderer)->beginRestore(); }
-void qzRendererEndRestore(QzRenderer* renderer) { asRenderer(renderer)->endRestore(); }
+void qzRendererBeginRestore(QzRenderer* renderer)
+{
+    draw(renderer, [&](Renderer& r) { r.beginRestore(); });
+}
+void qzRendererEndRestore(QzRenderer* renderer)
+{
+    draw(renderer, [&](Renderer& r) { r.endRestore(); });
+}
 
 } // extern "C"

@@ -12,6 +12,8 @@
 
 namespace qz {
 
+// A null handle never reaches these casts: every wrapper returns its
+// failure value for one first.
 inline Ink* asInk(QzInk* h) { return static_cast<Ink*>(h); }
 inline const Ink* asInk(const QzInk* h) { return static_cast<const Ink*>(h); }
 inline InkStroke* asStroke(QzInkStroke* h) { return static_cast<InkStroke*>(h); }
@@ -34,6 +36,8 @@ void assignCopy(T& target, const T& source)
 template <typename T>
 void* makeCopy(const T* source) noexcept
 {
+    if (!source)
+        return nullptr;
     return guardApi<void*>(nullptr, [&]() -> void* { return new T(*source); });
 }
 
@@ -49,13 +53,22 @@ bool validIndex(const std::vector<T>& v, int index)
 template <typename T>
 void writeRecord(const T* object, QzWriter* writer, int compressed) noexcept
 {
+    if (!object || !writer)
+        return;
     guardApi([&] { object->write(*static_cast<ByteWriter*>(writer), compressed != 0); });
 }
 
 template <typename T>
 void readRecord(T* object, QzReader* reader) noexcept
 {
+    if (!reader)
+        return;
     auto& r = *static_cast<ByteReader*>(reader);
+    // Nothing to read into is damage to the read, as the caller sees it.
+    if (!object) {
+        r.setError();
+        return;
+    }
     try {
         object->read(r);
     } catch (...) {

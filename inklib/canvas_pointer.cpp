@@ -47,10 +47,23 @@ BoundingBox spanned(const MmPoint& a, const MmPoint& b)
     return box;
 }
 
+// Pixel positions are ints of the whole range (a tablet's are saturated to
+// it), so their differences are taken in double.
+double delta(int to, int from) { return static_cast<double>(to) - static_cast<double>(from); }
+
 } // namespace
+
+void InkCanvas::endGesture()
+{
+    // Otherwise the release would act with the new tool and that tool's
+    // stroke from an earlier gesture.
+    if (pointerDown_)
+        pointerUp(lastX_, lastY_, false, gestureFactor_);
+}
 
 void InkCanvas::setTool(int tool)
 {
+    endGesture();
     tool_ = tool;
     if (tool >= kToolPen && tool <= kToolBox)
         cursor_ = tool;
@@ -110,6 +123,7 @@ void InkCanvas::pointerDown(int x, int y, int factor)
     if (!m.usable())
         return;
     factor = validFactor(factor);
+    gestureFactor_ = factor;
     downX_ = lastX_ = x;
     downY_ = lastY_ = y;
     switch (tool_) {
@@ -171,7 +185,8 @@ void InkCanvas::pointerMove(int x, int y, int factor, bool redraw)
             if (cursor_ == kCursorLasso) {
                 lasso_.addPoint(m.toMmX(x), m.toMmY(y));
             } else if (cursor_ == kCursorMove && page_ != nullptr &&
-                       moveSelected(page_->strokes, selection_, (x - lastX_) / m.scale, (y - lastY_) / m.scale)) {
+                       moveSelected(page_->strokes, selection_, delta(x, lastX_) / m.scale,
+                                    delta(y, lastY_) / m.scale)) {
                 modified_ = true;
             }
             fullRedraw_ = true;
@@ -214,7 +229,7 @@ void InkCanvas::pointerUp(int x, int y, bool addToSelection, int factor)
     if (!m.usable())
         return;
     if (tool_ == kToolSpacer) {
-        if (page_ != nullptr && insertSpace(page_->strokes, m, downY_, (lastY_ - downY_) / m.scale))
+        if (page_ != nullptr && insertSpace(page_->strokes, m, downY_, delta(lastY_, downY_) / m.scale))
             modified_ = true;
         fullRedraw_ = true;
     } else if (isSelectionTool(tool_)) {
@@ -255,7 +270,8 @@ void InkCanvas::selectionPointerUp(const CanvasMapping& m, int x, int y, bool cl
 void InkCanvas::scaleByHandle(const CanvasMapping& m)
 {
     // The last move position decides, not the release.
-    const auto scale = handleScale(cursor_, selection_.box, (lastX_ - downX_) / m.scale, (lastY_ - downY_) / m.scale);
+    const auto scale =
+        handleScale(cursor_, selection_.box, delta(lastX_, downX_) / m.scale, delta(lastY_, downY_) / m.scale);
     if (!scale)
         return;
     if (page_ != nullptr && scaleSelected(page_->strokes, selection_, *scale))

@@ -31,10 +31,11 @@ void InkCanvas::resize(int width, int height)
     int64_t w = std::max(width, 0);
     int64_t h = std::max(height, 0);
     const int64_t stride = (w * r.bytesPerPixel() + 3) / 4 * 4;
-    int64_t size = stride * h;
-    // The renderer counts bytes in int; a larger buffer is not made.
-    if (stride > INT_MAX || size > INT_MAX)
-        size = 0;
+    // The renderer counts bytes in int; a larger buffer is not made. The
+    // product is formed only once it is known to fit.
+    int64_t size = 0;
+    if (stride > 0 && stride <= INT_MAX && h <= INT_MAX / stride)
+        size = stride * h;
     const uint8_t* before = pixels_.data();
     if (static_cast<size_t>(size) != pixels_.size()) {
         pixels_ = std::vector<uint8_t>();
@@ -159,16 +160,19 @@ void InkCanvas::clearSelection()
 
 void InkCanvas::switchToBoxTool()
 {
-    if (tool_ != kToolLasso)
-        tool_ = cursor_ = kToolBox;
+    if (tool_ == kToolLasso)
+        return;
+    endGesture();
+    tool_ = cursor_ = kToolBox;
 }
 
 void InkCanvas::selectAll()
 {
     if (page_ == nullptr)
         return;
-    qz::selectAll(page_->strokes, selection_);
+    // First, so that a stroke ended by the switch is selected too.
     switchToBoxTool();
+    qz::selectAll(page_->strokes, selection_);
     fullRedraw_ = true;
 }
 
@@ -176,8 +180,8 @@ void InkCanvas::invertSelection()
 {
     if (page_ == nullptr)
         return;
-    qz::invertSelection(page_->strokes, selection_);
     switchToBoxTool();
+    qz::invertSelection(page_->strokes, selection_);
     fullRedraw_ = true;
 }
 

@@ -89,6 +89,8 @@ public:
     bool takeModified();
 
     // ---- tools and pointer input (canvas_pointer.cpp) ----
+    // A gesture in progress first ends as a release at the last position
+    // would end it, with the tool it began with.
     void setTool(int tool);
     int tool() const { return tool_; }
     int cursor() const { return cursor_; }
@@ -126,6 +128,7 @@ private:
     void switchToBoxTool();
 
     // Pointer steps (canvas_pointer.cpp).
+    void endGesture();
     void restartStroke(InkStroke& stroke, const CanvasMapping& m, int x, int y);
     void drawIncrementally(const InkStroke& stroke);
     void finishStroke(const InkStroke& stroke);
@@ -158,6 +161,7 @@ private:
     int downY_ = 0;
     int lastX_ = 0;
     int lastY_ = 0;
+    int gestureFactor_ = 1;
     CanvasSelection selection_;
     ByteWriter clipboard_;
     bool modified_ = false;

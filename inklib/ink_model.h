@@ -104,6 +104,8 @@ public:
     // Operations on the transform, pressure, boxes and distances
     // (ink_operations.cpp, ink_distance.cpp).
     MmPoint position(int index) const;
+    // Arguments that would make the transform NaN (a NaN; for scale and
+    // rotate also an infinity) leave the stroke unchanged.
     void translate(double dx, double dy);
     void scale(double cx, double cy, double sx, double sy);
     void rotate(double cx, double cy, double angle);

@@ -32,12 +32,19 @@ int32_t difference(int32_t a, int32_t b)
 
 void InkStroke::translate(double dx, double dy)
 {
+    // A NaN would be stored as 0: the stroke would jump to the origin.
+    if (std::isnan(dx) || std::isnan(dy))
+        return;
     translationX = toFixed24_8(getTranslationX() + dx);
     translationY = toFixed24_8(getTranslationY() + dy);
 }
 
 void InkStroke::scale(double cx, double cy, double sx, double sy)
 {
+    // A value that is not finite turns some part of the transform into NaN,
+    // which would be stored as 0.
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(sx) || !std::isfinite(sy))
+        return;
     const double sX = getScaleX(), sY = getScaleY(), sXY = getScaleXY(), sYX = getScaleYX();
     const double tX = getTranslationX(), tY = getTranslationY();
     scaleX = toFixed16_16(sX * sx);
@@ -50,6 +57,8 @@ void InkStroke::scale(double cx, double cy, double sx, double sy)
 
 void InkStroke::rotate(double cx, double cy, double angle)
 {
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(angle))
+        return;
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     const double sX = getScaleX(), sY = getScaleY(), sXY = getScaleXY(), sYX = getScaleYX();

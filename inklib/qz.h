@@ -6,7 +6,10 @@
  *   create, copy or load function belongs to the caller and is released with the
  *   destroy function of its kind; every destroy function accepts NULL. Handles
  *   from get functions point into objects owned elsewhere and are never
- *   destroyed by the caller.
+ *   destroyed by the caller. Given a NULL handle, any function does nothing
+ *   and returns its failure value: 0 (false, 0.0), NULL, -1 from
+ *   qzInkFindNearestStroke, 1 from qzInkStrokeSetPoints and
+ *   qzInkStrokeGetPoints; a read into a NULL object puts its reader in error.
  * - Counts, indices and sizes are int and 0-based. A stroke or page index
  *   outside its list makes a get function return NULL and an edit do nothing.
  *   Coordinates, times and pressures are int16 inside the library; wider

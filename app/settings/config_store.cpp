@@ -1,7 +1,7 @@
 #include "app/settings/config_store.h"
 
 #include "document/file_streams.h"
-#include "document/safe_save.h"
+#include "inklib/safe_save/safe_save.h"
 #include "document/utf8_text.h"
 
 #include <wx/convauto.h>
@@ -165,23 +165,19 @@ bool ConfigStore::Flush(bool)
     std::string bytes(size, '\0');
     buffer.CopyTo(bytes.data(), size);
 
-    const std::wstring target = path_.ToStdWstring();
-    if (const std::optional<std::string> name = systemPath(target)) {
+    bool written = false;
+    qz::SaveResult saved;
+    if (const std::optional<std::string> name = systemPath(path_.ToStdWstring())) {
         std::error_code ignored;
         const std::filesystem::path folder = std::filesystem::path(*name).parent_path();
         if (!folder.empty())
             std::filesystem::create_directories(folder, ignored);
-    }
-    SafeSave save(target);
-    bool written = false;
-    if (save.ready()) {
-        std::ofstream out;
-        openBinaryOutput(out, save.temporaryPath());
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        written = closeOutput(out) && save.commit();
+        saved = qz::saveFile(*name, bytes);
+        written = saved.saved;
     }
     if (!written) {
-        wxLogWarning("%s", wxString::Format("Cannot write the configuration file \"%s\".", path_));
+        wxLogWarning("%s", wxString::Format("Cannot write the configuration file \"%s\". %s", path_,
+                                            wxString::FromUTF8(saved.error)));
         return false;
     }
     dirty_ = false;

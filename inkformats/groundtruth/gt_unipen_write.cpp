@@ -1,74 +1,12 @@
 #include "gt_unipen.h"
 
-#include "gt_memory.h"
 #include "gt_segment.h"
+#include "inklib/safe_save/safe_save.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <ostream>
 
 namespace {
-
-// A new file beside the target that replaces it only once it is written
-// whole, so that a failed write leaves the old file as it was.
-struct ReplacingFile {
-    FILE* file = nullptr;
-    char* temporaryPath = nullptr;
-};
-
-bool openReplacing(const char* path, ReplacingFile* out)
-{
-    const size_t n = std::strlen(path);
-    char* temporary = static_cast<char*>(gtMemAllocate(1, n + 32));
-    if (!temporary)
-        return false;
-    struct stat existing{};
-    const bool exists = ::stat(path, &existing) == 0 && S_ISREG(existing.st_mode);
-    for (unsigned attempt = 0; attempt < 64; ++attempt) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const unsigned long tag = static_cast<unsigned long>(now.tv_nsec) ^
-                                  (static_cast<unsigned long>(getpid()) << 20) ^ (attempt * 2654435761u);
-        std::snprintf(temporary, n + 32, "%s.tmp-%08lx", path, tag & 0xFFFFFFFFul);
-        // 0666 lets the umask decide, as creating the file in place would.
-        const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            break;
-        }
-        if (exists)
-            (void)::fchmod(fd, existing.st_mode & 07777);
-        FILE* file = ::fdopen(fd, "w");
-        if (!file) {
-            ::close(fd);
-            ::unlink(temporary);
-            break;
-        }
-        out->file = file;
-        out->temporaryPath = temporary;
-        return true;
-    }
-    gtMemRelease(temporary);
-    return false;
-}
-
-bool commitReplacing(ReplacingFile* f, const char* path)
-{
-    bool ok = std::fflush(f->file) == 0 && !std::ferror(f->file) && ::fsync(::fileno(f->file)) == 0;
-    ok = std::fclose(f->file) == 0 && ok;
-    ok = ok && std::rename(f->temporaryPath, path) == 0;
-    if (!ok)
-        ::unlink(f->temporaryPath);
-    gtMemRelease(f->temporaryPath);
-    *f = ReplacingFile{};
-    return ok;
-}
 
 bool breaksLine(const char* text)
 {
@@ -88,25 +26,25 @@ bool writable(const char* encoding, const char* text, uint32_t unitCount, const 
     return true;
 }
 
-void writeUnits(FILE* file, uint32_t unitCount, const GtUnit* units)
+void writeUnits(std::ostream& out, uint32_t unitCount, const GtUnit* units)
 {
     for (uint32_t u = 0; u < unitCount; ++u) {
         const GtUnit& unit = units[u];
-        std::fputs(".SEGMENT ", file);
+        out << ".SEGMENT ";
         if (unit.kind == gtUnitUnknown)
-            std::fputs("? ", file);
+            out << "? ";
         else
-            std::fprintf(file, "%s ", gtUnitKindName(unit.kind));
+            out << gtUnitKindName(unit.kind) << ' ';
         for (uint32_t r = 0; r < unit.rangeCount; ++r)
-            std::fprintf(file, r > 0 ? ",%d-%d" : "%d-%d", static_cast<int>(unit.beginStrokes[r]),
-                         static_cast<int>(unit.endStrokes[r]));
+            out << (r > 0 ? "," : "") << static_cast<int>(unit.beginStrokes[r]) << '-'
+                << static_cast<int>(unit.endStrokes[r]);
         if (unit.rangeCount > 0)
-            std::fputc(' ', file);
-        std::fputs("? ", file);
+            out << ' ';
+        out << "? ";
         if (unit.label)
-            std::fprintf(file, "\"%s\"\n", unit.label);
+            out << '"' << unit.label << "\"\n";
         else
-            std::fputc('\n', file);
+            out << '\n';
     }
 }
 
@@ -130,33 +68,33 @@ const GtFloatPoint* strokeEnd(const GtFloatInk* ink, uint32_t i)
     return gtInkStrokeEnd(ink, i);
 }
 
-// writePoint (file, point) prints one point line.
+// writePoint (stream, point) prints one point line. The file is replaced
+// only by a whole new one, through the shared save routine.
 template <class Ink, class WritePoint>
 bool writeUnipen(const Ink* ink, const char* path, const char* encoding, const char* text, uint32_t unitCount,
                  const GtUnit* units, uint32_t strokeCount, WritePoint writePoint)
 {
     if (!path || !writable(encoding, text, unitCount, units))
         return false;
-    ReplacingFile out;
-    if (!openReplacing(path, &out))
-        return false;
-    FILE* file = out.file;
-    if (encoding && *encoding)
-        std::fprintf(file, ".ENCODING %s\n", encoding);
-    std::fputs(".COORD X Y\n", file);
-    std::fprintf(file, ".SEGMENT ? ? ? \"%s\"\n", text ? text : "");
-    for (uint32_t i = 0; i < strokeCount; ++i) {
-        const auto* first = strokeBegin(ink, i);
-        const auto* end = strokeEnd(ink, i);
-        if (first == end)
-            continue;
-        std::fputs(".PEN_DOWN\n", file);
-        for (const auto* p = first; p < end; ++p)
-            writePoint(file, *p);
-        std::fputs(".PEN_UP\n", file);
-    }
-    writeUnits(file, units ? unitCount : 0, units);
-    return commitReplacing(&out, path);
+    return qz::saveFile(path, [&](std::ostream& out) {
+               if (encoding && *encoding)
+                   out << ".ENCODING " << encoding << '\n';
+               out << ".COORD X Y\n";
+               out << ".SEGMENT ? ? ? \"" << (text ? text : "") << "\"\n";
+               for (uint32_t i = 0; i < strokeCount; ++i) {
+                   const auto* first = strokeBegin(ink, i);
+                   const auto* end = strokeEnd(ink, i);
+                   if (first == end)
+                       continue;
+                   out << ".PEN_DOWN\n";
+                   for (const auto* p = first; p < end; ++p)
+                       writePoint(out, *p);
+                   out << ".PEN_UP\n";
+               }
+               writeUnits(out, units ? unitCount : 0, units);
+               return true;
+           })
+        .saved;
 }
 
 } // namespace
@@ -167,8 +105,8 @@ bool gtWriteUnipenShort(GtContext*, const GtShortInk* ink, const char* path, con
     if (!ink)
         return false;
     return writeUnipen(ink, path, encoding, text, unitCount, units, static_cast<uint32_t>(ink->strokeCount),
-                       [](FILE* file, const GtShortPoint& p) {
-                           std::fprintf(file, "%ld %ld\n", static_cast<long>(p.x), static_cast<long>(p.y));
+                       [](std::ostream& out, const GtShortPoint& p) {
+                           out << static_cast<long>(p.x) << ' ' << static_cast<long>(p.y) << '\n';
                        });
 }
 
@@ -178,8 +116,8 @@ bool gtWriteUnipenFloat(GtContext*, const GtFloatInk* ink, const char* path, con
     if (!ink)
         return false;
     return writeUnipen(ink, path, encoding, text, unitCount, units, ink->strokeCount,
-                       [](FILE* file, const GtFloatPoint& p) {
-                           std::fprintf(file, "%d %ld\n", static_cast<int>(gtRoundHalfAway(p.x)),
-                                        static_cast<long>(gtRoundHalfAway(p.y)));
+                       [](std::ostream& out, const GtFloatPoint& p) {
+                           out << static_cast<int>(gtRoundHalfAway(p.x)) << ' '
+                               << static_cast<long>(gtRoundHalfAway(p.y)) << '\n';
                        });
 }

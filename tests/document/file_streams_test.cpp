@@ -15,7 +15,7 @@ TEST(FileStreams, Utf8OutputWhateverTheLocale)
     GlobalCommaLocale comma;
     qztest::TempFolder folder;
     const std::filesystem::path path = folder.path() / "\xC3\xA9t\xC3\xA9.txt";
-    std::wofstream out;
+    Utf8Output out;
     openUtf8Output(out, widePath(path));
     ASSERT_FALSE(out.fail());
     out << L"a\u00E9\u20AC\U0001D11E " << 1234567.5 << L' ' << 0.25f << L' ' << 1000000 << L'\n'
@@ -24,14 +24,23 @@ TEST(FileStreams, Utf8OutputWhateverTheLocale)
     EXPECT_EQ(fileBytes(path), "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E 1.23457e+06 0.25 1000000\n"
                                "\xEF\xBF\xBD\xEF\xBF\xBD\n");
 
-    // The same stream opens the next file afresh, truncating it.
+    // The same stream opens the next file afresh, replacing it.
     openUtf8Output(out, widePath(path));
     out << L"x";
     EXPECT_TRUE(closeOutput(out));
     EXPECT_EQ(fileBytes(path), "x");
+
+    // Nothing is saved until the close, nor after a failed write.
+    openUtf8Output(out, widePath(path));
+    out << L"half";
+    EXPECT_EQ(fileBytes(path), "x");
+    out.setstate(std::ios::failbit);
+    EXPECT_FALSE(closeOutput(out));
+    EXPECT_EQ(fileBytes(path), "x");
+    EXPECT_TRUE(out.error().empty()) << "the writer that failed it says why";
 }
 
-TEST(FileStreams, PathsThatOpenNothing)
+TEST(FileStreams, PathsThatSaveNothing)
 {
     qztest::TempFolder folder;
     const std::wstring paths[] = {
@@ -40,13 +49,14 @@ TEST(FileStreams, PathsThatOpenNothing)
         std::wstring(L"a\0b", 3),
     };
     for (const std::wstring& path : paths) {
-        std::wofstream text;
+        Utf8Output text;
         openUtf8Output(text, path);
-        EXPECT_TRUE(text.fail());
         EXPECT_FALSE(closeOutput(text));
-        std::ofstream bytes;
+        EXPECT_FALSE(text.error().empty());
+        BinaryOutput bytes;
         openBinaryOutput(bytes, path);
-        EXPECT_TRUE(bytes.fail());
+        bytes << "\x01";
+        EXPECT_FALSE(closeOutput(bytes));
         std::ifstream in;
         openInput(in, path + L"x");
         EXPECT_TRUE(in.fail());

@@ -242,7 +242,9 @@ TEST(NotesWriters, UnwritableTargetsFail)
     const auto missing = folder.path() / "no such folder";
     EXPECT_FALSE(OneWriterRegistry<NotesWriter>().save(*document, missing / "a.notes2"));
     EXPECT_FALSE(OneWriterRegistry<Notes3Writer>().save(*document, missing / "a.notes"));
+    // The file is made in memory and saved at the close, which fails.
     Notes3Writer writer;
-    EXPECT_FALSE(writer.open(widePath(missing / "a.notes")));
+    EXPECT_TRUE(writer.open(widePath(missing / "a.notes")));
     EXPECT_FALSE(writer.close());
+    EXPECT_NE(writer.problem().find(L"does not exist"), std::wstring::npos);
 }

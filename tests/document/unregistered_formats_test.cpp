@@ -73,8 +73,9 @@ TEST(SvgWriter, OnePathOverAllStrokes)
         {"a page box is the view box; strokes of all pages in one path",
          {{FloatBox(0, 0, 2100, 2970), {}, {Stroke{{1.4f, 2.6f}}, Stroke{}}}, {FloatBox(), {}, {Stroke{{5, 6}, {7, 8}}}}},
          svgElement("2100", "2970", "0 0 2100 2970", " M 1,3 M 5,6 7,8")},
-        {"bounds of points that are all negative", {{FloatBox(), {}, {Stroke{{-100, -50}, {-10, -5}}}}},
-         svgElement("40", "45", "-120 -70 40 45", " M -100,-50 -10,-5")},
+        {"points that are all negative never give a negative width or height",
+         {{FloatBox(), {}, {Stroke{{-100, -50}, {-60, -80}}}}},
+         svgElement("50", "50", "-120 -100 50 50", " M -100,-50 -60,-80")},
     };
     qztest::TempFolder folder;
     OneWriterRegistry<SvgWriter> registry;

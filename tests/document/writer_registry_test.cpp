@@ -1,4 +1,3 @@
-#include "document/safe_save.h"
 #include "document/writer_registry.h"
 #include "io_support.h"
 #include "temp_folder.h"
@@ -24,25 +23,26 @@ public:
     const wchar_t* label() const override { return L"Test Files"; }
     bool open(const std::wstring& path) override
     {
-        out_.open(narrowToUtf8(path), std::ios::binary | std::ios::trunc);
-        return failure != Failure::Open && out_.good();
+        openUtf8Output(out_, path);
+        return failure != Failure::Open && outputReady(out_);
     }
     void startStroke() override
     {
-        out_ << "new" << std::flush;
+        out_ << L"new" << std::flush;
         if (failure == Failure::Throw)
             throw std::runtime_error("engine gone");
     }
     bool close() override
     {
-        out_.close();
-        if (failure == Failure::Close)
+        if (failure == Failure::Close) {
             reportProblem(L"The coordinate 1e+06 cannot be stored in this format.");
-        return failure != Failure::Close;
+            out_.setstate(std::ios::failbit);
+        }
+        return outputSaved(out_);
     }
 
 private:
-    std::ofstream out_;
+    Utf8Output out_;
 };
 
 std::vector<std::string> folderNames(const std::filesystem::path& folder)
@@ -136,8 +136,28 @@ TEST(WriterRegistry, ProblemsAreReportedAndClearedAtTheNextSave)
     writer.failure = ScriptedWriter::Failure::None;
     EXPECT_TRUE(writers.save(document, widePath(folder.path() / "a.tst")));
     EXPECT_TRUE(writer.problem().empty());
-    EXPECT_FALSE(writers.save(document, widePath(folder.path() / "missing" / "a.tst")));
-    EXPECT_NE(writer.problem().find(L"Cannot create a file"), std::wstring::npos);
+
+    // Files the save refuses: the problem names the file and the reason.
+    std::filesystem::create_directory(folder.path() / "dir.tst");
+    folder.write("readonly.tst", "old");
+    ::chmod((folder.path() / "readonly.tst").c_str(), 0444);
+    struct Case {
+        std::filesystem::path path;
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {folder.path() / "missing" / "a.tst",
+         L"the folder \"" + widePath(folder.path() / "missing") + L"\" does not exist"},
+        {folder.path() / "readonly.tst", L"the file is read-only"},
+        {folder.path() / "dir.tst", L"it is a folder"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(writers.save(document, widePath(c.path)));
+        EXPECT_EQ(writer.problem(), L"Cannot save \"" + widePath(c.path) + L"\": " + c.reason + L".");
+    }
+    EXPECT_EQ(fileBytes(folder.path() / "readonly.tst"), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "dir.tst"));
+    EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"a.tst", "dir.tst", "readonly.tst"}));
 }
 
 TEST(WriterRegistry, NoWriterNoFile)
@@ -151,7 +171,7 @@ TEST(WriterRegistry, NoWriterNoFile)
     EXPECT_TRUE(folderNames(folder.path()).empty());
 }
 
-TEST(SafeSave, KeepsPermissionsAndSymbolicLinks)
+TEST(WriterRegistry, SavingKeepsPermissionsAndSymbolicLinks)
 {
     qztest::TempFolder folder;
     const std::filesystem::path real = folder.path() / "real.qnf";
@@ -167,37 +187,4 @@ TEST(SafeSave, KeepsPermissionsAndSymbolicLinks)
     ASSERT_EQ(::stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"link.qnf", "real.qnf"}));
-}
-
-TEST(SafeSave, TemporaryFileBesideTheTarget)
-{
-    qztest::TempFolder folder;
-    const std::filesystem::path target = folder.path() / "x.trak";
-    std::wstring temporary;
-    {
-        SafeSave save(widePath(target));
-        ASSERT_TRUE(save.ready());
-        temporary = save.temporaryPath();
-        const std::filesystem::path path(narrowToUtf8(temporary));
-        EXPECT_EQ(path.parent_path(), folder.path());
-        EXPECT_EQ(path.extension(), ".trak");
-        EXPECT_TRUE(std::filesystem::exists(path));
-    }
-    // Not committed: gone, and the target was never made.
-    EXPECT_FALSE(std::filesystem::exists(narrowToUtf8(temporary)));
-    EXPECT_FALSE(std::filesystem::exists(target));
-
-    for (const std::wstring& bad : {std::wstring(L""), std::wstring(L"a\0b.qnf", 7), widePath(folder.path() / "no" / "x.qnf")})
-        EXPECT_FALSE(SafeSave(bad).ready());
-}
-
-TEST(SafeSave, ATargetThatIsAFolderStays)
-{
-    qztest::TempFolder folder;
-    std::filesystem::create_directory(folder.path() / "dir.qnf");
-    Document document;
-    oneStroke(document);
-    EXPECT_FALSE(createWriterRegistry().save(document, widePath(folder.path() / "dir.qnf")));
-    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "dir.qnf"));
-    EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"dir.qnf"});
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -505,6 +506,101 @@ TEST_F(CanvasTest, ToolsAndTheSelection)
     canvas.setTool(kToolPen);
     canvas.selectRange(0, 0);
     EXPECT_EQ(canvas.tool(), kToolPen) << "a range does not switch the tool";
+}
+
+TEST_F(CanvasTest, AToolChangeEndsTheGestureWithTheToolItBeganWith)
+{
+    // An eraser trail across row 40 mm, drawn before the stroke there existed.
+    canvas.setTool(kToolEraser);
+    drag({{px(20), px(30)}, {px(20), px(50)}});
+    page.strokes.addStroke(lineMm(5, 40, 35, 40));
+    // A tablet pen gesture, and the eraser chosen before the release.
+    canvas.setTool(kToolPen);
+    canvas.tabletDown(px(10), px(10), 4);
+    canvas.tabletMove(px(15), px(10), 4, true);
+    canvas.setTool(kToolEraser);
+    EXPECT_FALSE(canvas.pointerIsDown());
+    canvas.pointerUp(px(15), px(10), false, 1);
+    ASSERT_EQ(page.strokes.strokeCount(), 2) << "the old trail erased nothing";
+    expectBox(boxOf(page.strokes[0]), 5, 40, 35, 40);
+    expectBox(boxOf(page.strokes[1]), 10, 10, 15, 10);
+    EXPECT_EQ(page.strokes[1].blue, 160) << "the pen's stroke";
+
+    // A highlighter stroke, then a pen gesture that ends on the highlighter.
+    page.strokes.clear();
+    canvas.setTool(kToolHighlighter);
+    drag({{px(5), px(20)}, {px(30), px(20)}});
+    canvas.setTool(kToolPen);
+    canvas.pointerDown(px(10), px(50), 1);
+    canvas.pointerMove(px(20), px(50), 1, true);
+    canvas.setTool(kToolHighlighter);
+    canvas.pointerMove(px(25), px(55), 1, true);
+    canvas.pointerUp(px(25), px(55), false, 1);
+    ASSERT_EQ(page.strokes.strokeCount(), 2) << "no copy of the old highlighter stroke";
+    EXPECT_EQ(page.strokes[1].alpha, 255);
+    expectBox(boxOf(page.strokes[1]), 10, 50, 20, 50);
+
+    // Selecting everything switches to the box tool: the pen stroke is kept
+    // and selected with the rest.
+    canvas.setTool(kToolPen);
+    canvas.pointerDown(px(10), px(60), 1);
+    canvas.pointerMove(px(20), px(60), 1, true);
+    canvas.selectAll();
+    canvas.pointerUp(px(20), px(60), false, 1);
+    ASSERT_EQ(page.strokes.strokeCount(), 3);
+    EXPECT_EQ(selectedOf(canvas, 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(canvas.tool(), kToolBox);
+
+    // A move of the selection ends where it was when the tool was set again.
+    page.strokes.addStroke(strokeMm({{25, 25}, {35, 35}}));
+    canvas.selectRange(3, 3);
+    canvas.pointerMove(px(30), px(30), 1, true);
+    ASSERT_EQ(canvas.cursor(), kCursorMove);
+    canvas.pointerDown(px(30), px(30), 1);
+    canvas.pointerMove(px(30) + 10, px(30), 1, true);
+    canvas.setTool(kToolBox);
+    canvas.pointerMove(px(40), px(5), 1, true);
+    canvas.pointerUp(px(40), px(5), false, 1);
+    expectBox(boxOf(page.strokes[3]), 30, 25, 40, 35);
+    EXPECT_EQ(selectedOf(canvas, 4), (std::vector<int>{3}));
+}
+
+TEST_F(CanvasTest, PointerDeltasAtTheEndsOfTheIntRange)
+{
+    // Each gesture's pixel differences reach past the int range; the strokes
+    // go as far as they can, in the direction dragged.
+    page.strokes.addStroke(strokeMm({{10, 10}, {20, 30}}));
+    canvas.setTool(kToolBox);
+    canvas.selectRange(0, 0);
+    canvas.pointerMove(38, 48, 1, true);
+    ASSERT_EQ(canvas.cursor(), kCursorMove);
+    canvas.pointerDown(38, 48, 1);
+    canvas.pointerMove(INT_MIN, INT_MIN, 1, true);
+    canvas.pointerMove(INT_MAX, INT_MAX, 1, true);
+    canvas.pointerUp(INT_MAX, INT_MAX, false, 1);
+    EXPECT_GT(page.strokes[0].getTranslationX(), 1e6);
+    EXPECT_GT(page.strokes[0].getTranslationY(), 1e6);
+
+    page.strokes.clear();
+    page.strokes.addStroke(strokeMm({{10, 10}, {20, 30}}));
+    canvas.setTool(kToolSpacer);
+    canvas.pointerDown(20, INT_MIN, 1);
+    canvas.pointerMove(20, INT_MAX, 1, true);
+    canvas.pointerUp(20, INT_MAX, false, 1);
+    EXPECT_GT(page.strokes[0].getTranslationY(), 1e6);
+
+    page.strokes.clear();
+    page.strokes.addStroke(strokeMm({{10, 10}, {20, 30}}));
+    canvas.setTool(kToolBox);
+    canvas.selectRange(0, 0);
+    canvas.pointerMove(0, 0, 1, true);
+    canvas.pointerMove(48, 48, 1, true);
+    ASSERT_EQ(canvas.cursor(), kCursorRightEdge);
+    canvas.pointerDown(48, 48, 1);
+    canvas.tabletMove(-1e300, 48, 1, true);
+    canvas.pointerUp(0, 0, false, 1);
+    EXPECT_TRUE(canvas.takeModified());
+    EXPECT_LT(page.strokes[0].getScaleX(), 0) << "mirrored";
 }
 
 TEST_F(CanvasTest, TheViewToolChangesNothing)

@@ -579,6 +579,19 @@ TEST_F(UnipenWrite, FailuresLeaveTheOldFile)
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
     EXPECT_EQ(entries(), 1u);
+
+    // A file made read-only is not replaced; one reached through a link is
+    // saved where the link points, and the link stays.
+    ::chmod(p.c_str(), 0444);
+    const std::string before = read(p);
+    EXPECT_FALSE(gtWriteUnipenFloat(context, &f.ink, p.c_str(), nullptr, "again", 0, nullptr));
+    EXPECT_EQ(read(p), before);
+    ::chmod(p.c_str(), 0644);
+    fs::create_symlink("out.unp", dir_ / "link.unp");
+    ASSERT_TRUE(gtWriteUnipenFloat(context, &f.ink, path("link.unp").c_str(), nullptr, "linked", 0, nullptr));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.unp"));
+    EXPECT_NE(read(p).find("\"linked\""), std::string::npos);
+    EXPECT_EQ(entries(), 2u);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST(CanvasApi, BufferRowsAreWholeWords)
         EXPECT_NE(qzInkCanvasGetBuffer(c.h), nullptr) << k.format;
     }
     // No buffer for sizes of 0 or less, nor for one the renderer cannot address.
-    for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-4, -4}, {INT_MAX, 2}, {70000, 70000}}) {
+    for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-4, -4}, {INT_MAX, 2}, {70000, 70000}, {INT_MAX, INT_MAX}}) {
         Canvas c;
         qzInkCanvasResize(c.h, 10, 10);
         qzInkCanvasResize(c.h, w, h);

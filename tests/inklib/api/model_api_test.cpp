@@ -304,3 +304,40 @@ TEST(ModelApi, EditsAndMeasures)
     EXPECT_EQ(qzInkFindNearestStroke(page.h, 55, -25, 5.5), 0);
     EXPECT_EQ(qzInkFindNearestStroke(page.h, 55, -25, 5), -1);
 }
+
+TEST(ModelApi, TransformsThatWouldBeNaNLeaveTheStroke)
+{
+    StrokeHandle s;
+    addPoints(s.h, {{0, 0}, {10, 5}});
+    qzInkStrokeSetScale(s.h, 2, 3);
+    qzInkStrokeSetScaleXY(s.h, 0.5, 0.25);
+    qzInkStrokeSetTranslation(s.h, 4, 5);
+    const auto transform = [&] {
+        return std::vector<double>{qzInkStrokeGetScaleX(s.h),       qzInkStrokeGetScaleY(s.h),
+                                   qzInkStrokeGetScaleXY(s.h),      qzInkStrokeGetScaleYX(s.h),
+                                   qzInkStrokeGetTranslationX(s.h), qzInkStrokeGetTranslationY(s.h)};
+    };
+    const std::vector<double> before = transform();
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Case {
+        const char* what;
+        void (*apply)(QzInkStroke*, double, double);
+        double a, b;
+    };
+    const auto translate = [](QzInkStroke* h, double a, double b) { qzInkStrokeTranslate(h, a, b); };
+    const auto scale = [](QzInkStroke* h, double a, double b) { qzInkStrokeScale(h, a, b); };
+    const auto rotate = [](QzInkStroke* h, double a, double b) { qzInkStrokeRotate(h, a, b, 0.5); };
+    const auto angle = [](QzInkStroke* h, double a, double) { qzInkStrokeRotate(h, 1, 1, a); };
+    const Case cases[] = {
+        {"translate by NaN in x", translate, nan, 1},  {"translate by NaN in y", translate, 1, nan},
+        {"scale by NaN", scale, nan, 1},                {"scale by infinity", scale, 1, inf},
+        {"rotate about a NaN centre", rotate, nan, 0}, {"rotate about an infinite centre", rotate, 0, -inf},
+        {"rotate by NaN", angle, nan, 0},               {"rotate by infinity", angle, inf, 0},
+    };
+    for (const Case& c : cases) {
+        c.apply(s.h, c.a, c.b);
+        EXPECT_EQ(transform(), before) << c.what;
+    }
+    qzInkStrokeTranslate(s.h, 1, -1);
+    EXPECT_EQ(qzInkStrokeGetTranslationX(s.h), 5) << "finite values still apply";
+}

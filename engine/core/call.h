@@ -1,0 +1,101 @@
+// The frame of every entry point and interface slot: it takes the lock, finds
+// the engine (and the object), runs the body, and turns whatever the body
+// throws into the call's failure value and a named last error. No exception
+// leaves it. Success clears the engine's last error.
+//
+//   qzBool appendStroke(qzEngine e, qzObject ink, qzObject stroke)
+//   {
+//       return slot<Ink>("3126/2", e, ink, qzBool{0}, [&](Engine& engine, Ink& target) {
+//           target.append(engine.objectAs<Stroke>(stroke));
+//           return qzBool{1};
+//       }, stroke);
+//   }
+//
+// The trailing arguments only go to the trace file (QZ_SUBSTITUTE_TRACE).
+#pragma once
+
+#include "engine/core/engine.h"
+
+#include <cstdio>
+#include <mutex>
+#include <new>
+#include <string>
+#include <type_traits>
+
+namespace qzengine {
+
+// How an argument or a result appears in a trace line.
+void traceValue(std::string& line, const qzText* text);
+void traceValue(std::string& line, const void* pointer);
+void traceValue(std::string& line, double value);
+void traceValue(std::string& line, const char* text);
+template <class T>
+std::enable_if_t<std::is_integral_v<T>> traceValue(std::string& line, T value)
+{
+    line += std::to_string(value);
+}
+inline void traceValue(std::string& line, float value) { traceValue(line, static_cast<double>(value)); }
+
+// A trace line that cannot be made is left out: tracing never fails a call.
+template <class R, class... Args>
+void traceCall(const Engine& engine, const char* name, const R& result, qzErrorCode code,
+               const Args&... args) noexcept
+{
+    try {
+        std::string line = name;
+        ((line += ' ', traceValue(line, args)), ...);
+        line += " -> ";
+        traceValue(line, result);
+        char error[24];
+        std::snprintf(error, sizeof error, " err=0x%08x", static_cast<unsigned>(code));
+        line += error;
+        engine.trace(line);
+    } catch (...) {
+    }
+}
+
+// The body gets the engine and returns the call's result.
+template <class R, class Body, class... Args>
+R call(const char* name, qzEngine e, R failure, Body&& body, const Args&... args)
+{
+    std::lock_guard lock(engineLock());
+    Engine* engine = findEngine(e);
+    if (engine == nullptr) {
+        threadError() = QZ_E_NO_SUCH_ENGINE;
+        return failure;
+    }
+    R result = failure;
+    qzErrorCode code = QZ_E_NO_ERROR;
+    try {
+        result = body(*engine);
+    } catch (const EngineError& error) {
+        code = error.code();
+    } catch (const std::bad_alloc&) {
+        code = QZ_E_OUT_OF_MEMORY;
+    } catch (...) {
+        code = QZ_E_INTERNAL_ERROR;
+    }
+    if (code != QZ_E_NO_ERROR)
+        result = failure;
+    // A callback of the body may have destroyed the engine.
+    engine = findEngine(e);
+    if (engine == nullptr) {
+        threadError() = code != QZ_E_NO_ERROR ? code : QZ_E_NO_SUCH_ENGINE;
+        return failure;
+    }
+    engine->setError(code);
+    if (engine->tracing())
+        traceCall(*engine, name, result, code, e, args...);
+    return result;
+}
+
+// A slot of an interface table: the object must be a live T of the engine
+// (NO_SUCH_OBJECT, INVALID_OBJECT); the body gets the engine and the object.
+template <class T, class R, class Body, class... Args>
+R slot(const char* name, qzEngine e, qzObject o, R failure, Body&& body, const Args&... args)
+{
+    return call(
+        name, e, failure, [&](Engine& engine) { return body(engine, engine.objectAs<T>(o)); }, o, args...);
+}
+
+} // namespace qzengine

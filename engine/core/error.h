@@ -1,0 +1,35 @@
+// Failures inside the engine travel as EngineError up to the entry point or
+// slot that was called, which turns them into its failure value and the
+// engine's last error.
+#pragma once
+
+#include "engine/include/qz_engine.h"
+
+#include <optional>
+#include <string_view>
+
+namespace qzengine {
+
+class EngineError {
+public:
+    explicit EngineError(qzErrorCode code) : code_(code) {}
+    qzErrorCode code() const { return code_; }
+
+private:
+    qzErrorCode code_;
+};
+
+[[noreturn]] inline void fail(qzErrorCode code) { throw EngineError(code); }
+
+inline void require(bool condition, qzErrorCode code)
+{
+    if (!condition)
+        fail(code);
+}
+
+// The name of a code ("NO_SUCH_OBJECT"), null for a code without one.
+const char* errorName(qzErrorCode code);
+// The code of a name; nothing for an unknown name.
+std::optional<qzErrorCode> errorCode(std::string_view name);
+
+} // namespace qzengine

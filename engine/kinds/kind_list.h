@@ -1,0 +1,5 @@
+// The kinds of objects the engine holds beside its core, one line each:
+// QZ_ENGINE_KIND(name) stands for the function
+//     void registerKind_name(qzengine::Registry&)
+// that engine/kinds/name/ defines. Included by engine/core/registry.cpp only.
+QZ_ENGINE_KIND(trakson)

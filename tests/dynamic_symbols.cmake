@@ -1,0 +1,17 @@
+# dynamic_symbols(<out> <library>): the sorted names a shared library defines
+# in its dynamic symbol table.
+function(dynamic_symbols out library)
+  execute_process(COMMAND nm -D --defined-only ${library} OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${library}")
+  endif()
+  string(REPLACE "\n" ";" lines "${nm_out}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9a-fA-F]+ [TtWwDdBbVv] ([^ ]+)$")
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  list(SORT names)
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
