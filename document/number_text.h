@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace quillane {
 
@@ -21,6 +22,12 @@ std::wstring formatFixed(double value);
 
 // A wide input stream over text that parses numbers the classic way.
 std::wistringstream numberInput(const std::wstring& text);
+
+// The two floats that `numberInput(line) >> x >> y` reads, without making a
+// stream: most lines of an ink file are points. False (values undefined)
+// whenever this quick reading cannot vouch for the stream's result, also in
+// cases the stream would read: callers then read the line with the stream.
+bool readFloatPair(std::string_view line, float& x, float& y);
 
 // v truncated toward zero, saturated to the int range; NaN gives 0.
 int saturatingTruncate(double v);

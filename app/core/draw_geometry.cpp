@@ -118,27 +118,29 @@ IntRect markerCircle(DevicePoint at, unsigned size)
     return {at.x - a, at.y - a, 2 * a + 1, 2 * a + 1};
 }
 
-StrokeBitmap planStrokeBitmap(const IntRect& strokeRect, const IntRect& visibleArea)
+IntRect inkLayerArea(const IntRect& visibleArea)
+{
+    return {visibleArea.x - kBitmapBorder, visibleArea.y - kBitmapBorder, visibleArea.width + 2 * kBitmapBorder,
+            visibleArea.height + 2 * kBitmapBorder};
+}
+
+StrokeBitmap planStrokeBitmap(const IntRect& strokeRect, const IntRect& layerArea)
 {
     StrokeBitmap plan;
-    const IntRect around{strokeRect.x - kBitmapBorder, strokeRect.y - kBitmapBorder,
-                         static_cast<int>(std::min<long long>(static_cast<long long>(strokeRect.width) + 2 * kBitmapBorder + 1,
-                                                              std::numeric_limits<int>::max())),
-                         static_cast<int>(std::min<long long>(static_cast<long long>(strokeRect.height) + 2 * kBitmapBorder + 1,
-                                                              std::numeric_limits<int>::max()))};
-    // The visible area grows by the border too, so that ink just outside it
-    // still gets its anti-aliased edge.
-    const IntRect view{visibleArea.x - kBitmapBorder, visibleArea.y - kBitmapBorder,
-                       visibleArea.width + 2 * kBitmapBorder, visibleArea.height + 2 * kBitmapBorder};
-    plan.area = intersect(around, view);
+    const auto widen = [](int extent) {
+        return static_cast<int>(std::min<long long>(static_cast<long long>(extent) + 2 * kBitmapBorder + 1,
+                                                    std::numeric_limits<int>::max()));
+    };
+    const IntRect around{strokeRect.x - kBitmapBorder, strokeRect.y - kBitmapBorder, widen(strokeRect.width),
+                         widen(strokeRect.height)};
+    plan.area = intersect(around, layerArea);
     plan.visible = plan.area.width > 0 && plan.area.height > 0;
     if (!plan.visible)
         return plan;
-    const long long first = static_cast<long long>(strokeRect.x) - plan.area.x;
-    const long long lastX = first + strokeRect.width - 1;
-    const long long top = static_cast<long long>(strokeRect.y) - plan.area.y;
-    const long long lastY = top + strokeRect.height - 1;
-    plan.render = fitsInt16(first) && fitsInt16(lastX) && fitsInt16(top) && fitsInt16(lastY);
+    const long long left = static_cast<long long>(strokeRect.x) - layerArea.x;
+    const long long top = static_cast<long long>(strokeRect.y) - layerArea.y;
+    plan.render = fitsInt16(left) && fitsInt16(left + strokeRect.width - 1) && fitsInt16(top)
+               && fitsInt16(top + strokeRect.height - 1);
     return plan;
 }
 
@@ -153,6 +155,18 @@ void splitRenderedPixels(const std::uint8_t* argb, std::size_t count, std::uint8
             const int colour = a == 0 ? blended : 255 - ((255 - blended) * 255 + a / 2) / a;
             rgb[3 * i + c] = static_cast<std::uint8_t>(std::clamp(colour, 0, 255));
         }
+    }
+}
+
+void premultiplyRenderedPixels(const std::uint8_t* argb, std::size_t count, std::uint32_t* pixels)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = argb + 4 * i;
+        const int a = p[0];
+        std::uint32_t word = static_cast<std::uint32_t>(a) << 24;
+        for (int c = 0; c < 3; ++c)
+            word |= static_cast<std::uint32_t>(std::clamp(p[1 + c] - 255 + a, 0, a)) << (16 - 8 * c);
+        pixels[i] = word;
     }
 }
 

@@ -37,17 +37,21 @@ struct DeviceSegment {
 std::vector<DeviceSegment> markerSegments(int type, DevicePoint at, unsigned size);
 IntRect markerCircle(DevicePoint at, unsigned size);
 
-// Where a stroke is rendered: a bitmap around the stroke's device rectangle
-// with a free border of 4 pixels, kept within the visible area, so that its
-// size follows the stroke on the screen and never the zoom. The renderer
-// takes 16-bit coordinates; a stroke reaching further from the bitmap's
-// origin is drawn as a plain polyline instead.
+// Where rendered ink goes: a layer over the visible area and a border of 4
+// pixels around it, so that ink just outside still gets its anti-aliased
+// edge. Its size follows the window, never the zoom.
+IntRect inkLayerArea(const IntRect& visibleArea);
+
+// The part of the layer a stroke's pixels may reach: its device rectangle
+// with a free border of 4 pixels, within the layer. The renderer takes 16-bit
+// coordinates; a stroke reaching further from the layer's origin is drawn as
+// a plain polyline instead.
 struct StrokeBitmap {
-    bool render = false;  // false: nothing visible, or a polyline instead
-    bool visible = false;
-    IntRect area;         // device rectangle of the bitmap
+    bool visible = false;  // false: nothing of it shows
+    bool render = false;   // false: a polyline instead
+    IntRect area;          // device rectangle
 };
-StrokeBitmap planStrokeBitmap(const IntRect& strokeRect, const IntRect& visibleArea);
+StrokeBitmap planStrokeBitmap(const IntRect& strokeRect, const IntRect& layerArea);
 
 // Splits the renderer's pixels of four bytes alpha, red, green, blue into an
 // alpha plane (the ink's coverage) and an RGB plane of the ink's own colour.
@@ -56,5 +60,10 @@ StrokeBitmap planStrokeBitmap(const IntRect& strokeRect, const IntRect& visibleA
 // then gives on white exactly what the renderer drew, where the blend itself
 // would be blended with white a second time.
 void splitRenderedPixels(const std::uint8_t* argb, std::size_t count, std::uint8_t* rgb, std::uint8_t* alpha);
+
+// The same pixels as 32-bit words of premultiplied alpha, red, green, blue
+// (alpha in the high byte): the ink's colour times its coverage is the blend
+// less the white it was blended with.
+void premultiplyRenderedPixels(const std::uint8_t* argb, std::size_t count, std::uint32_t* pixels);
 
 } // namespace quillane

@@ -5,7 +5,10 @@
 #include "document/number_text.h"
 #include "inklib/qz.h"
 
+#include <cairo.h>
+
 #include <wx/bitmap.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
@@ -16,6 +19,15 @@
 namespace quillane {
 
 namespace {
+
+// The layer of rendered ink outlives the painters: a paint pass after another
+// finds it allocated and transparent white, as each flush leaves it. One
+// painter at a time holds it; another makes its own.
+struct SpareLayer {
+    std::vector<std::uint8_t> pixels;
+    IntRect area;
+};
+SpareLayer spareLayer;
 
 // The ink library's pixel format of four bytes alpha, red, green, blue, where
 // anti-aliased drawing writes the coverage into the alpha byte.
@@ -46,7 +58,28 @@ PagePainter::PagePainter(wxDC& dc, const ViewTransform& transform, bool renderIn
 
 PagePainter::~PagePainter()
 {
+    flush();
     qzRendererDestroy(rendererOf(renderer_));
+    if (!layer_.empty() && spareLayer.pixels.empty()) {
+        spareLayer.pixels.swap(layer_);
+        spareLayer.area = layerArea_;
+    }
+}
+
+void PagePainter::takeLayer(const IntRect& area)
+{
+    layerArea_ = area;
+    const std::size_t bytes = static_cast<std::size_t>(area.width) * area.height * 4;
+    if (!spareLayer.pixels.empty() && spareLayer.area == area) {
+        layer_.swap(spareLayer.pixels);
+        spareLayer.pixels.clear();
+        return;
+    }
+    layer_.resize(bytes);
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        layer_[i] = 0;
+        layer_[i + 1] = layer_[i + 2] = layer_[i + 3] = 255;
+    }
 }
 
 wxPoint PagePainter::device(const Point& p) const
@@ -57,21 +90,25 @@ wxPoint PagePainter::device(const Point& p) const
 
 void PagePainter::setPen(int colour, int width, bool dotted)
 {
+    flush();
     dc_->SetPen(wxPen(colourOf(colour), width, dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID));
 }
 
 void PagePainter::setBrush(int colour)
 {
+    flush();
     dc_->SetBrush(wxBrush(colourOf(colour)));
 }
 
 void PagePainter::setTextColour(int colour)
 {
+    flush();
     dc_->SetTextForeground(colourOf(colour));
 }
 
 void PagePainter::setFont(float size, const std::wstring& faceName)
 {
+    flush();
     const int points = fontPointSize(size, transform_->zoom);
     if (points == fontSize_ && faceName == faceName_)
         return;
@@ -90,11 +127,13 @@ int PagePainter::penColour() const
 
 void PagePainter::clearPen()
 {
+    flush();
     dc_->SetPen(*wxTRANSPARENT_PEN);
 }
 
 void PagePainter::clearBrush()
 {
+    flush();
     dc_->SetBrush(*wxTRANSPARENT_BRUSH);
 }
 
@@ -108,16 +147,41 @@ void PagePainter::drawDeviceLines(std::size_t count)
     dc_->DrawPoint(points_[count - 1]);
 }
 
+void PagePainter::strokeDeviceLines(std::size_t count)
+{
+    wxGraphicsContext* gc = dc_->GetGraphicsContext();
+    if (!gc) {
+        drawDeviceLines(count);
+        return;
+    }
+    // The polyline and its last pixel in one path: one stroke of the context
+    // rather than two.
+    wxGraphicsPath path = gc->CreatePath();
+    if (count > 1) {
+        path.MoveToPoint(points_[0].x, points_[0].y);
+        for (std::size_t i = 1; i < count; ++i)
+            path.AddLineToPoint(points_[i].x, points_[i].y);
+    }
+    const wxPoint last = points_[count - 1];
+    path.MoveToPoint(last.x, last.y);
+    path.AddLineToPoint(last.x + 1, last.y);
+    gc->SetPen(dc_->GetPen());
+    gc->StrokePath(path);
+}
+
 void PagePainter::drawPolyline(const Point* points, std::size_t count)
 {
     if (renderInk) {
         renderStroke(points, count);
         return;
     }
+    if (count == 0)
+        return;
+    flush();
     points_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         points_[i] = device(points[i]);
-    drawDeviceLines(count);
+    strokeDeviceLines(count);
 }
 
 void PagePainter::renderStroke(const Point* points, std::size_t count)
@@ -128,7 +192,8 @@ void PagePainter::renderStroke(const Point* points, std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         box.unite(points[i]);
     const wxSize size = dc_->GetSize();
-    const StrokeBitmap plan = planStrokeBitmap(transform_->toDevice(box), {0, 0, size.x, size.y});
+    const IntRect layer = inkLayerArea({0, 0, size.x, size.y});
+    const StrokeBitmap plan = planStrokeBitmap(transform_->toDevice(box), layer);
     if (!plan.visible)
         return;
     if (!plan.render) {
@@ -138,35 +203,94 @@ void PagePainter::renderStroke(const Point* points, std::size_t count)
         renderInk = saved;
         return;
     }
-    const int w = plan.area.width;
-    const int h = plan.area.height;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
     QzRenderer* renderer = rendererOf(renderer_);
-    qzRendererSetBuffer(renderer, pixels.data(), w * 4, w, h);
-    qzRendererClear(renderer, 0, 255, 255, 255);
+    if (layer_.empty() || !(layerArea_ == layer)) {
+        flush();
+        takeLayer(layer);
+        qzRendererSetBuffer(renderer, layer_.data(), layer.width * 4, layer.width, layer.height);
+    }
     QzInkStroke* stroke = qzCreateInkStroke();
     const int colour = penColour();
     qzInkStrokeSetColor(stroke, 255, (colour >> 16) & 255, (colour >> 8) & 255, colour & 255);
     for (std::size_t i = 0; i < count; ++i) {
         const DevicePoint d = transform_->toDevicePoint(points[i]);
-        qzInkStrokeAddPoint(stroke, d.x - plan.area.x, d.y - plan.area.y, 1, 1);
+        qzInkStrokeAddPoint(stroke, d.x - layer.x, d.y - layer.y, 1, 1);
     }
     qzInkStrokeRender(stroke, 0, -1, renderer);
     qzInkStrokeDestroy(stroke);
+    if (layerDirty_.width <= 0) {
+        layerDirty_ = plan.area;
+    } else {
+        const int right = std::max(layerDirty_.x + layerDirty_.width, plan.area.x + plan.area.width);
+        const int bottom = std::max(layerDirty_.y + layerDirty_.height, plan.area.y + plan.area.height);
+        layerDirty_.x = std::min(layerDirty_.x, plan.area.x);
+        layerDirty_.y = std::min(layerDirty_.y, plan.area.y);
+        layerDirty_.width = right - layerDirty_.x;
+        layerDirty_.height = bottom - layerDirty_.y;
+    }
+}
 
-    wxImage image(w, h, false);
+void PagePainter::flush()
+{
+    const IntRect dirty = layerDirty_;
+    if (dirty.width <= 0 || dirty.height <= 0)
+        return;
+    layerDirty_ = {};
+    const std::size_t stride = static_cast<std::size_t>(layerArea_.width) * 4;
+    const auto row = [&](int y) {
+        return layer_.data() + static_cast<std::size_t>(dirty.y - layerArea_.y + y) * stride
+             + static_cast<std::size_t>(dirty.x - layerArea_.x) * 4;
+    };
+    const auto clearRow = [&](std::uint8_t* source) {
+        // Transparent white again, ready for the next strokes.
+        for (int x = 0; x < dirty.width; ++x) {
+            source[4 * x] = 0;
+            source[4 * x + 1] = source[4 * x + 2] = source[4 * x + 3] = 255;
+        }
+    };
+    wxGraphicsContext* gc = dc_->GetGraphicsContext();
+    if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
+        // Straight onto the context's cairo surface: one composite, no
+        // conversion through the toolkit's images.
+        cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+        const int words = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, dirty.width) / 4;
+        premultiplied_.resize(static_cast<std::size_t>(words) * dirty.height);
+        for (int y = 0; y < dirty.height; ++y) {
+            premultiplyRenderedPixels(row(y), static_cast<std::size_t>(dirty.width),
+                                      premultiplied_.data() + static_cast<std::size_t>(y) * words);
+            clearRow(row(y));
+        }
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(premultiplied_.data()),
+                                                CAIRO_FORMAT_ARGB32, dirty.width, dirty.height, words * 4);
+        cairo_save(cr);
+        cairo_set_source_surface(cr, surface, dirty.x, dirty.y);
+        cairo_rectangle(cr, dirty.x, dirty.y, dirty.width, dirty.height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(surface);
+        return;
+    }
+    wxImage image(dirty.width, dirty.height, false);
     image.SetAlpha();
-    splitRenderedPixels(pixels.data(), pixels.size() / 4, image.GetData(), image.GetAlpha());
-    dc_->DrawBitmap(wxBitmap(image), plan.area.x, plan.area.y, true);
+    for (int y = 0; y < dirty.height; ++y) {
+        const std::size_t offset = static_cast<std::size_t>(y) * dirty.width;
+        splitRenderedPixels(row(y), static_cast<std::size_t>(dirty.width), image.GetData() + offset * 3,
+                            image.GetAlpha() + offset);
+        clearRow(row(y));
+    }
+    dc_->DrawBitmap(wxBitmap(image), dirty.x, dirty.y, true);
 }
 
 void PagePainter::drawLine(const Point& a, const Point& b)
 {
+    flush();
     dc_->DrawLine(device(a), device(b));
 }
 
 void PagePainter::drawPoint(const Point& point)
 {
+    flush();
     setPen(0xA00000, 1, false);
     const wxPoint d = device(point);
     dc_->DrawLine(d.x - 3, d.y, d.x + 4, d.y);
@@ -175,6 +299,7 @@ void PagePainter::drawPoint(const Point& point)
 
 void PagePainter::drawMarker(const Point& point, int kind, unsigned size)
 {
+    flush();
     const DevicePoint at = transform_->toDevicePoint(point);
     if (kind == 3) {
         const IntRect r = markerCircle(at, size);
@@ -187,6 +312,7 @@ void PagePainter::drawMarker(const Point& point, int kind, unsigned size)
 
 void PagePainter::drawBox(const FloatBox& box)
 {
+    flush();
     if (box.isUnset())
         return;
     const IntRect r = transform_->toDevice(box);
@@ -197,6 +323,7 @@ void PagePainter::drawText(const std::wstring& text, const Point& anchor)
 {
     if (text.empty())
         return;
+    flush();
     std::wstring line = text;
     std::replace(line.begin(), line.end(), L'\n', L' ');
     wxPoint at = device(anchor);
@@ -212,6 +339,7 @@ void PagePainter::drawText(const std::wstring& text, const Point& anchor)
 
 void PagePainter::drawArrowHead(const Point& tip, float direction, float length)
 {
+    flush();
     dc_->SetBrush(wxBrush(colourOf(penColour())));
     const std::array<Point, 3> head = arrowHeadPoints(tip, direction, length);
     const wxPoint corners[] = {device(head[0]), device(head[1]), device(head[2])};
@@ -229,6 +357,7 @@ void PagePainter::drawBitmap(const wxImage& image)
 {
     if (!image.IsOk() || image.GetWidth() <= 0)
         return;
+    flush();
     const wxBusyCursor busy;
     double savedX = 1;
     double savedY = 1;
@@ -249,6 +378,7 @@ void PagePainter::drawBackground(const wxBitmap& bitmap, int offsetX, int offset
 {
     if (!bitmap.IsOk() || bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0)
         return;
+    flush();
     const wxBusyCursor busy;
     double savedX = 1;
     double savedY = 1;

@@ -1,7 +1,12 @@
 // The drawing back end on a device context: page coordinates go through the
 // view's transform, and ink is drawn as plain polylines or, when asked,
-// anti-aliased by the ink library's renderer into a small bitmap per stroke.
-// A painter lives for one drawing pass.
+// anti-aliased by the ink library's renderer into a bitmap that is then
+// blended onto the context. A painter lives for one drawing pass.
+//
+// Ink is the bulk of a page: consecutive rendered strokes go to the context
+// as one bitmap of the area they cover, kept within the visible area.
+// Whatever else is drawn, and the end of the painter, puts the pending ink on
+// the context first, so the order of drawing stays as it was asked.
 #pragma once
 
 #include "document/painter.h"
@@ -9,6 +14,7 @@
 
 #include <wx/dc.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +54,8 @@ public:
 
     // The points as one anti-aliased stroke in the pen's colour.
     void renderStroke(const Point* points, std::size_t count);
+    // Puts the pending rendered ink on the context.
+    void flush();
     // The image at device (10, 10), scaled down to the context's width.
     void drawBitmap(const wxImage& image);
     // The page's background: its top-left corner on page (0, 0), covering the
@@ -55,11 +63,19 @@ public:
     void drawBackground(const wxBitmap& bitmap, int offsetX, int offsetY, double zoom, int pageWidth,
                         int pageHeight);
 
-    wxDC& dc() { return *dc_; }
+    // The context, with the pending ink on it.
+    wxDC& dc()
+    {
+        flush();
+        return *dc_;
+    }
 
 private:
     wxPoint device(const Point& p) const;
     void drawDeviceLines(std::size_t count);
+    void strokeDeviceLines(std::size_t count);
+    // A layer over the area, transparent white.
+    void takeLayer(const IntRect& area);
 
     wxDC* dc_;
     void* renderer_;
@@ -67,6 +83,12 @@ private:
     std::vector<wxPoint> points_;
     int fontSize_ = -1;
     std::wstring faceName_;
+    // Rendered strokes not yet blended: a buffer over the visible area, and
+    // the part of it they touched.
+    std::vector<std::uint8_t> layer_;
+    IntRect layerArea_;
+    IntRect layerDirty_;
+    std::vector<std::uint32_t> premultiplied_;
 };
 
 } // namespace quillane

@@ -587,11 +587,11 @@ const char* const undoPicture[] = {
     "   bBB     Bbb  ",
     "   BB       Bb  ",
     "   B         B  ",
-    "   B      bbbbbb",
-    "           bbbbb",
-    "           bbbbb",
-    "            bbb ",
-    "             b  ",
+    "bbbbbbb      B  ",
+    " bbbbb          ",
+    " bbbbb          ",
+    "  bbb           ",
+    "   b            ",
     "                "
 };
 
@@ -610,11 +610,11 @@ const char* const redoPicture[] = {
     "   bbB     BBb  ",
     "   bB       BB  ",
     "   B         B  ",
-    "bbbbbbb      B  ",
-    " bbbbb          ",
-    " bbbbb          ",
-    "  bbb           ",
-    "   b            ",
+    "   B      bbbbbb",
+    "           bbbbb",
+    "           bbbbb",
+    "            bbb ",
+    "             b  ",
     "                "
 };
 

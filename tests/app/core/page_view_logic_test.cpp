@@ -68,24 +68,27 @@ TEST(DrawGeometry, Markers)
     EXPECT_EQ(markerCircle({10, 20}, 3), (IntRect{7, 17, 7, 7}));
 }
 
-TEST(DrawGeometry, StrokeBitmapsStayWithinTheView)
+TEST(DrawGeometry, RenderedInkStaysWithinTheView)
 {
-    const IntRect view{0, 0, 800, 600};
+    const IntRect layer = inkLayerArea({0, 0, 800, 600});
+    EXPECT_EQ(layer, (IntRect{-4, -4, 808, 608}));
     // A single point: 10 x 10 pixels around it.
-    StrokeBitmap b = planStrokeBitmap({100, 100, 1, 1}, view);
+    StrokeBitmap b = planStrokeBitmap({100, 100, 1, 1}, layer);
     EXPECT_TRUE(b.render);
     EXPECT_EQ(b.area, (IntRect{96, 96, 10, 10}));
-    // A stroke far larger than the view gets a bitmap the size of the view.
-    b = planStrokeBitmap({-5000, -5000, 20000, 20000}, view);
+    // A stroke far larger than the view reaches the whole layer and no more.
+    b = planStrokeBitmap({-5000, -5000, 20000, 20000}, layer);
     EXPECT_TRUE(b.render);
-    EXPECT_EQ(b.area, (IntRect{-4, -4, 808, 608}));
+    EXPECT_EQ(b.area, layer);
     // Outside the view: nothing to draw.
-    b = planStrokeBitmap({900, 100, 10, 10}, view);
+    b = planStrokeBitmap({900, 100, 10, 10}, layer);
     EXPECT_FALSE(b.visible);
-    // Points beyond 16 bits from the bitmap: a polyline instead.
-    b = planStrokeBitmap({-100000, 10, 100100, 10}, view);
+    // Points beyond 16 bits from the layer's origin: a polyline instead.
+    b = planStrokeBitmap({-100000, 10, 100100, 10}, layer);
     EXPECT_TRUE(b.visible);
     EXPECT_FALSE(b.render);
+    b = planStrokeBitmap({std::numeric_limits<int>::max() - 5, 10, std::numeric_limits<int>::max(), 10}, layer);
+    EXPECT_FALSE(b.visible);
 }
 
 TEST(DrawGeometry, RenderedPixelsGiveBackTheInkColourAndItsCoverage)
@@ -103,6 +106,13 @@ TEST(DrawGeometry, RenderedPixelsGiveBackTheInkColourAndItsCoverage)
     // Drawn on white with its coverage, it gives the blend back.
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(255 + (rgb[6 + c] - 255) * 79 / 255.0, argb[9 + c], 1.0);
+
+    std::uint32_t premultiplied[3];
+    premultiplyRenderedPixels(argb, 3, premultiplied);
+    EXPECT_EQ(premultiplied[0], 0u);
+    EXPECT_EQ(premultiplied[1], 0xFFA0000Au);
+    // 160 x 79 / 255 is 49.6; over white it gives the blend back.
+    EXPECT_EQ(premultiplied[2], 0x4F310000u);
 }
 
 namespace {
