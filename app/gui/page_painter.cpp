@@ -357,20 +357,11 @@ void PagePainter::drawBitmap(const wxImage& image)
 {
     if (!image.IsOk() || image.GetWidth() <= 0)
         return;
-    flush();
-    const wxBusyCursor busy;
-    double savedX = 1;
-    double savedY = 1;
-    dc_->GetUserScale(&savedX, &savedY);
     const double s = static_cast<double>(dc_->GetSize().x) / image.GetWidth();
     const double scale = s < 1 ? s : 1;
-    if (s < 1)
-        dc_->SetUserScale(s, s);
     // At device (10, 10) whatever the scale.
     const int at = static_cast<int>(10 / scale);
-    dc_->DrawBitmap(wxBitmap(image), at, at, true);
-    if (s < 1)
-        dc_->SetUserScale(savedX, savedY);
+    drawScaled(wxBitmap(image), at, at, scale, scale, true);
 }
 
 void PagePainter::drawBackground(const wxBitmap& bitmap, int offsetX, int offsetY, double zoom, int pageWidth,
@@ -378,19 +369,25 @@ void PagePainter::drawBackground(const wxBitmap& bitmap, int offsetX, int offset
 {
     if (!bitmap.IsOk() || bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0)
         return;
-    flush();
-    const wxBusyCursor busy;
-    double savedX = 1;
-    double savedY = 1;
-    dc_->GetUserScale(&savedX, &savedY);
     double sx = static_cast<double>(pageWidth) / bitmap.GetWidth() * zoom;
     double sy = static_cast<double>(pageHeight) / bitmap.GetHeight() * zoom;
     if (!(sx > 0))
         sx = 1.0;
     if (!(sy > 0))
         sy = 1.0;
+    drawScaled(bitmap, saturatingTruncate(offsetX / sx), saturatingTruncate(offsetY / sy), sx, sy, false);
+}
+
+void PagePainter::drawScaled(const wxBitmap& bitmap, int x, int y, double sx, double sy, bool useMask)
+{
+    flush();
+    // Scaling a large image can take a moment.
+    const wxBusyCursor busy;
+    double savedX = 1;
+    double savedY = 1;
+    dc_->GetUserScale(&savedX, &savedY);
     dc_->SetUserScale(sx, sy);
-    dc_->DrawBitmap(bitmap, saturatingTruncate(offsetX / sx), saturatingTruncate(offsetY / sy), false);
+    dc_->DrawBitmap(bitmap, x, y, useMask);
     dc_->SetUserScale(savedX, savedY);
 }
 

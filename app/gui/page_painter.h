@@ -74,6 +74,8 @@ private:
     wxPoint device(const Point& p) const;
     void drawDeviceLines(std::size_t count);
     void strokeDeviceLines(std::size_t count);
+    // The bitmap at (x, y) in a user scale of (sx, sy).
+    void drawScaled(const wxBitmap& bitmap, int x, int y, double sx, double sy, bool useMask);
     // A layer over the area, transparent white.
     void takeLayer(const IntRect& area);
 
