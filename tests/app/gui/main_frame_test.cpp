@@ -2,7 +2,9 @@
 
 #include "app/core/app_test_support.h"
 #include "app/core/command_ids.h"
+#include "app/gui/frame_command_line.h"
 #include "app/gui/page_view.h"
+#include "app/gui/quillane_app.h"
 #include "app/settings/config_access.h"
 #include "gui_test_support.h"
 #include "temp_folder.h"
@@ -243,4 +245,55 @@ TEST_F(MainFrameTest, ScriptTextGoesBeforeThePageScript)
     frame.generalScript().append(ScriptLine::fromText(L"AddResDir x"));
     frame.clearGeneralScript();
     EXPECT_TRUE(frame.generalScript().empty());
+}
+
+TEST_F(MainFrameTest, CommandLineRequestsReachTheWindow)
+{
+    QuillaneFrame& frame = open();
+    const std::wstring ink = inkFile("page.qnf", 2);
+    const std::string image = (folder_.path() / "back.png").string();
+    ASSERT_TRUE(qztest::quadrantImage(8).SaveFile(image, wxBITMAP_TYPE_PNG));
+    const std::vector<std::wstring> args = {L"quillane", ink, L"--script", L"SetMode Text|AddResDir a/b", L"-b",
+                                            std::wstring(image.begin(), image.end()), L"10", L"20", L"-fb"};
+    const CommandLineFiles files = commandLineFiles();
+    const CommandLine line = readCommandLine(args, files);
+    FrameCommandLine target(frame);
+    runCommandLine(args, line, files, target);
+    EXPECT_EQ(frame.session().path(), ink);
+    std::vector<std::wstring> lines;
+    for (const ScriptLine& l : frame.session().currentPage().script)
+        lines.push_back(l.toText());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"SetMode Text", L"AddResDir a/b"}));
+    EXPECT_TRUE(frame.pageView()->background().IsOk());
+    EXPECT_TRUE(frame.pageView()->fitBackground());
+    // 10 x 20 millimetres: 100 x 200 page units join the content box.
+    EXPECT_EQ(frame.pageView()->viewport().contentBox(frame.currentPage(), {}, {true, 100, 200}).width, 150.0f);
+
+    // An unknown option is said in a box; a missing file in another.
+    const std::vector<std::wstring> bad = {L"quillane", L"-x", L"missing.qnf"};
+    wxTEST_DIALOG(runCommandLine(bad, readCommandLine(bad, files), files, target),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("Unrecognized option : -x"),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("Impossible to load this file"));
+    EXPECT_EQ(frame.session().path(), ink);
+}
+
+TEST_F(MainFrameTest, DroppingFilesOpensTheFirst)
+{
+    QuillaneFrame& frame = open();
+    QuillaneDropTarget drop(&frame);
+    EXPECT_TRUE(drop.OnDropFiles(0, 0, wxArrayString()));
+    EXPECT_EQ(frame.session().path(), L"");
+    wxArrayString files;
+    files.Add(inkFile("first.qnf", 3));
+    files.Add(inkFile("second.qnf", 1));
+    EXPECT_TRUE(drop.OnDropFiles(0, 0, files));
+    EXPECT_EQ(frame.session().path(), files[0].ToStdWstring());
+    EXPECT_EQ(frame.session().currentPage().strokes.size(), 3u);
+    EXPECT_TRUE(frame.pageView()->zoomFit());
+    EXPECT_EQ(status(5), "Stroke 3/3");
+}
+
+TEST(HelpFile, LiesTwoFoldersAboveTheProgram)
+{
+    EXPECT_EQ(helpFilePath(L"/opt/q/bin/lin-x64"), L"/opt/q/bin/lin-x64/../../Quillane/Quillane.chm");
 }
