@@ -9,6 +9,7 @@
 
 #include <wx/accel.h>
 #include <wx/choice.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -43,8 +44,9 @@ bool isArrowKey(int key)
 void QuillaneFrame::createMenuBar()
 {
     auto* bar = new wxMenuBar();
-    // GTK menus take no arrow key without a modifier as an accelerator; the
-    // frame's own table carries those.
+    // GTK menus take no arrow key without a modifier as an accelerator, and
+    // the toolkit says so for each; the frame's own table carries those.
+    const wxLogNull quiet;
     std::vector<wxAcceleratorEntry> plainArrows;
     for (const MenuSpec& spec : menuBarSpec(activeKindFeatures())) {
         auto* menu = new wxMenu();
