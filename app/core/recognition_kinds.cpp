@@ -15,6 +15,11 @@ bool chooseActiveKind(const std::wstring&)
     return false;
 }
 
+bool activateKind(const std::wstring&)
+{
+    return false;
+}
+
 KindFeatures activeKindFeatures()
 {
     return {};

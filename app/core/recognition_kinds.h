@@ -16,6 +16,10 @@ std::vector<std::wstring> registeredKindNames();
 // false when none could be made active.
 bool chooseActiveKind(const std::wstring& storedName);
 
+// Makes the kind of the name active; false, changing nothing, when no kind
+// bears it.
+bool activateKind(const std::wstring& name);
+
 // What the menus and tool bar offer for the active kind.
 KindFeatures activeKindFeatures();
 

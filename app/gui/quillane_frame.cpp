@@ -57,7 +57,7 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
 {
     generalScript_ = Script::parse(getRecognitionPreferences());
     setLayoutScriptsProvider([this] { return std::vector<const Script*>{&generalScript_, &sessionScript_}; });
-    setKindSwitch({registeredKindNames, [](const std::wstring& name) { chooseActiveKind(name); },
+    setKindSwitch({registeredKindNames, [](const std::wstring& name) { activateKind(name); },
                    [this] { rebuildForExtension(); }});
     chooseActiveKind(getCurrentExtensionName());
 
