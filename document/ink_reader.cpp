@@ -79,6 +79,7 @@ const char* messageOf(int result)
     case quillane::InkScriptParseError: return "readInk: parse error";
     case quillane::InkScriptInvalidRange: return "readInk: invalid ink range";
     case quillane::InkScriptNoMatch: return "readInk: no match";
+    case quillane::InkScriptTooMuchInk: return "readInk: ink ranges deliver too much ink";
     case userFailure: return "readInk: user failure";
     default: return "readInk: unknown exception";
     }

@@ -382,10 +382,10 @@ int InkScriptParser::addStrokes(std::int32_t count)
 
 int InkScriptParser::addStroke(std::int32_t pointCount)
 {
-    if (strokes_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    if (strokeEnds_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return InkScriptOutOfMemory;
-    strokes_.emplace_back();
-    const auto index = static_cast<std::int32_t>(strokes_.size() - 1);
+    const auto index = static_cast<std::int32_t>(strokeEnds_.size());
+    strokeEnds_.push_back(x_.size());
     // The count is not trusted for memory: the points are stored as they
     // arrive, and a short file fails before it could claim much.
     for (std::int32_t k = 0; k < pointCount; ++k) {
@@ -394,11 +394,18 @@ int InkScriptParser::addStroke(std::int32_t pointCount)
             return result;
         if (const int result = readNumber(y))
             return result;
-        strokes_[static_cast<std::size_t>(index)].x.push_back(x);
-        strokes_[static_cast<std::size_t>(index)].y.push_back(y);
+        x_.push_back(x);
+        y_.push_back(y);
+        strokeEnds_.back() = x_.size();
     }
     appendRange({index, 0, index, -1});
     return 0;
+}
+
+InkStoredStroke InkScriptParser::stroke(std::size_t index) const
+{
+    const std::size_t begin = index == 0 ? 0 : strokeEnds_[index - 1];
+    return {x_.data() + begin, y_.data() + begin, strokeEnds_[index] - begin};
 }
 
 void InkScriptParser::appendRange(const InkScriptRange& range)
@@ -602,9 +609,9 @@ int InkScriptParser::deliverRanges()
 
 int InkScriptParser::deliverRange(InkScriptRange range)
 {
-    const auto strokeCount = static_cast<std::int64_t>(strokes_.size());
-    const auto pointCount = [&](std::int32_t stroke) {
-        return static_cast<std::int64_t>(strokes_[static_cast<std::size_t>(stroke)].x.size());
+    const auto strokeCount = static_cast<std::int64_t>(strokeEnds_.size());
+    const auto pointCount = [&](std::int32_t s) {
+        return static_cast<std::int64_t>(stroke(static_cast<std::size_t>(s)).count);
     };
     if (range.firstStroke < 0 || range.lastStroke >= strokeCount || range.firstStroke > range.lastStroke)
         return InkScriptInvalidRange;
@@ -622,19 +629,23 @@ int InkScriptParser::deliverRange(InkScriptRange range)
             return InkScriptInvalidRange;
         return deliverPart(s0, p0, p1 - p0 + 1);
     }
-    if (const int result = deliverPart(s0, p0, strokes_[s0].x.size() - p0))
+    if (const int result = deliverPart(s0, p0, stroke(s0).count - p0))
         return result;
     for (std::size_t s = s0 + 1; s < s1; ++s) {
-        if (const int result = deliverPart(s, 0, strokes_[s].x.size()))
+        if (const int result = deliverPart(s, 0, stroke(s).count))
             return result;
     }
     return deliverPart(s1, 0, p1 + 1);
 }
 
-int InkScriptParser::deliverPart(std::size_t stroke, std::size_t first, std::size_t count)
+int InkScriptParser::deliverPart(std::size_t index, std::size_t first, std::size_t count)
 {
-    const InkStoredStroke& s = strokes_[stroke];
-    return callbacks_.addStroke(data_, s.x.data() + first, s.y.data() + first, static_cast<std::int32_t>(count));
+    // Checked before each piece, so that a refused script has cost no more.
+    delivered_ += count + 1;
+    if (delivered_ > inkDeliveryLimit(x_.size() + strokeEnds_.size()))
+        return InkScriptTooMuchInk;
+    const InkStoredStroke s = stroke(index);
+    return callbacks_.addStroke(data_, s.x + first, s.y + first, static_cast<std::int32_t>(count));
 }
 
 int parseInkScript(ByteReadFunction read, void* context, const InkScriptCallbacks& callbacks, void* data)
@@ -693,12 +704,11 @@ int readInkStrokesFromFile(const char* path, const InkStrokeCallbacks& callbacks
     try {
         InkScriptParser parser(source.read, &source, table, InkScriptCallbacks(), nullptr);
         done = parser.run() == InkScriptSuccess;
-        const auto& strokes = parser.strokes();
-        const auto count = static_cast<std::int32_t>(strokes.size());
+        const auto count = static_cast<std::int32_t>(parser.strokeCount());
         done = done && (callbacks.count == nullptr || callbacks.count(data, count));
         for (std::int32_t s = 0; done && s < count; ++s) {
-            const InkStoredStroke& stroke = strokes[static_cast<std::size_t>(s)];
-            const auto points = static_cast<std::int32_t>(stroke.x.size());
+            const InkStoredStroke stroke = parser.stroke(static_cast<std::size_t>(s));
+            const auto points = static_cast<std::int32_t>(stroke.count);
             done = callbacks.stroke == nullptr || callbacks.stroke(data, s, points);
             for (std::int32_t p = 0; done && p < points; ++p) {
                 const auto i = static_cast<std::size_t>(p);

@@ -24,7 +24,18 @@ enum InkScriptResult : int {
     InkScriptParseError = 2,
     InkScriptInvalidRange = 3,
     InkScriptNoMatch = 4,
+    // Ink ranges would hand out more than inkDeliveryLimit allows.
+    InkScriptTooMuchInk = 5,
 };
+
+// What the ink ranges of one script may hand out, counted as points plus one
+// per stroke piece, given what it stores counted the same way: a small
+// multiple of it, so that repeated references cannot make a small file cost
+// without bound.
+constexpr std::uint64_t inkDeliveryLimit(std::uint64_t stored)
+{
+    return 4 * stored + 65536;
+}
 
 // Unit type codes that startInputUnit receives.
 enum InkUnitCode : std::int32_t {
@@ -96,9 +107,11 @@ int dispatchInkCommand(std::span<const InkCommandEntry> table, void* argument, s
 // The application's command table; its handlers take an InkScriptParser.
 std::span<const InkCommandEntry> inkCommandTable();
 
+// A stroke of the store, valid until the next stroke is read.
 struct InkStoredStroke {
-    std::vector<float> x;
-    std::vector<float> y;
+    const float* x;
+    const float* y;
+    std::size_t count;
 };
 
 class InkScriptParser {
@@ -114,7 +127,8 @@ public:
     int readStatement(InkStatement& statement);
 
     // Strokes of the whole input, numbered in reading order.
-    const std::vector<InkStoredStroke>& strokes() const { return strokes_; }
+    std::size_t strokeCount() const { return strokeEnds_.size(); }
+    InkStoredStroke stroke(std::size_t index) const;
 
     // The commands of the table.
     int addStrokes(std::int32_t count);
@@ -152,7 +166,12 @@ private:
     InkScriptLexer lexer_;
     std::span<const InkCommandEntry> table_;
     std::vector<InkScriptRange> pending_;
-    std::vector<InkStoredStroke> strokes_;
+    // The points of all strokes one after the other; stroke s ends before
+    // strokeEnds_[s]. One store keeps an empty stroke as cheap as a number.
+    std::vector<float> x_;
+    std::vector<float> y_;
+    std::vector<std::size_t> strokeEnds_;
+    std::uint64_t delivered_ = 0;  // as inkDeliveryLimit counts it
     bool pageOpen_ = false;
     bool fieldOpen_ = false;
     std::int32_t unitType_ = -1;

@@ -2,8 +2,10 @@
 
 #include "inkformats/stream_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cwctype>
 #include <limits>
 
 namespace quillane {
@@ -15,11 +17,13 @@ std::wstring formatNumber(float value)
     return std::wstring(buffer, result.ptr);
 }
 
-std::wstring formatFixed(double value)
+std::wstring formatFixed(double value, int decimals)
 {
-    // Large enough for the 309 integer digits of the largest double.
+    // Large enough for the 309 integer digits of the largest double and at
+    // most 17 decimals, all a double holds.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(decimals, 0, 17));
     return std::wstring(buffer, result.ptr);
 }
 
@@ -37,6 +41,52 @@ bool readFloatPair(std::string_view line, float& x, float& y)
     // Out of range is left to the stream like everything this cannot read.
     return qz::readStreamNumber(p, end, x) == qz::StreamNumber::Read
         && qz::readStreamNumber(p, end, y) == qz::StreamNumber::Read;
+}
+
+std::optional<double> leadingNumber(std::wstring_view text)
+{
+    const auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    std::size_t i = 0;
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
+        ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        if (text[i] == L'-')
+            number.push_back('-');
+        ++i;
+    }
+    const auto digits = [&] {
+        std::size_t count = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i, ++count)
+            number.push_back(static_cast<char>(text[i]));
+        return count;
+    };
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == L'.') {
+        number.push_back('.');
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
+        const std::size_t mark = i;
+        const std::size_t before = number.size();
+        number.push_back('e');
+        ++i;
+        if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+            number.push_back(static_cast<char>(text[i++]));
+        if (digits() == 0) {
+            // "2e" or "2e+" ends the number before the "e".
+            number.resize(before);
+            i = mark;
+        }
+    }
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 int saturatingTruncate(double v)

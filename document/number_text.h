@@ -17,8 +17,9 @@ namespace quillane {
 // 1.23457e+06).
 std::wstring formatNumber(float value);
 
-// "%f": fixed notation with six digits after the point (120.500000).
-std::wstring formatFixed(double value);
+// "%.*f": fixed notation with that many digits after the point, six by
+// default (120.500000).
+std::wstring formatFixed(double value, int decimals = 6);
 
 // A wide input stream over text that parses numbers the classic way.
 std::wistringstream numberInput(const std::wstring& text);
@@ -28,6 +29,12 @@ std::wistringstream numberInput(const std::wstring& text);
 // whenever this quick reading cannot vouch for the stream's result, also in
 // cases the stream would read: callers then read the line with the stream.
 bool readFloatPair(std::string_view line, float& x, float& y);
+
+// The decimal number at the start of the text (white space before it
+// skipped): digits with an optional point and exponent, in the classic form
+// whatever the process locale; none when the text does not begin with one or
+// it is beyond a double.
+std::optional<double> leadingNumber(std::wstring_view text);
 
 // v truncated toward zero, saturated to the int range; NaN gives 0.
 int saturatingTruncate(double v);

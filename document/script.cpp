@@ -21,6 +21,17 @@ static bool isTrimmedSpace(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
 
+std::wstring trimAsciiSpace(std::wstring_view text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isTrimmedSpace(text[first]))
+        ++first;
+    while (last > first && isTrimmedSpace(text[last - 1]))
+        --last;
+    return std::wstring(text.substr(first, last - first));
+}
+
 ScriptLine ScriptLine::fromText(std::wstring_view text)
 {
     const std::size_t blank = text.find(L' ');
@@ -45,13 +56,7 @@ std::wstring ScriptLine::argumentText() const
 {
     if (equalsIgnoringCase(command, L"addstring"))
         return arguments;
-    std::size_t first = 0;
-    std::size_t last = arguments.size();
-    while (first < last && isTrimmedSpace(arguments[first]))
-        ++first;
-    while (last > first && isTrimmedSpace(arguments[last - 1]))
-        --last;
-    return arguments.substr(first, last - first);
+    return trimAsciiSpace(arguments);
 }
 
 bool ScriptLine::isCommand(std::wstring_view word) const

@@ -14,6 +14,9 @@ namespace quillane {
 wchar_t lowerAscii(wchar_t c);
 // Character-wise lower-case comparison of two texts of equal length.
 bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b);
+// The text without ASCII white space (blank, tab, line feed, vertical tab,
+// form feed, carriage return) at either end.
+std::wstring trimAsciiSpace(std::wstring_view text);
 
 class ScriptLine {
 public:

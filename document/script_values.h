@@ -6,6 +6,7 @@
 #include "document/float_geometry.h"
 #include "document/number_text.h"
 
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
@@ -40,5 +41,45 @@ struct CharacterCandidate {
 // "SPACE" stands for a blank and backslash-n for a line feed. True when at
 // least one candidate is held; a probability outside (0, 1] fails.
 bool readCharacterCandidates(std::wistream& in, FloatBox& box, std::vector<CharacterCandidate>& candidates);
+
+// The value of an "AddCharacter" line.
+struct InputCharacterObject {
+    std::vector<CharacterCandidate> candidates;
+    FloatBox box;  // width and height -1 while unset
+    std::int32_t flags = 0;
+};
+
+// The value of an "AddKey" line.
+struct KeyObject {
+    std::vector<CharacterCandidate> candidates;
+    FloatBox box;
+    std::int32_t flags = 0;
+};
+
+// After one blank, the rest of the line trimmed of ASCII white space; false
+// at the end of the stream, the text then unchanged.
+bool readRestOfLine(std::wistream& in, std::wstring& text);
+
+// The rest of the line with backslash-n as a line feed and one pair of
+// enclosing single quotes removed.
+bool readQuotedLabel(std::wistream& in, std::wstring& text);
+
+bool readCharacterCandidates(std::wistream& in, InputCharacterObject& character);
+
+// Blank-separated "text probability" pairs up to the end of the stream, a
+// backslash before a blank keeping the blank in the token. A probability
+// must begin with a number, and lie in [0, 1]; two blanks in a row fail.
+// True when the object holds at least one candidate afterwards.
+bool readCandidateList(std::wistream& in, std::vector<CharacterCandidate>& candidates);
+
+template <class Object>
+bool readCandidateList(std::wistream& in, Object& object)
+{
+    return readCandidateList(in, object.candidates);
+}
+
+// A box, integer flags and a candidate list; the key is unchanged when the
+// box or the flags fail.
+bool readKeyCandidates(std::wistream& in, KeyObject& key);
 
 } // namespace quillane

@@ -17,6 +17,9 @@ constexpr std::array kTargets = {
     Target{"canvas_paste", canvasPaste},
     Target{"app_readers", appReaders},
     Target{"engine_load", engineLoad},
+    Target{"gt_container", gtContainer},
+    Target{"gt_unipen", gtUnipen},
+    Target{"recognition_script", recognitionScript},
 };
 
 } // namespace

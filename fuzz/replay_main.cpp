@@ -1,17 +1,23 @@
 // Replays corpus files through the fuzz targets once each, in the ordinary
 // (gcc, sanitizer) build where libFuzzer is not available.
 //
-//   fuzz_replay <corpus root>                 every <root>/<target>/* file
-//   fuzz_replay <target> <file or folder>...  the files through one target
+//   fuzz_replay [limits] <corpus root>                 every <root>/<target>/* file
+//   fuzz_replay [limits] <target> <file or folder>...  the files through one target
 //
-// Exit status 0 when every input returned; a fault aborts the process.
+// Limits, as libFuzzer takes them: -timeout=<seconds> one input may take,
+// -rss_limit_mb=<megabytes> the process may reach. Exit status 0 when every
+// input returned within them; a fault aborts the process. What the targets
+// print on standard output is dropped.
 #include "fuzz/fuzz_targets.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +50,45 @@ void onFatalSignal(int signal)
     std::raise(signal);
 }
 
+void onTimeout(int)
+{
+    static const char message[] = "\nan input took longer than the time limit";
+    [[maybe_unused]] ssize_t ignored = ::write(2, message, sizeof message - 1);
+    nameCurrentInput();
+    ::_exit(70);
+}
+
+struct Limits {
+    unsigned seconds = 0;     // 0: none
+    long residentMegabytes = 0;  // 0: none
+};
+
+// Takes the leading -timeout= and -rss_limit_mb= arguments; false on others
+// that start with "-".
+bool readLimits(int& argc, char**& argv, Limits& limits)
+{
+    while (argc > 1 && argv[1][0] == '-') {
+        const std::string argument = argv[1];
+        const auto value = [&](const char* name) { return std::atol(argument.c_str() + std::strlen(name)); };
+        if (argument.starts_with("-timeout="))
+            limits.seconds = static_cast<unsigned>(value("-timeout="));
+        else if (argument.starts_with("-rss_limit_mb="))
+            limits.residentMegabytes = value("-rss_limit_mb=");
+        else
+            return false;
+        --argc;
+        ++argv;
+    }
+    return true;
+}
+
+long residentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 std::vector<fs::path> filesOf(const fs::path& path)
 {
     std::vector<fs::path> files;
@@ -73,7 +118,8 @@ bool replay(const qzfuzz::Target& target, const fs::path& file)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: fuzz_replay <corpus root> | fuzz_replay <target> <file or folder>...\ntargets:");
+    std::fprintf(stderr, "usage: fuzz_replay [-timeout=<s>] [-rss_limit_mb=<MB>] <corpus root> | <target> <file or "
+                         "folder>...\ntargets:");
     for (const qzfuzz::Target& t : qzfuzz::targets())
         std::fprintf(stderr, " %s", t.name);
     std::fprintf(stderr, "\n");
@@ -84,7 +130,8 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    Limits limits;
+    if (!readLimits(argc, argv, limits) || argc < 2)
         return usage();
     std::vector<std::pair<const qzfuzz::Target*, fs::path>> inputs;
     if (argc == 2) {
@@ -107,9 +154,26 @@ int main(int argc, char** argv)
         __sanitizer_set_death_callback(nameCurrentInput);
     for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         std::signal(signal, onFatalSignal);
+    std::signal(SIGALRM, onTimeout);
+    std::fflush(stdout);
+    const int output = ::dup(1);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (output >= 0 && null >= 0)
+        ::dup2(null, 1);
     bool ok = true;
-    for (const auto& [target, file] : inputs)
+    for (const auto& [target, file] : inputs) {
+        ::alarm(limits.seconds);
         ok = replay(*target, file) && ok;
+        ::alarm(0);
+        if (limits.residentMegabytes > 0 && residentMegabytes() > limits.residentMegabytes) {
+            std::fprintf(stderr, "the process grew to %ld MB, past the limit of %ld MB, while replaying %s\n",
+                         residentMegabytes(), limits.residentMegabytes, currentInput.c_str());
+            return 1;
+        }
+    }
+    std::fflush(stdout);
+    if (output >= 0 && null >= 0)
+        ::dup2(output, 1);
     std::printf("replayed %zu inputs\n", inputs.size());
     return ok ? 0 : 1;
 }

@@ -1,6 +1,10 @@
 #include "recognition/quillane_exception.h"
 
+#include "document/utf8_text.h"
+
 namespace quillane {
+
+QuillaneException::QuillaneException(const std::wstring& message) : message_(narrowToUtf8(message)) {}
 
 const char* QuillaneException::what() const noexcept
 {

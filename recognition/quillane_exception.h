@@ -10,6 +10,8 @@ namespace quillane {
 class QuillaneException : public std::exception {
 public:
     explicit QuillaneException(std::string message) : message_(std::move(message)) {}
+    // Wide text (a path, a script line) is kept as UTF-8.
+    explicit QuillaneException(const std::wstring& message);
     const char* what() const noexcept override;
 
 private:

@@ -1,13 +1,66 @@
 #include "recognition/recognition_context.h"
 
 #include "document/script.h"
+#include "document/utf8_text.h"
+#include "recognition/quillane_exception.h"
 #include "recognition/recognizer.h"
+
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace quillane {
 
-RecognitionContext::RecognitionContext() = default;
+RecognitionContext::RecognitionContext()
+{
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (!error)
+        resourceDirectories_.push_back(widenUtf8(current.string()));
+}
 
-RecognitionContext::~RecognitionContext() = default;
+RecognitionContext::~RecognitionContext()
+{
+    results_.clear();
+    engine_.reset();
+}
+
+const EngineHandle& RecognitionContext::engine()
+{
+    if (!engine_) {
+        engine_ = EngineLibraryRegistry::instance().createEngine(engineLibraryPath_);
+        check(engine_ != nullptr);
+    }
+    return engine_;
+}
+
+const EngineHandle& RecognitionContext::recreateEngine()
+{
+    engine_.reset();
+    return engine();
+}
+
+void RecognitionContext::setEngineLibraryPath(const ScriptLine& line)
+{
+    const std::wstring path = line.argumentText();
+    if (EngineLibraryRegistry::libraryKey(path) != EngineLibraryRegistry::libraryKey(std::wstring()))
+        throw QuillaneException(line.toText() + L": engine library not allowed!");
+    engineLibraryPath_ = path;
+}
+
+void RecognitionContext::addResourceDirectory(const std::wstring& directory)
+{
+    if (directory.empty())
+        return;
+    wxFileName name = wxFileName::DirName(wxString(directory));
+    name.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_TILDE | wxPATH_NORM_LONG);
+    std::wstring text = name.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR).ToStdWstring();
+    if (text.size() > 1 && text.back() == L'/')
+        text.pop_back();
+    if (std::find(resourceDirectories_.begin(), resourceDirectories_.end(), text) == resourceDirectories_.end())
+        resourceDirectories_.push_back(std::move(text));
+}
 
 void RecognitionContext::runScript(Recognizer* recognizer, const std::vector<ScriptLine>& prologue,
                                    const Script& segmentation, const ResultCallback& callback)
@@ -28,9 +81,34 @@ void RecognitionContext::deliverResult(std::unique_ptr<RecognitionResult> result
 {
     if (!result)
         return;
-    if (resultCallback_)
-        resultCallback_(result.get());
+    RecognitionResult* delivered = result.get();
     results_.push_back(std::move(result));
+    if (!resultCallback_)
+        return;
+    try {
+        resultCallback_(delivered);
+    } catch (...) {
+        const auto kept = std::find_if(results_.begin(), results_.end(),
+                                       [delivered](const auto& held) { return held.get() == delivered; });
+        if (kept != results_.end())
+            results_.erase(kept);
+        throw;
+    }
+}
+
+RecognitionResult* RecognitionContext::resultAt(const Point& point) const
+{
+    for (const auto& result : results_)
+        if (result->containsPoint(point))
+            return result.get();
+    return nullptr;
+}
+
+std::wstring RecognitionContext::resultName(long long index) const
+{
+    if (index < 0 || static_cast<unsigned long long>(index) >= results_.size())
+        return {};
+    return results_[static_cast<std::size_t>(index)]->name();
 }
 
 } // namespace quillane

@@ -3,6 +3,12 @@
 // Recognition kinds derive from them.
 #pragma once
 
+#include "document/float_geometry.h"
+#include "document/stroke_list.h"
+
+#include <string>
+#include <vector>
+
 namespace quillane {
 
 class ScriptLine;
@@ -10,13 +16,42 @@ class ScriptLine;
 class Recognizer {
 public:
     virtual ~Recognizer();
-    // Handles one script line.
+    // Handles one script line; true when it was one of the recognizer's
+    // commands.
     virtual bool processLine(const ScriptLine& line) = 0;
+
+    // The folder against which relative "AddResDir" folders are taken; the
+    // main window sets the program's folder before a run. Empty at first.
+    const std::wstring& baseDirectory() const { return baseDirectory_; }
+    void setBaseDirectory(std::wstring directory) { baseDirectory_ = std::move(directory); }
+
+private:
+    std::wstring baseDirectory_;
 };
 
 class RecognitionResult {
 public:
+    // Copies the input ink, the field name and the label; no score yet.
+    RecognitionResult(std::vector<StrokeList> ink, std::wstring name, std::wstring label);
     virtual ~RecognitionResult();
+
+    // Whether a page point hits the result.
+    virtual bool containsPoint(const Point& point) const = 0;
+    // Whether the result holds no recognition.
+    virtual bool isEmpty() const = 0;
+
+    const std::vector<StrokeList>& ink() const { return ink_; }
+    std::wstring name() const { return name_; }
+    std::wstring label() const { return label_; }
+    // -1.0 while the result has no score.
+    double score() const { return score_; }
+    void setScore(double score) { score_ = score; }
+
+private:
+    std::vector<StrokeList> ink_;
+    std::wstring name_;
+    std::wstring label_;
+    double score_ = -1.0;
 };
 
 } // namespace quillane

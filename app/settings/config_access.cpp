@@ -1,66 +1,13 @@
 #include "app/settings/config_access.h"
 
 #include "app/settings/settings.h"
+#include "document/number_text.h"
 
-#include <charconv>
 #include <climits>
-#include <cmath>
-#include <cwctype>
 
 namespace quillane {
 
 namespace {
-
-bool isDigit(wchar_t c)
-{
-    return c >= L'0' && c <= L'9';
-}
-
-// The decimal number at the start of the text (blanks before it skipped):
-// digits with an optional point and exponent, in the classic form whatever
-// the process locale; 0 when there is none or it is beyond a double.
-double leadingNumber(const std::wstring& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
-        ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
-        if (text[i] == L'-')
-            number.push_back('-');
-        ++i;
-    }
-    const auto digits = [&] {
-        std::size_t count = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i, ++count)
-            number.push_back(static_cast<char>(text[i]));
-        return count;
-    };
-    std::size_t mantissa = digits();
-    if (i < text.size() && text[i] == L'.') {
-        number.push_back('.');
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return 0.0;
-    if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
-        const std::size_t mark = i;
-        const std::size_t before = number.size();
-        number.push_back('e');
-        ++i;
-        if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
-            number.push_back(static_cast<char>(text[i++]));
-        if (digits() == 0) {
-            // "2e" or "2e+" ends the number before the "e".
-            number.resize(before);
-            i = mark;
-        }
-    }
-    double value = 0.0;
-    const std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(), value);
-    return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
-}
 
 std::wstring readWithDefault(const wxConfigBase& store, const wxString& key, const std::wstring& defaultText)
 {
@@ -125,7 +72,7 @@ std::optional<double> readConfigNumber(const wxConfigBase& store, const wxString
     wxString text;
     if (!store.Read(key, &text))
         return std::nullopt;
-    return leadingNumber(text.ToStdWstring());
+    return leadingNumber(text.ToStdWstring()).value_or(0.0);
 }
 
 void writeConfigFlag(wxConfigBase& store, const wxString& key, bool value)

@@ -1,5 +1,7 @@
 #include "app/settings/platform_names.h"
 
+#include <cstdlib>
+
 namespace quillane {
 
 std::string platformName()
@@ -20,6 +22,17 @@ std::string sharedLibraryPrefix()
 std::string sharedLibraryExtension()
 {
     return "so";
+}
+
+std::string executableExtension()
+{
+    return {};
+}
+
+std::string temporaryDirectory()
+{
+    const char* value = std::getenv("TEMP");
+    return value ? std::string(value) : std::string("/tmp");
 }
 
 std::string sharedLibraryFileName(const std::string& name)

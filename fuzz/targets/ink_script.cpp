@@ -1,7 +1,8 @@
 // The ink script: the whole reader path (parser, callbacks, adapter, the
-// application's document builder with its segmentation), then the bare
-// parser once more with the input handed over in small pieces, whose size
-// the first byte picks, so that token refills fall everywhere.
+// application's document builder with its segmentation), whose ink must stay
+// within what the script's size allows, then the bare parser once more with
+// the input handed over in small pieces, whose size the first byte picks, so
+// that token refills fall everywhere.
 #include "fuzz/fuzz_targets.h"
 
 #include "document/document_builder.h"
@@ -50,11 +51,16 @@ int inkScript(const uint8_t* data, size_t size)
     } catch (const kestrane::utils::ReadInkHandler::Exception&) {
         // A failed parse is the reader's refusal; the builder takes what came.
     }
-    builder.finish();
+    // What a script hands out is bounded by what it stores, so by its size.
+    std::size_t points = 0;
+    for (const auto& page : builder.finish().pages)
+        for (const quillane::Stroke& stroke : page->strokes)
+            points += stroke.size();
+    require(points <= quillane::inkDeliveryLimit(size), "a script delivered more ink than its size allows");
 
     Pieces pieces{data, size, size == 0 ? 1 : 1 + data[0] % 16u};
     const int result = quillane::parseInkScript(Pieces::read, &pieces, quillane::InkScriptCallbacks{}, nullptr);
-    require(result >= quillane::InkScriptSuccess && result <= quillane::InkScriptNoMatch,
+    require(result >= quillane::InkScriptSuccess && result <= quillane::InkScriptTooMuchInk,
             "the parser ended with a result it does not define");
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -80,21 +81,13 @@ int64_t sourcePosition(const GtContainer* c)
 {
     if (!c->stream.source)
         return -1;
-    int64_t position;
-    if (c->memoryInput) {
-        const GtMemorySource* memory = memoryOf(c);
-        position = memory->position - memory->begin;
-    } else {
-        const off_t at = ftello(fileOf(c));
-        if (at < 0)
-            return -1;
-        position = at;
-    }
-    const int64_t buffered = c->stream.bufferEnd - c->stream.cursor;
-    return position >= buffered ? position - buffered : -1;
+    const uint64_t buffered = static_cast<uint64_t>(c->stream.bufferEnd - c->stream.cursor);
+    const uint64_t position = c->stream.sourceOffset;
+    return position >= buffered && position - buffered <= INT64_MAX ? static_cast<int64_t>(position - buffered) : -1;
 }
 
-// Places the source at offset and forgets what was buffered.
+// Places the source at offset and forgets what was buffered. A pipe cannot
+// go back, so it fails there.
 bool sourceSeek(GtContainer* c, int64_t offset)
 {
     if (!c->stream.source || offset < 0)
@@ -110,6 +103,7 @@ bool sourceSeek(GtContainer* c, int64_t offset)
             return false;
     }
     gtStreamDiscardBuffered(&c->stream);
+    c->stream.sourceOffset = static_cast<uint64_t>(offset);
     return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -170,7 +171,9 @@ bool setBytes(GtContext*, GtObject* object, GtBytes bytes, GtEncoding* encoding)
 
 GtEncoding* encodingByName(GtContext* context, const char* name)
 {
-    if (!name || !*name)
+    // Names come from files, and ICU looks a name up as a file below ICU_DATA
+    // when that is set: a separator could lead it anywhere.
+    if (!name || !*name || std::strpbrk(name, "/\\"))
         return nullptr;
     try {
         IcuState* state = stateOf(context);

@@ -1,5 +1,7 @@
 #include "gt_ink.h"
 
+#include "gt_growth.h"
+
 #include "inklib/fixed_point.h"
 
 #include <climits>
@@ -61,10 +63,23 @@ bool reserve(GtContext* context, Ink* ink, uint32_t points, uint32_t strokes)
     return reserveStrokes(context, ink, strokes) && reservePoints(context, ink, points);
 }
 
+// Room for n strokes and points for an append, which grows by half at least.
+template <class Ink>
+bool growStrokes(GtContext* context, Ink* ink, uint32_t n)
+{
+    return reserveStrokes(context, ink, gtAppendCapacity(n, ink->strokeCapacity));
+}
+
+template <class Ink>
+bool growPoints(GtContext* context, Ink* ink, uint32_t n)
+{
+    return reservePoints(context, ink, gtAppendCapacity(n, ink->pointCapacity));
+}
+
 template <class Ink>
 bool startStroke(GtContext* context, Ink* ink)
 {
-    if (ink->strokeCount == UINT32_MAX || !reserveStrokes(context, ink, ink->strokeCount + 1))
+    if (ink->strokeCount == UINT32_MAX || !growStrokes(context, ink, ink->strokeCount + 1))
         return false;
     ink->strokeEnds[ink->strokeCount] = pointCount(ink);
     ++ink->strokeCount;
@@ -80,7 +95,7 @@ bool appendPoints(GtContext* context, Ink* ink, uint32_t n, Read read)
         return false;
     }
     const uint32_t end = pointCount(ink);
-    if (n > UINT32_MAX - end || !reservePoints(context, ink, end + n))
+    if (n > UINT32_MAX - end || !growPoints(context, ink, end + n))
         return false;
     for (uint32_t k = 0; k < n; ++k)
         ink->points[end + k] = read(k);
@@ -94,8 +109,8 @@ template <class Ink, class Read>
 bool addStroke(GtContext* context, Ink* ink, uint32_t n, Read read)
 {
     const uint32_t end = pointCount(ink);
-    if (ink->strokeCount == UINT32_MAX || n > UINT32_MAX - end ||
-        !reserve(context, ink, end + n, ink->strokeCount + 1))
+    if (ink->strokeCount == UINT32_MAX || n > UINT32_MAX - end || !growStrokes(context, ink, ink->strokeCount + 1) ||
+        !growPoints(context, ink, end + n))
         return false;
     return startStroke(context, ink) && appendPoints(context, ink, n, read);
 }
@@ -150,7 +165,7 @@ bool splitStroke(GtContext* context, Ink* ink, uint32_t i, uint32_t k)
 {
     if (i >= ink->strokeCount || k > ink->strokeEnds[i] - strokeBegin(ink, i))
         return false;
-    if (ink->strokeCount == UINT32_MAX || !reserveStrokes(context, ink, ink->strokeCount + 1))
+    if (ink->strokeCount == UINT32_MAX || !growStrokes(context, ink, ink->strokeCount + 1))
         return false;
     std::memmove(ink->strokeEnds + i + 1, ink->strokeEnds + i, sizeof(uint32_t) * (ink->strokeCount - i));
     ink->strokeEnds[i] = strokeBegin(ink, i) + k;
@@ -180,7 +195,8 @@ bool insertStroke(GtContext* context, Ink* ink, uint32_t i, const PointOf<Ink>* 
 {
     const uint32_t total = pointCount(ink);
     if (i > ink->strokeCount || (n > 0 && !points) || n > UINT32_MAX - total ||
-        ink->strokeCount == UINT32_MAX || !reserve(context, ink, total + n, ink->strokeCount + 1))
+        ink->strokeCount == UINT32_MAX || !growStrokes(context, ink, ink->strokeCount + 1) ||
+        !growPoints(context, ink, total + n))
         return false;
     const uint32_t at = i < ink->strokeCount ? strokeBegin(ink, i) : total;
     if (total > at)

@@ -1,6 +1,7 @@
 // Giving the characters of a label to the units that hold their ink.
 #include "gt_label.h"
 #include "gt_message.h"
+#include "gt_text_rewrite.h"
 
 #include <cstring>
 
@@ -32,29 +33,28 @@ bool isJoiner(int32_t c)
 // after the first code point into a blank (a failure there only warns).
 bool dropJoiners(GtContext* context, GtObject* text, bool replacePilcrows, char* message, size_t messageSize)
 {
-    const GtTextClassOperations* ops = gtTextClass(context);
-    GtTextPosition position;
-    ops->begin(context, text, &position);
+    GtTextRewrite pass(context, text);
+    bool joinerDropped = false;
     bool first = true;
-    for (;;) {
-        GtTextPosition start = position;
-        GtTextPosition after = position;
-        const int32_t c = ops->next(context, text, &after);
-        if (c < 0)
-            return true;
+    for (int32_t c; (c = pass.read()) >= 0; first = false) {
         if (replacePilcrows && c == 0xB6 && !first) {
-            const int32_t blank = ' ';
-            if (!ops->replace(context, text, &start, &after, &blank, 1))
-                gtSetMessage(message, messageSize, "failed to replace SPACE\n");
+            pass.put(' ');
+            pass.markChanged();
         } else if (isJoiner(c)) {
-            if (!ops->replace(context, text, &start, &after, nullptr, 0)) {
-                gtSetMessage(message, messageSize, "failed to delete ARABIC TATWEEL\n");
-                return false;
-            }
+            joinerDropped = true;
+            pass.markChanged();
+        } else {
+            pass.put(c);
         }
-        position = after;
-        first = false;
     }
+    if (pass.apply())
+        return true;
+    if (joinerDropped) {
+        gtSetMessage(message, messageSize, "failed to delete ARABIC TATWEEL\n");
+        return false;
+    }
+    gtSetMessage(message, messageSize, "failed to replace SPACE\n");
+    return true;
 }
 
 // Counts the open-surrounding marks among the first c clusters.

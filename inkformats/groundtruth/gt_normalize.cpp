@@ -5,6 +5,7 @@
 #include "gt_arabic_forms.h"
 #include "gt_label.h"
 #include "gt_message.h"
+#include "gt_text_rewrite.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,11 +20,6 @@ bool isJoiner(int32_t c)
 bool isAlef(int32_t c)
 {
     return c == 0x0622 || c == 0x0623 || c == 0x0625 || c == 0x0627;
-}
-
-int32_t peek(GtContext* context, const GtTextClassOperations* ops, GtObject* text, GtTextPosition at)
-{
-    return ops->next(context, text, &at);
 }
 
 struct Normalizer {
@@ -48,17 +44,14 @@ bool Normalizer::firstPass(bool keepJoiners, bool removeHarakat, bool keepOpenSu
                            bool paragraphAsSpace, int32_t* tallyA, int32_t* tallyB, int32_t* innerParagraphs)
 {
     const GtCharacterProperties* properties = context->properties;
-    GtTextPosition position;
-    ops->begin(context, text, &position);
+    GtTextRewrite pass(context, text);
+    // The text of the first change that reports its failure: the changes are
+    // applied together, and that one would have failed first.
+    const char* firstFailure = nullptr;
     int32_t previous = -1;
     bool escaped = false;
-    for (;;) {
-        GtTextPosition start = position;
-        GtTextPosition after = position;
-        const int32_t q = ops->next(context, text, &after);
-        if (q < 0)
-            break;
-
+    bool paragraphSeen = false;
+    for (int32_t q; (q = pass.read()) >= 0;) {
         if (q >= '0' && q <= '9')
             ++*tallyA;
         else if (properties->indexLookupA(context, q) == -1)
@@ -70,23 +63,28 @@ bool Normalizer::firstPass(bool keepJoiners, bool removeHarakat, bool keepOpenSu
         uint32_t count = 0;
         bool change = false;
         const char* failure = nullptr;
-        bool mayFail = true;
         if (escaped) {
             // The character after an escaping backslash stands for itself.
             escaped = false;
         } else if (q == 0xB6) {
-            const bool last = peek(context, ops, text, after) < 0;
-            replacement[count++] = ops->characterCount(context, text) == 1 ? gtParagraphLabel
-                                   : paragraphAsSpace                      ? ' '
-                                                                           : '\n';
-            change = true;
             failure = "failed to replace PILCROW SIGN\n";
-            if (!last)
+            // Whether the text is this sign alone is asked of the text as it
+            // stands at the first one; with a second one it never is.
+            bool alone = false;
+            if (!paragraphSeen) {
+                paragraphSeen = true;
+                if (!pass.applyBeforeLast())
+                    return fail(firstFailure ? firstFailure : failure);
+                alone = ops->characterCount(context, text) == 1;
+            }
+            if (pass.peek() >= 0)
                 ++*innerParagraphs;
+            replacement[count++] = alone ? gtParagraphLabel : paragraphAsSpace ? ' ' : '\n';
+            change = true;
         } else if (q == ' ' && previous == ' ') {
             change = true;
             failure = "failed to replace 2 SPACES\n";
-        } else if (q == '\\' && (peek(context, ops, text, after) == '"' || peek(context, ops, text, after) == '\\')) {
+        } else if (q == '\\' && (pass.peek() == '"' || pass.peek() == '\\')) {
             change = true;
             escaped = true;
             failure = "failed to replace 2 SPACES\n";
@@ -105,9 +103,8 @@ bool Normalizer::firstPass(bool keepJoiners, bool removeHarakat, bool keepOpenSu
             failure = "failed to replace circled digit\n";
         } else if (removeHarakat && ((q >= 0x064B && q <= 0x0650) || q == 0x0652) &&
                    !(q == 0x064B && previous == 0x0627)) {
-            // An erase of bytes in place cannot fail, so neither does this.
+            // An erase of bytes in place, which reports no failure.
             change = true;
-            mayFail = false;
         } else if ((q >= 0x06F0 && q <= 0x06F3) || (q >= 0x06F7 && q <= 0x06F9)) {
             replacement[count++] = 0x0660 + (q - 0x06F0);
             change = true;
@@ -124,47 +121,40 @@ bool Normalizer::firstPass(bool keepJoiners, bool removeHarakat, bool keepOpenSu
         }
 
         if (!change) {
+            pass.put(q);
             previous = q;
-            position = after;
             continue;
         }
-        if (!ops->replace(context, text, &start, &after, replacement, count)) {
-            if (mayFail)
-                return fail(failure);
-            previous = q;
-            position = after;
-            continue;
-        }
+        pass.put(replacement, count);
+        pass.markChanged();
+        if (!firstFailure)
+            firstFailure = failure;
         if (count > 0)
             previous = replacement[count - 1];
-        position = after;
     }
-    return true;
+    // Harakat alone report no failure: the text then keeps them.
+    return pass.apply() || !firstFailure || fail(firstFailure);
 }
-
-// One scanned code point of the second pass. A code point that an earlier
-// replacement took in is consumed: later rows only name it.
-struct Scanned {
-    int32_t c = -1;
-    GtTextPosition start{};
-    bool consumed = false;
-};
 
 bool Normalizer::secondPass()
 {
-    Scanned window[3]; // prev, cur, next
-    GtTextPosition cursor;
-    ops->begin(context, text, &cursor);
-    for (;;) {
-        GtTextPosition start = cursor;
-        const int32_t q = ops->next(context, text, &cursor);
-        if (q < 0)
-            break;
+    // prev, cur and next as scanned; a code point that an earlier
+    // replacement took in is consumed: later rows only name it. Consumed
+    // ones are always the first of the three, and the others are the last
+    // code points put, in order.
+    struct Scanned {
+        int32_t c = -1;
+        bool consumed = false;
+    } window[3];
+    GtTextRewrite pass(context, text);
+    const char* firstFailure = nullptr;
+    for (int32_t q; (q = pass.read()) >= 0;) {
         window[0] = window[1];
         window[1] = window[2];
-        window[2] = Scanned{q, start, false};
+        window[2] = Scanned{q, false};
+        pass.put(q);
         const int32_t prev = window[0].c, cur = window[1].c, next = window[2].c;
-        const bool nextIsLast = peek(context, ops, text, cursor) < 0;
+        const bool nextIsLast = pass.peek() < 0;
 
         int first = 0, last = 0; // the span, as window indices
         int32_t form = -1;
@@ -201,22 +191,18 @@ bool Normalizer::secondPass()
         }
         while (window[first].consumed)
             ++first;
-        GtTextPosition begin = window[first].start;
-        GtTextPosition end = last == 2 ? cursor : window[2].start;
-        if (!ops->replace(context, text, &begin, &end, &form, 1))
-            return fail(failure);
+        // next stays after the form when the span ends before it.
+        pass.unput(static_cast<uint32_t>(3 - first));
+        pass.put(form);
+        if (last == 1)
+            pass.put(next);
+        pass.markChanged();
+        if (!firstFailure)
+            firstFailure = failure;
         for (int k = first; k <= last; ++k)
             window[k].consumed = true;
-        if (last == 2) {
-            cursor = end;
-        } else {
-            // next follows the replacement; scanning goes on after it.
-            window[2].start = end;
-            cursor = end;
-            ops->next(context, text, &cursor);
-        }
     }
-    return true;
+    return pass.apply() || fail(firstFailure);
 }
 
 } // namespace

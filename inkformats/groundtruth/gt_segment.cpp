@@ -1,5 +1,6 @@
 #include "gt_segment.h"
 
+#include "gt_growth.h"
 #include "gt_line.h"
 #include "gt_message.h"
 
@@ -94,20 +95,25 @@ bool growArray(GtContext* context, T** array, uint32_t count)
     return true;
 }
 
-bool growRanges(GtContext* context, GtUnit* unit)
+// Room for n more ranges, made at once: a delineation may hold many.
+bool growRanges(GtContext* context, GtUnit* unit, uint32_t n)
 {
-    if (unit->rangeCount == UINT32_MAX)
+    if (n > UINT32_MAX - unit->rangeCount)
         return false;
-    const uint32_t n = unit->rangeCount + 1;
-    return growArray(context, &unit->beginStrokes, n) && growArray(context, &unit->endStrokes, n) &&
-           growArray(context, &unit->beginPoints, n) && growArray(context, &unit->endPoints, n);
+    const uint32_t total = unit->rangeCount + n;
+    return growArray(context, &unit->beginStrokes, total) && growArray(context, &unit->endStrokes, total) &&
+           growArray(context, &unit->beginPoints, total) && growArray(context, &unit->endPoints, total);
 }
 
 bool parseDelineation(GtContext* context, const char* p, const char* end, GtUnit* unit)
 {
-    for (;;) {
-        if (!growRanges(context, unit))
+    uint32_t elements = 1;
+    for (const char* c = p; c < end; ++c)
+        if (*c == ',' && ++elements == UINT32_MAX)
             return false;
+    if (!growRanges(context, unit, elements))
+        return false;
+    for (;;) {
         int32_t first = 0;
         if (!readNumber(p, end, ":-,", &first))
             return false;
@@ -154,22 +160,6 @@ void releaseUnitArrays(GtContext* context, GtUnit* unit)
     *unit = GtUnit{};
 }
 
-// One more zeroed unit at the end of the array; the count is not changed.
-GtUnit* appendUnit(GtContext* context, GtUnit** units, uint32_t count, bool zeroedFirst)
-{
-    if (count == UINT32_MAX)
-        return nullptr;
-    void* grown = zeroedFirst && !*units
-                      ? context->memory->allocateZeroed(context, sizeof(GtUnit), 1)
-                      : context->memory->reallocate(context, *units, sizeof(GtUnit), count + 1u);
-    if (!grown)
-        return nullptr;
-    *units = static_cast<GtUnit*>(grown);
-    GtUnit* unit = *units + count;
-    *unit = GtUnit{};
-    return unit;
-}
-
 char* copyLabel(GtContext* context, const char* text, size_t n)
 {
     char* label = static_cast<char*>(context->memory->allocate(context, 1, n + 1));
@@ -199,6 +189,25 @@ bool unlabelledQuality(const char* p)
 
 } // namespace
 
+GtUnit* gtAppendUnit(GtContext* context, GtUnit** units, uint32_t count, uint32_t* capacity, bool zeroedFirst)
+{
+    if (count == UINT32_MAX)
+        return nullptr;
+    if (!capacity || !*units || count >= *capacity) {
+        const uint32_t length = capacity && *units ? gtAppendCapacity(count + 1u, *capacity) : count + 1u;
+        void* grown = zeroedFirst && !*units ? context->memory->allocateZeroed(context, sizeof(GtUnit), length)
+                                             : context->memory->reallocate(context, *units, sizeof(GtUnit), length);
+        if (!grown)
+            return nullptr;
+        *units = static_cast<GtUnit*>(grown);
+        if (capacity)
+            *capacity = length;
+    }
+    GtUnit* unit = *units + count;
+    *unit = GtUnit{};
+    return unit;
+}
+
 const char* gtUnitKindName(int32_t kind)
 {
     return kind >= gtUnitSpace && kind < kindCount ? kindNames[kind] : kindNames[gtUnitUnknown];
@@ -215,7 +224,7 @@ bool gtParseDelineation(GtContext* context, const char* text, GtUnit* unit)
 }
 
 bool gtParseSegmentLine(GtContext* context, const GtFloatInk* ink, const char* text, char* sampleText,
-                        size_t sampleTextSize, uint32_t* unitCount, GtUnit** units)
+                        size_t sampleTextSize, uint32_t* unitCount, GtUnit** units, uint32_t* unitCapacity)
 {
     const char* level = text;
     const char* levelEnd = gtWordEnd(level);
@@ -249,7 +258,7 @@ bool gtParseSegmentLine(GtContext* context, const GtFloatInk* ink, const char* t
     if (unlabelledQuality(delineationEnd + 2))
         return true;
 
-    GtUnit* unit = appendUnit(context, units, *unitCount, false);
+    GtUnit* unit = gtAppendUnit(context, units, *unitCount, unitCapacity, false);
     if (!unit)
         return false;
     unit->kind = kind;
@@ -342,6 +351,8 @@ bool labelOfText(GtContext* context, const char* field, char** label)
     if (*field == '\0')
         return false;
     const char* end = gtLineEnd(field);
+    if (end == field)
+        return false;
     const char* p = field + 1;
     for (int blanks = 0; blanks < 2; ++blanks) {
         while (p < end && *p != ' ')
@@ -374,7 +385,7 @@ bool gtParseSegmentLabel(GtContext* context, const char* field, char** label)
 
 bool gtParseUnitLine(GtContext* context, const GtFloatInk* ink, const char* line, const char* text,
                      uint32_t* unitCount, GtUnit** units, uint32_t* lastImplicitUnit, char* message,
-                     size_t messageSize)
+                     size_t messageSize, uint32_t* unitCapacity)
 {
     static const char outOfMemory[] = "Out of memory\n";
     const char* level = gtSkipBlanks(text);
@@ -395,7 +406,7 @@ bool gtParseUnitLine(GtContext* context, const GtFloatInk* ink, const char* line
     }
 
     const uint32_t count = *unitCount;
-    GtUnit* unit = appendUnit(context, units, count, true);
+    GtUnit* unit = gtAppendUnit(context, units, count, unitCapacity, true);
     if (!unit) {
         gtSetMessage(message, messageSize, outOfMemory);
         return false;

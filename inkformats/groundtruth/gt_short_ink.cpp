@@ -1,4 +1,5 @@
 #include "gt_bounds.h"
+#include "gt_growth.h"
 #include "gt_ink.h"
 
 #include <climits>
@@ -66,9 +67,20 @@ static int32_t lastStrokeEnd(const GtShortInk* ink)
     return ink->strokeCount > 0 ? ink->strokeEnds[ink->strokeCount - 1] : 0;
 }
 
+// Room for n strokes and points for an append, which grows by half at least.
+static bool growStrokes(GtContext* context, GtShortInk* ink, int32_t n)
+{
+    return gtShortInkReserveStrokes(context, ink, gtAppendCapacity(n, ink->strokeCapacity));
+}
+
+static bool growPoints(GtContext* context, GtShortInk* ink, int32_t n)
+{
+    return gtShortInkReservePoints(context, ink, gtAppendCapacity(n, ink->pointCapacity));
+}
+
 bool gtShortInkStartStroke(GtContext* context, GtShortInk* ink)
 {
-    if (ink->strokeCount == INT32_MAX || !gtShortInkReserveStrokes(context, ink, ink->strokeCount + 1))
+    if (ink->strokeCount == INT32_MAX || !growStrokes(context, ink, ink->strokeCount + 1))
         return false;
     ink->strokeEnds[ink->strokeCount] = lastStrokeEnd(ink);
     ++ink->strokeCount;
@@ -82,7 +94,7 @@ static bool appendShortPoints(GtContext* context, GtShortInk* ink, int32_t n, Re
     if (ink->strokeCount == 0 || n < 0)
         return false;
     const int32_t end = lastStrokeEnd(ink);
-    if (n > INT32_MAX - end || !gtShortInkReservePoints(context, ink, end + n))
+    if (n > INT32_MAX - end || !growPoints(context, ink, end + n))
         return false;
     for (int32_t k = 0; k < n; ++k)
         ink->points[end + k] = read(k);
@@ -111,8 +123,8 @@ bool gtShortInkAddStroke(GtContext* context, GtShortInk* ink, const void* xs, pt
         return false;
     // Room first, so that a failure leaves no empty stroke behind.
     const int32_t end = lastStrokeEnd(ink);
-    if (ink->strokeCount == INT32_MAX || n > INT32_MAX - end ||
-        !gtShortInkReserve(context, ink, end + n, ink->strokeCount + 1))
+    if (ink->strokeCount == INT32_MAX || n > INT32_MAX - end || !growStrokes(context, ink, ink->strokeCount + 1) ||
+        !growPoints(context, ink, end + n))
         return false;
     gtShortInkStartStroke(context, ink);
     return appendShortPoints(context, ink, n, [&](int32_t k) {

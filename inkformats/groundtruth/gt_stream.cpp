@@ -2,6 +2,8 @@
 
 #include "gt_memory.h"
 
+#include <sys/types.h>
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +120,9 @@ bool gtStreamOpenFile(GtInputStream* stream, const char* path)
             std::fclose(file);
         return false;
     }
+    // Standard input may have been read from before; a pipe has no offset.
+    const off_t at = standardInput ? ftello(file) : 0;
+    stream->sourceOffset = at > 0 ? static_cast<uint64_t>(at) : 0;
     return true;
 }
 
@@ -229,6 +234,7 @@ bool gtStreamRefill(GtInputStream* stream)
         n = static_cast<size_t>(stream->bufferSize);
     stream->cursor = stream->buffer;
     stream->bufferEnd = stream->buffer + n;
+    stream->sourceOffset += n;
     return n > 0;
 }
 

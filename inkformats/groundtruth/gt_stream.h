@@ -23,6 +23,9 @@ struct GtInputStream {
     void* source;
     uint8_t swap;        // byte order while no chunk is open
     GtChunk* chunk;      // the innermost open chunk, null at top level
+    // Where the source stands after the bytes it delivered: counted, since a
+    // pipe cannot tell its position.
+    uint64_t sourceOffset;
 };
 
 struct GtMemorySource {
@@ -44,7 +47,8 @@ struct GtChunk {
 
 inline constexpr uint64_t gtStreamBufferSize = 1024;
 
-// "-" reads standard input; otherwise the file is opened for binary reading.
+// "-" reads standard input (a file or a pipe); otherwise the file is opened
+// for binary reading.
 bool gtStreamOpenFile(GtInputStream* stream, const char* path);
 // True when closing the file succeeded (standard streams stay open).
 bool gtStreamCloseFile(GtInputStream* stream);

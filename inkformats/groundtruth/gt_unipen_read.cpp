@@ -34,6 +34,7 @@ struct Reader {
     Keyword last = Keyword::none;
     bool segmentSeen = false;
     uint32_t lastImplicitUnit = gtNoStroke;
+    uint32_t unitCapacity = 0; // units that *units has room for
 
     bool wantUnits() const { return unitCount && units && (ink || syntax == Syntax::memory); }
     bool fail(const char* text)
@@ -85,15 +86,9 @@ bool appendSpanUnit(Reader& r, uint32_t begin)
 {
     GtContext* context = r.context;
     const uint32_t count = *r.unitCount;
-    if (count == UINT32_MAX)
+    GtUnit* unit = gtAppendUnit(context, r.units, count, &r.unitCapacity, true);
+    if (!unit)
         return r.fail(outOfMemory);
-    void* grown = *r.units ? context->memory->reallocate(context, *r.units, sizeof(GtUnit), count + 1u)
-                           : context->memory->allocateZeroed(context, sizeof(GtUnit), 1);
-    if (!grown)
-        return r.fail(outOfMemory);
-    *r.units = static_cast<GtUnit*>(grown);
-    GtUnit* unit = *r.units + count;
-    *unit = GtUnit{};
     if (!gtUnitSetRange(context, unit, begin, begin, gtUnitCharacter)) {
         if (unit->beginStrokes)
             context->memory->release(context, unit->beginStrokes);
@@ -130,7 +125,7 @@ bool unitLine(Reader& r, const char* line, const char* rest, int32_t kind)
         return true;
     const uint32_t before = *r.unitCount;
     if (!gtParseUnitLine(r.context, r.ink, line, rest, r.unitCount, r.units, &r.lastImplicitUnit, r.message,
-                         r.messageSize))
+                         r.messageSize, &r.unitCapacity))
         return false;
     if (kind != gtUnitUnknown && *r.unitCount > before)
         (*r.units)[before].kind = kind;
@@ -144,7 +139,7 @@ bool segment(Reader& r, const char* line, const char* rest)
         return memorySegment(r);
     case Syntax::full:
         return gtParseSegmentLine(r.context, r.ink, rest, r.text, r.textSize, r.wantUnits() ? r.unitCount : nullptr,
-                                  r.wantUnits() ? r.units : nullptr);
+                                  r.wantUnits() ? r.units : nullptr, &r.unitCapacity);
     case Syntax::simple:
         if (r.segmentSeen)
             return unitLine(r, line, rest, gtUnitUnknown);

@@ -28,8 +28,10 @@ public:
         if (*p_ != '"' && *p_ != '{')
             return nullptr;
         auto value = parseValue(0);
+        if (!value)
+            return nullptr;
         skipBlanks();
-        return value && *p_ == '\0' ? std::move(value) : nullptr;
+        return *p_ == '\0' ? std::move(value) : nullptr;
     }
 
 private:
@@ -144,7 +146,10 @@ private:
     {
         *v = 0;
         for (int k = 0; k < 4; ++k) {
-            const char c = *p_++;
+            const char c = *p_;
+            if (c == '\0')
+                return false;
+            ++p_;
             uint32_t d;
             if (c >= '0' && c <= '9') d = static_cast<uint32_t>(c - '0');
             else if (c >= 'a' && c <= 'f') d = static_cast<uint32_t>(c - 'a' + 10);
@@ -177,7 +182,11 @@ private:
                 out->push_back(c);
                 continue;
             }
-            const char e = *p_++;
+            // Never past the end, which a failed parse must not leave behind.
+            const char e = *p_;
+            if (e == '\0')
+                return false;
+            ++p_;
             switch (e) {
             case '"': case '\\': case '/': out->push_back(e); break;
             case 'b': out->push_back('\b'); break;

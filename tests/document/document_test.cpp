@@ -13,13 +13,15 @@ namespace {
 
 class NamedResult : public RecognitionResult {
 public:
-    explicit NamedResult(std::string name) : name(std::move(name)) {}
-    std::string name;
+    explicit NamedResult(const std::string& name) : RecognitionResult({}, std::wstring(name.begin(), name.end()), {}) {}
+    bool containsPoint(const Point&) const override { return false; }
+    bool isEmpty() const override { return false; }
 };
 
 std::string resultName(const Page& page, std::size_t i)
 {
-    return static_cast<NamedResult*>(page.recognition.result(i))->name;
+    const std::wstring name = page.recognition.resultName(static_cast<long long>(i));
+    return std::string(name.begin(), name.end());
 }
 
 // Installs the main window's general scripts for one scope.

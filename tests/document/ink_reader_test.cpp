@@ -164,11 +164,16 @@ TEST(ReadInk, FailuresBecomeExceptionsWithMessages)
         std::string script;
         std::string message;  // empty: no exception
     };
+    std::string manyReferences;
+    for (int k = 0; k < 40000; ++k)
+        manyReferences += ",0";
     const std::vector<Case> cases = {
         {"success", "ADD_RESOURCE \"r\"", ""},
         {"parse error", "START_PAGE", "readInk: parse error"},
         {"invalid ink range", "ADD_STROKE 0", "readInk: invalid ink range"},
         {"handler failure", "ADD_STRING \"x\"", "readInk: user failure"},
+        {"a stroke named past the limit", "ADD_STROKE 1 0 0 START_FIELD \"f\" SET_STROKES 0" + manyReferences,
+         "readInk: ink ranges deliver too much ink"},
     };
     for (const Case& c : cases) {
         std::istringstream input(c.script);

@@ -410,3 +410,60 @@ TEST(InkScriptParser, ReadsStrokesFromAFile)
     EXPECT_EQ(readInkStrokesFromFile((folder.path() / "missing.ink").string().c_str(), callbacks, &none), 0);
     EXPECT_TRUE(none.calls.empty());
 }
+
+// Ranges may name the same strokes again and again; what they hand out, as
+// points plus one per piece, stays within inkDeliveryLimit of what is stored,
+// and a script that asks for more is refused.
+TEST(InkScriptParser, DeliveriesAreBoundedByWhatIsStored)
+{
+    struct Delivered {
+        std::uint64_t pieces = 0;
+        std::uint64_t cost = 0;
+    };
+    InkScriptCallbacks callbacks;
+    callbacks.addStroke = [](void* d, const float*, const float*, std::int32_t n) {
+        auto& delivered = *static_cast<Delivered*>(d);
+        ++delivered.pieces;
+        delivered.cost += static_cast<std::uint64_t>(n) + 1;
+        return 0;
+    };
+    const auto repeated = [](const std::string& range, int times) {
+        std::string list = range;
+        for (int k = 1; k < times; ++k)
+            list += "," + range;
+        return list;
+    };
+    std::string bigStroke = "ADD_STROKE 1000";
+    for (int k = 0; k < 1000; ++k)
+        bigStroke += " " + std::to_string(k) + " 1";
+    bigStroke += " START_FIELD \"f\" SET_STROKES ";
+    // Two points with 100,000 empty strokes between them, all in one range.
+    std::string emptyStrokes = "STROKES 100002 1 0 0 ";
+    for (int k = 0; k < 100000; ++k)
+        emptyStrokes += "0 ";
+    emptyStrokes += "1 5 5 START_FIELD \"f\" SET_STROKES ";
+    struct Case {
+        const char* name;
+        std::string script;
+        std::uint64_t stored;  // points plus strokes
+        int result;
+        std::uint64_t pieces;
+    };
+    const Case cases[] = {
+        {"a stroke named four times", bigStroke + repeated("0", 4), 1001, 0, 4},
+        {"a stroke named a hundred times", bigStroke + repeated("0", 100), 1001, InkScriptTooMuchInk,
+         inkDeliveryLimit(1001) / 1001},
+        {"empty strokes named four times", emptyStrokes + repeated("0-100001", 4), 100004, 0, 4 * 100002},
+        // The fifth time, the limit falls after the first point and 65,534 empty strokes.
+        {"empty strokes named ten times", emptyStrokes + repeated("0-100001", 10), 100004, InkScriptTooMuchInk,
+         4 * 100002 + 1 + 65534},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkedInput input{c.script};
+        Delivered delivered;
+        EXPECT_EQ(parseInkScript(ChunkedInput::read, &input, callbacks, &delivered), c.result);
+        EXPECT_EQ(delivered.pieces, c.pieces);
+        EXPECT_LE(delivered.cost, inkDeliveryLimit(c.stored));
+    }
+}

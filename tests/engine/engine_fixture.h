@@ -38,14 +38,17 @@ struct EngineApi {
 
 // CTest names the build folder; run by hand, a test program finds it from
 // its own place, <build>/tests/.
-inline std::string engineLibraryPath()
+inline std::filesystem::path buildFolder()
 {
     const char* build = std::getenv("QZ_TEST_BINARY_DIR");
     std::error_code error;
-    const std::filesystem::path folder =
-        build ? std::filesystem::path(build)
-              : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
-    return (folder / "engine/bin/lin-x64/libDravelinEngine.so").string();
+    return build ? std::filesystem::path(build)
+                 : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
+}
+
+inline std::string engineLibraryPath()
+{
+    return (buildFolder() / "engine/bin/lin-x64/libDravelinEngine.so").string();
 }
 
 // The entry points of the loaded library; a library that cannot be loaded or

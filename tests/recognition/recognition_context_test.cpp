@@ -2,10 +2,13 @@
 #include "recognition/recognition_context.h"
 #include "recognition/recognizer.h"
 
+#include "app/core/app_test_support.h"
 #include "document/script.h"
+#include "document/utf8_text.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 using namespace quillane;
@@ -14,10 +17,16 @@ namespace {
 
 class Result : public RecognitionResult {
 public:
-    Result(int id, std::vector<int>& destroyed) : id(id), destroyed(destroyed) {}
+    Result(int id, std::vector<int>& destroyed, FloatBox area = {})
+        : RecognitionResult({}, L"field " + std::to_wstring(id), {}), id(id), destroyed(destroyed), area(area)
+    {
+    }
     ~Result() override { destroyed.push_back(id); }
+    bool containsPoint(const Point& point) const override { return area.contains(point); }
+    bool isEmpty() const override { return false; }
     int id;
     std::vector<int>& destroyed;
+    FloatBox area;
 };
 
 // Records the lines it receives; delivers a result at every "EndField" and
@@ -122,11 +131,54 @@ TEST(RecognitionContext, DeliverResult)
     RecognitionContext context;
     context.deliverResult(nullptr);
     EXPECT_EQ(context.resultCount(), 0u);
+    context.deliverResult(std::make_unique<Result>(1, destroyed));
 
-    context.runScript(nullptr, {}, Script(), [](RecognitionResult*) { throw std::runtime_error("callback"); });
+    // The callback meets the result as the last one, so that an item it adds
+    // for it has the result's index; when it throws, nothing of it is kept.
+    std::vector<std::size_t> seenAt;
+    context.runScript(nullptr, {}, Script(), [&context, &seenAt](RecognitionResult* result) {
+        seenAt.push_back(context.resultCount() - 1);
+        EXPECT_EQ(context.result(context.resultCount() - 1), result);
+        if (static_cast<Result*>(result)->id == 7)
+            throw std::runtime_error("callback");
+    });
     EXPECT_THROW(context.deliverResult(std::make_unique<Result>(7, destroyed)), std::runtime_error);
-    EXPECT_EQ(context.resultCount(), 0u);
+    EXPECT_EQ(context.resultCount(), 1u);
     EXPECT_EQ(destroyed, std::vector<int>{7});
+    context.deliverResult(std::make_unique<Result>(8, destroyed));
+    EXPECT_EQ(seenAt, (std::vector<std::size_t>{1, 1}));
+    EXPECT_EQ(context.resultName(1), L"field 8");
+}
+
+TEST(RecognitionContext, ResultLookups)
+{
+    std::vector<int> destroyed;
+    RecognitionContext context;
+    EXPECT_EQ(context.resultAt({5, 5}), nullptr);
+    EXPECT_EQ(context.resultName(0), L"");
+    context.deliverResult(std::make_unique<Result>(1, destroyed, FloatBox(0, 0, 10, 10)));
+    context.deliverResult(std::make_unique<Result>(2, destroyed, FloatBox(4, 4, 10, 10)));
+    EXPECT_EQ(context.resultAt({5, 5}), context.result(0));  // both contain it: the first delivered
+    EXPECT_EQ(context.resultAt({12, 12}), context.result(1));
+    EXPECT_EQ(context.resultAt({50, 50}), nullptr);
+    for (long long index : {-1LL, 2LL, 1LL << 40})
+        EXPECT_EQ(context.resultName(index), L"") << index;
+    EXPECT_EQ(context.resultName(1), L"field 2");
+}
+
+TEST(RecognitionContext, ResourceDirectories)
+{
+    const qztest::ScopedEnv home("HOME", std::string("/home/someone"));
+    const qztest::ScopedEnv variable("QZ_TEST_RESOURCES", std::string("/data/res"));
+    RecognitionContext context;
+    const std::wstring current = widenUtf8(std::filesystem::current_path().string());
+    ASSERT_EQ(context.resourceDirectories(), std::vector<std::wstring>{current});
+    for (const wchar_t* directory : {L"/a/b/", L"/a/b", L"~/res", L"$QZ_TEST_RESOURCES", L"${QZ_TEST_RESOURCES}/",
+                                     L"../rel/./x", L"", L"/"})
+        context.addResourceDirectory(directory);
+    context.addResourceDirectory(current);
+    EXPECT_EQ(context.resourceDirectories(), (std::vector<std::wstring>{current, L"/a/b", L"/home/someone/res",
+                                                                         L"/data/res", L"../rel/./x", L"/"}));
 }
 
 TEST(RecognitionContext, SwapResultsAndDestruction)

@@ -1,7 +1,10 @@
 // Writers of test fixtures for the ground-truth container: bytes in either
 // byte order, chunks whose length is filled in when they end, and whole
-// containers of items built from plain point lists.
+// containers of items built from plain point lists (which also seed the
+// container's fuzz target).
 #pragma once
+
+#include "fuzz_seeds.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -156,5 +159,6 @@ inline std::vector<uint8_t> makeContainer(const std::vector<ItemFixture>& items,
     for (const ItemFixture& item : items)
         writeItem(w, item);
     w.endChunk();
+    qztest::fuzzSeed("gt_container", std::string(w.bytes().begin(), w.bytes().end()));
     return w.bytes();
 }

@@ -333,6 +333,40 @@ TEST(GtContainer, Files)
     EXPECT_TRUE(gtContainerCloseFile(context, &c)) << "nothing is held after a failed open";
 }
 
+// Standard input may be a pipe: read forward, item by item. Only what needs
+// going back (an index, a rewind) fails there.
+TEST(GtContainer, StandardInputFromAPipe)
+{
+    const std::vector<uint8_t> bytes = makeContainer(plainItems, false);
+    IcuContext context;
+    for (bool index : {false, true}) {
+        SCOPED_TRACE(index ? "indexed" : "not indexed");
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(ends[1]);
+        const std::string reader = "/proc/self/fd/" + std::to_string(ends[0]);
+        ASSERT_NE(std::freopen(reader.c_str(), "rb", stdin), nullptr);
+        close(ends[0]);
+        GtContainer c;
+        if (index) {
+            EXPECT_FALSE(gtContainerOpenFile(context, &c, "-", true));
+            EXPECT_TRUE(gtContainerCloseFile(context, &c));
+            continue;
+        }
+        ASSERT_TRUE(gtContainerOpenFile(context, &c, "-", false));
+        for (const ItemFixture& item : plainItems) {
+            ASSERT_TRUE(gtContainerReadItem(context, &c));
+            EXPECT_EQ(inkOf(c), item.strokes);
+            EXPECT_EQ(c.label, item.label);
+            ASSERT_TRUE(gtContainerNext(context, &c));
+        }
+        EXPECT_FALSE(gtContainerHasItem(&c));
+        EXPECT_FALSE(gtContainerRewind(context, &c));
+        EXPECT_TRUE(gtContainerCloseFile(context, &c));
+    }
+}
+
 TEST(GtContainer, WrongHeaders)
 {
     IcuContext context;

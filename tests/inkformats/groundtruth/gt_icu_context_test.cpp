@@ -42,6 +42,9 @@ TEST(GtIcuContext, ClassesAndEncodings)
     EXPECT_EQ(c->encodings->encodingByName(c, "UTF-8"), utf8); // looked up once, kept
     EXPECT_NE(c->encodings->encodingByName(c, "windows-1252"), nullptr);
     EXPECT_EQ(c->encodings->encodingByName(c, "no-such-encoding"), nullptr);
+    // Names read from files name no path, not even one that matches an alias.
+    EXPECT_EQ(c->encodings->encodingByName(c, "../windows-1252"), nullptr);
+    EXPECT_EQ(c->encodings->encodingByName(c, "x\\windows-1252"), nullptr);
     EXPECT_EQ(c->encodings->encodingByName(c, ""), nullptr);
     EXPECT_EQ(c->encodings->encodingByName(c, nullptr), nullptr);
 }
@@ -148,6 +151,9 @@ TEST(GtIcuContext, Values)
         {"{\"a\": }", gtValueKindOther, nullptr},
         {"\"\\ud800\"", gtValueKindOther, nullptr},
         {"\"\\q\"", gtValueKindOther, nullptr},
+        // Texts that end inside an escape: nothing past their end is read.
+        {"\"ab\\", gtValueKindOther, nullptr},
+        {"{\"a\": \"\\u12", gtValueKindOther, nullptr},
         {"", gtValueKindOther, nullptr},
     };
     for (const Case& k : cases) {

@@ -47,7 +47,9 @@ TEST(GtInk, FreshInkAndEmptyStroke)
     gtInkFree(context, &ink);
 }
 
-TEST(GtInk, PointCapacityGrowsInStepsOf64)
+// Appending grows the storage by half at least, in steps of 64 points (the
+// 16-bit ink one step above the rounded-down request).
+TEST(GtInk, PointCapacityGrowsByHalfInStepsOf64)
 {
     IcuContext context;
     struct Case {
@@ -55,7 +57,8 @@ TEST(GtInk, PointCapacityGrowsInStepsOf64)
         int shortCapacity;
         uint32_t wideCapacity;
     };
-    const Case cases[] = {{1, 64, 64}, {63, 64, 64}, {64, 64, 64}, {65, 128, 128}, {129, 192, 192}};
+    const Case cases[] = {{1, 64, 64},     {63, 64, 64},    {64, 64, 64},
+                          {65, 128, 128},  {129, 256, 192}, {1000, 1088, 1152}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         GtShortInk shortInk;

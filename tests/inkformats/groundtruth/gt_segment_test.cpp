@@ -256,6 +256,10 @@ TEST(GtSegmentLabel, Fields)
         {"a b \"", nullptr},
         {"a b c\n", nullptr},
         {"ab\n", nullptr},
+        // A field that is only the line end: nothing past it is read.
+        {"\n", nullptr},
+        {"\r\n", nullptr},
+        {"\n a b \"xyz123456\"\n", nullptr},
         {"", nullptr},
         {"5", nullptr},
     };

@@ -1,3 +1,4 @@
+#include "fuzz_seeds.h"
 #include "gt_test_context.h"
 #include "gt_unipen.h"
 
@@ -110,9 +111,11 @@ std::vector<UnitOut> describe(const GtUnit* units, uint32_t count)
 }
 
 // Reads content through one of the readers; the file readers get it in a file.
+// The content seeds the UNIPEN fuzz target.
 Result readWith(GtContext* context, Reader reader, const std::string& content, const std::string& filePath,
                 Options options = {})
 {
+    qztest::fuzzSeed("gt_unipen", content);
     if (reader != Reader::memory)
         std::ofstream(filePath, std::ios::binary) << content;
     GtFloatInk ink{};
