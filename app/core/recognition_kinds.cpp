@@ -1,28 +1,16 @@
 #include "app/core/recognition_kinds.h"
 
+#include "recognition/extension_registry.h"
+#include "recognition/quillane_extension.h"
+
 namespace quillane {
-
-// No kind is registered in this build: the window is built without
-// kind-specific parts.
-
-std::vector<std::wstring> registeredKindNames()
-{
-    return {};
-}
-
-bool chooseActiveKind(const std::wstring&)
-{
-    return false;
-}
-
-bool activateKind(const std::wstring&)
-{
-    return false;
-}
 
 KindFeatures activeKindFeatures()
 {
-    return {};
+    const QuillaneExtension* kind = ExtensionRegistry::instance().activeExtension();
+    if (!kind)
+        return {};
+    return {true, kind->supportsBoxedFields(), kind->supportsGuideBoxes(), kind->supportsGuideLines()};
 }
 
 } // namespace quillane

@@ -6,6 +6,7 @@
 #include "app/gui/quillane_frame.h"
 #include "app/gui/tool_pictures.h"
 #include "app/settings/settings.h"
+#include "recognition/extension_registry.h"
 
 #include <wx/accel.h>
 #include <wx/choice.h>
@@ -80,7 +81,7 @@ void QuillaneFrame::createToolBar()
             tools->AddTool(tool.id, tool.label, toolPicture(tool.id), tool.shortHelp, itemKind(tool.kind));
     }
     kindChoice_ = nullptr;
-    const std::vector<std::wstring> names = registeredKindNames();
+    const std::vector<std::wstring> names = ExtensionRegistry::instance().names();
     if (hasKindChoice(names)) {
         tools->AddSeparator();
         tools->SetToolSeparation(20);

@@ -1,8 +1,10 @@
 // The program's entry: "--help" is answered before the toolkit starts, so it
-// needs no display; everything else is the application object's.
+// needs no display; the recognition kinds register before the application
+// object exists; everything else is the application object's.
 #include "app/core/command_line.h"
 #include "app/gui/quillane_app.h"
 #include "document/utf8_text.h"
+#include "kinds/kind_registration.h"
 
 #include <wx/app.h>
 
@@ -23,5 +25,6 @@ int main(int argc, char** argv)
         std::cout << quillane::narrowToUtf8(quillane::commandLineUsage()) << std::flush;
         return 0;
     }
+    quillane::registerRecognitionKinds();
     return wxEntry(argc, argv);
 }

@@ -3,7 +3,6 @@
 #include "app/core/command_ids.h"
 #include "app/core/command_line.h"
 #include "app/core/program_files.h"
-#include "app/core/recognition_kinds.h"
 #include "app/gui/frame_command_line.h"
 #include "app/gui/image_files.h"
 #include "app/gui/page_view.h"
@@ -12,6 +11,7 @@
 #include "app/settings/application_directory.h"
 #include "app/settings/config_store.h"
 #include "document/utf8_text.h"
+#include "recognition/extension_registry.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/filename.h>
@@ -68,7 +68,7 @@ bool QuillaneApp::OnInit()
     installImageHandlers();
     config_ = new ConfigStore(files.configFile);
     setSettingsStore(config_);
-    for (const std::wstring& name : registeredKindNames())
+    for (const std::wstring& name : ExtensionRegistry::instance().names())
         logText(L"Register extension " + name);
 
     frame_ = new QuillaneFrame(*config_);

@@ -2,7 +2,7 @@
 
 #include "app/core/command_ids.h"
 #include "app/core/frame_texts.h"
-#include "app/core/recognition_kinds.h"
+#include "app/core/menu_tables.h"
 #include "app/core/script_text.h"
 #include "app/settings/application_directory.h"
 #include "app/settings/config_access.h"
@@ -11,6 +11,7 @@
 #include "app/gui/quillane_tab.h"
 #include "app/gui/tool_pictures.h"
 #include "document/script_layout.h"
+#include "recognition/extension_registry.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -57,9 +58,8 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
 {
     generalScript_ = Script::parse(getRecognitionPreferences());
     setLayoutScriptsProvider([this] { return std::vector<const Script*>{&generalScript_, &sessionScript_}; });
-    setKindSwitch({registeredKindNames, [](const std::wstring& name) { activateKind(name); },
-                   [this] { rebuildForExtension(); }});
-    chooseActiveKind(getCurrentExtensionName());
+    setKindSwitch(registryKindSwitch([this] { rebuildForExtension(); }));
+    ExtensionRegistry::instance().activateStartupExtension();
 
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     SetIcon(programIcon());
@@ -153,10 +153,8 @@ void QuillaneFrame::rebuildForExtension()
     createToolBar();
     createNotebook();
     Layout();
-    if (kindChoice_) {
-        const std::vector<std::wstring> names = registeredKindNames();
-        kindChoice_->SetSelection(kindChoiceSelection(names, getCurrentExtensionName()));
-    }
+    if (kindChoice_)
+        kindChoice_->SetSelection(kindChoiceSelection(ExtensionRegistry::instance().names(), getCurrentExtensionName()));
     syncTimeLine();
     updateTitle();
 }

@@ -1,6 +1,8 @@
 // The window tests run in one process under Xvfb: the toolkit is started once
 // with a plain application object, with the home and XDG folders in a
-// temporary folder, and every test builds and destroys its own windows.
+// temporary folder and two test recognition kinds registered, and every test
+// builds and destroys its own windows.
+#include "gui_kinds.h"
 #include "gui_test_support.h"
 
 #include <unistd.h>
@@ -58,6 +60,7 @@ void failOnAssert(const wxString& file, int line, const wxString& function, cons
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    qztest::registerWindowTestKinds();
     const std::filesystem::path home = makeHome();
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "The toolkit did not start: the window tests need a display (xvfb-run).\n");

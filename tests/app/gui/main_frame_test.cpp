@@ -6,9 +6,12 @@
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_app.h"
 #include "app/settings/config_access.h"
+#include "app/settings/settings.h"
+#include "recognition/extension_registry.h"
 #include "gui_test_support.h"
 #include "temp_folder.h"
 
+#include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -93,30 +96,80 @@ TEST_F(MainFrameTest, NewFrameShowsAnUnnamedEmptyPage)
     EXPECT_EQ(frame.GetSize(), wxSize(400, 300));
 }
 
-TEST_F(MainFrameTest, MenusAndToolsWithoutAKind)
+TEST_F(MainFrameTest, MenusAndToolsOfTheFirstKind)
 {
+    // Neither a stored kind nor "Text": the first registered kind, "Plain".
     QuillaneFrame& frame = open();
+    ASSERT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Plain"));
     wxMenuBar* bar = frame.GetMenuBar();
     ASSERT_EQ(bar->GetMenuCount(), 7u);
     EXPECT_EQ(narrow(bar->GetMenuLabel(4)), "T&ime");
-    // No background item and one separator before Exit.
-    EXPECT_EQ(item(ids::LoadBackground), nullptr);
+    // The background item and its separator before Exit.
     wxMenu* file = bar->GetMenu(0);
     const int exit = file->GetMenuItems().IndexOf(item(ids::Exit));
     EXPECT_TRUE(file->FindItemByPosition(exit - 1)->IsSeparator());
-    EXPECT_FALSE(file->FindItemByPosition(exit - 2)->IsSeparator());
+    EXPECT_EQ(file->FindItemByPosition(exit - 2)->GetId(), ids::LoadBackground);
     EXPECT_EQ(narrow(item(ids::Open)->GetItemLabel()), "&Open...\tCtrl+O");
     EXPECT_EQ(narrow(item(ids::Open)->GetHelp()), "Open an document");
     EXPECT_EQ(item(ids::BoxedFields), nullptr);
     wxToolBar* tools = frame.GetToolBar();
-    // 34 tools and 8 separators: no guide-box and guide-line tools.
-    EXPECT_EQ(tools->GetToolsCount(), 42u);
+    // 35 tools (the guide-line tool, not the guide-box one) and 8
+    // separators; then a separator and the kind choice.
+    EXPECT_EQ(tools->GetToolsCount(), 45u);
     EXPECT_EQ(tools->FindById(ids::FirstTool + 4), nullptr);
+    EXPECT_NE(tools->FindById(ids::FirstTool + 5), nullptr);
     EXPECT_EQ(narrow(tools->FindById(ids::FileByIndex)->GetLabel()), "Open File n\u00B0");
     EXPECT_EQ(narrow(tools->GetToolShortHelp(ids::Open)), "Open a new document");
-    EXPECT_EQ(frame.kindChoice(), nullptr);
-    // The last tool is "Last", nothing after it.
-    EXPECT_EQ(tools->GetToolByPos(41)->GetId(), ids::LastPage);
+    EXPECT_EQ(tools->GetToolByPos(42)->GetId(), ids::LastPage);
+    EXPECT_TRUE(tools->GetToolByPos(43)->IsSeparator());
+    ASSERT_NE(frame.kindChoice(), nullptr);
+    EXPECT_EQ(tools->GetToolByPos(44)->GetControl(), frame.kindChoice());
+    EXPECT_EQ(frame.kindChoice()->GetCount(), 2u);
+    EXPECT_EQ(narrow(frame.kindChoice()->GetString(0)), "Plain");
+    EXPECT_EQ(frame.kindChoice()->GetSelection(), 0);
+    EXPECT_EQ(narrow(frame.kindChoice()->GetToolTipText()), "Choose active extension");
+}
+
+TEST_F(MainFrameTest, MenusAndToolsOfTheStoredKind)
+{
+    store_.store().Write("QuillaneExtension", "test");
+    QuillaneFrame& frame = open();
+    ASSERT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Test"));
+    EXPECT_NE(item(ids::BoxedFields), nullptr);
+    wxToolBar* tools = frame.GetToolBar();
+    EXPECT_NE(tools->FindById(ids::FirstTool + 4), nullptr);
+    EXPECT_EQ(tools->FindById(ids::FirstTool + 5), nullptr);
+    EXPECT_EQ(frame.kindChoice()->GetSelection(), 1);
+}
+
+TEST_F(MainFrameTest, ChoosingAKindRebuildsTheBarsAndTabs)
+{
+    QuillaneFrame& frame = open();
+    ASSERT_TRUE(frame.openFile(inkFile("a.qnf", 1)));
+    PageView* before = frame.pageView();
+    wxChoice* choice = frame.kindChoice();
+    ASSERT_NE(choice, nullptr);
+    choice->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetEventObject(choice);
+    chosen.SetInt(1);
+    chosen.SetString(choice->GetString(1));
+    choice->GetEventHandler()->ProcessEvent(chosen);
+    qztest::processEvents();
+    EXPECT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Test"));
+    EXPECT_EQ(narrow(store_.store().Read("QuillaneExtension", "")), "Test");
+    EXPECT_NE(frame.GetToolBar()->FindById(ids::FirstTool + 4), nullptr);
+    EXPECT_NE(item(ids::BoxedFields), nullptr);
+    ASSERT_NE(frame.kindChoice(), nullptr);
+    EXPECT_EQ(frame.kindChoice()->GetSelection(), 1);
+    // New tabs with new views; the document and the file history stay.
+    EXPECT_NE(frame.pageView(), before);
+    EXPECT_EQ(frame.pageView(), frame.pageViewOf(FrameTab::InkEdition));
+    EXPECT_EQ(frame.fileHistory().GetCount(), 1u);
+    EXPECT_EQ(frame.session().currentPage().strokes.size(), 1u);
+    // A name no kind bears changes nothing.
+    EXPECT_FALSE(setCurrentExtensionName(L"Other"));
+    EXPECT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Test"));
 }
 
 TEST_F(MainFrameTest, UpdateRulesReachItemsAndTools)
@@ -203,7 +256,7 @@ TEST_F(MainFrameTest, RebuildKeepsTheFileHistoryAndMakesNewViews)
     EXPECT_EQ(frame.fileHistory().GetCount(), 2u);
     EXPECT_EQ(frame.GetMenuBar()->GetMenuCount(), 7u);
     EXPECT_NE(item(ids::RecentFile1), nullptr);
-    EXPECT_EQ(frame.GetToolBar()->GetToolsCount(), 42u);
+    EXPECT_EQ(frame.GetToolBar()->GetToolsCount(), 45u);
     // Undo and redo labels follow the new Edit menu.
     EXPECT_EQ(frame.commandProcessor().GetEditMenu(), frame.GetMenuBar()->GetMenu(1));
 }

@@ -68,10 +68,16 @@ TEST(ProgramStart, TwoRunsAppendToOneLogAndWriteTheConfiguration)
     const std::string banner(80, '#');
     const std::string program = qztest::programPath();
     const std::string folderOfProgram = program.substr(0, program.rfind('/'));
-    const std::vector<std::string> run = {banner, "Quillane. Session 9999-99-99 99:99:99",
-                                          "Executable path : " + folderOfProgram, "Command launched:"};
-    // Each run: the banner, its start and directory lines, the command, and
-    // the banner again at its end.
+    // No kind is registered in this build: the stored kind (by default
+    // "Text"), then "Text", are tried.
+    const std::vector<std::string> run = {banner,
+                                          "Quillane. Session 9999-99-99 99:99:99",
+                                          "Executable path : " + folderOfProgram,
+                                          "Set active extension Text",
+                                          "Set active extension Text",
+                                          "Command launched:"};
+    // Each run: the banner, its start and directory lines, the choice of the
+    // active kind, the command, and the banner again at its end.
     std::vector<std::size_t> banners;
     for (std::size_t i = 0; i < log.size(); ++i) {
         if (log[i] == banner)
@@ -80,11 +86,11 @@ TEST(ProgramStart, TwoRunsAppendToOneLogAndWriteTheConfiguration)
     ASSERT_EQ(banners.size(), 4u) << qztest::readBytes(folder.path() / "data" / "Quillane" / "quillane.log");
     for (const std::size_t start : {banners[0], banners[2]}) {
         EXPECT_TRUE(qztest::hasShape(log[start + 1], run[1])) << log[start + 1];
-        EXPECT_EQ(log[start + 2], run[2]);
-        EXPECT_EQ(log[start + 3], run[3]);
+        for (std::size_t i = 2; i < run.size(); ++i)
+            EXPECT_EQ(log[start + i], run[i]);
     }
-    EXPECT_EQ(log[banners[0] + 4], " " + program + " " + inkPath);
-    EXPECT_EQ(log[banners[2] + 4], " " + program);
+    EXPECT_EQ(log[banners[0] + 6], " " + program + " " + inkPath);
+    EXPECT_EQ(log[banners[2] + 6], " " + program);
     EXPECT_EQ(banners[1] + 1, banners[2]);
     EXPECT_EQ(banners[3], log.size() - 1);
 
