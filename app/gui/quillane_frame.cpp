@@ -12,6 +12,7 @@
 #include "app/gui/tool_pictures.h"
 #include "document/script_layout.h"
 #include "recognition/extension_registry.h"
+#include "recognition/recognizer.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -265,9 +266,13 @@ void QuillaneFrame::updateTimeLineStatus()
     if (!GetStatusBar())
         return;
     const FrameTab tab = selectedTab();
-    setStatus(5, timeLineStatusText(tab, timeLine_.position(), timeLineLength()));
-    if (tab == FrameTab::Recognition)
-        setStatus(1, L"");
+    const int position = timeLine_.position();
+    setStatus(5, timeLineStatusText(tab, position, timeLineLength()));
+    if (tab == FrameTab::Recognition) {
+        const RecognitionContext& results = session_.currentPage().recognition;
+        const bool valid = position >= 0 && static_cast<std::size_t>(position) < results.resultCount();
+        setStatus(1, valid ? results.result(static_cast<std::size_t>(position))->name() : L"");
+    }
 }
 
 void QuillaneFrame::updateZoomStatus()

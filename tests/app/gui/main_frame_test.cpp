@@ -8,6 +8,7 @@
 #include "app/settings/config_access.h"
 #include "app/settings/settings.h"
 #include "recognition/extension_registry.h"
+#include "recognition/test_kind/test_kind.h"
 #include "gui_test_support.h"
 #include "temp_folder.h"
 
@@ -349,4 +350,20 @@ TEST_F(MainFrameTest, DroppingFilesOpensTheFirst)
 TEST(HelpFile, LiesTwoFoldersAboveTheProgram)
 {
     EXPECT_EQ(helpFilePath(L"/opt/q/bin/lin-x64"), L"/opt/q/bin/lin-x64/../../Quillane/Quillane.chm");
+}
+
+TEST_F(MainFrameTest, RecognitionTabNamesTheResultAtTheTimeLine)
+{
+    QuillaneFrame& frame = open();
+    RecognitionContext& context = frame.session().currentPage().recognition;
+    for (const wchar_t* name : {L"first", L"second"})
+        context.deliverResult(std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, name, L"label"));
+    frame.selectTab(FrameTab::Recognition);
+    qztest::processEvents();
+    EXPECT_EQ(status(5), "InputUnit 2/2");
+    EXPECT_EQ(status(1), "");
+    frame.setTimeLinePosition(1);
+    frame.updateTitle();
+    EXPECT_EQ(status(5), "InputUnit 1/2");
+    EXPECT_EQ(status(1), "second");
 }
