@@ -361,3 +361,42 @@ TEST_F(TextRecognizerTest, SequencesReachTheUserModelInTheirForm)
     ASSERT_EQ(run(L"StartField f\nAddResource words.res\nAddSequence " + manyWords), "");
     EXPECT_TRUE(tracedAny({"406/0", "407/0", "407/3"}).empty());
 }
+
+TEST_F(TextRecognizerTest, LabelsKeepTheFieldsLineBreaksAndTheWholeText)
+{
+    const std::wstring longText(1500, L'x');  // beyond any fixed buffer
+    struct Case {
+        std::wstring lines;
+        std::vector<std::wstring> labels;  // of the fields in order
+        std::vector<bool> keepLineBreaks;
+    };
+    const Case cases[] = {
+        {L"StartField f\nAddResource words.res\nAddString 'a\\nb'\n", {L"a\nb"}, {true}},
+        {L"StartField f\nAddResource words.res\nDisableLineBreaksInLabel\nAddString 'a\\nb'\n", {L"a b"}, {false}},
+        {L"StartField f\nAddResource words.res\nDisableLineBreaksInLabel\nEnableLineBreaksInLabel\n"
+         L"AddString 'a\\nb'\n",
+         {L"a\nb"},
+         {true}},
+        // A new field takes the line breaks back.
+        {L"StartField f\nAddResource words.res\nDisableLineBreaksInLabel\nAddString 'a\\nb'\n"
+         L"StartField g\nAddResource words.res\nAddString 'c\\nd'\n",
+         {L"a b", L"c\nd"},
+         {false, true}},
+        {L"StartField f\nAddResource words.res\nAddString '" + longText + L"'\n", {longText}, {true}},
+        {L"StartField f\nAddResource words.res\nAddString 'Grüße Москва 𝔵'\n", {L"Grüße Москва 𝔵"}, {true}},
+        {L"StartField f\nAddResource words.res\nAddString2 ß 0.4 ü 0.9\n", {L"ü"}, {true}},
+    };
+    for (const Case& c : cases) {
+        context.reset();
+        ASSERT_EQ(run(c.lines), "") << narrowToUtf8(c.lines);
+        std::vector<std::wstring> labels;
+        std::vector<bool> keep;
+        for (std::size_t k = 0; k < resultCount(); ++k) {
+            labels.push_back(result(k).label());
+            keep.push_back(result(k).keepLineBreaks());
+        }
+        EXPECT_EQ(labels, c.labels) << narrowToUtf8(c.lines);
+        EXPECT_EQ(keep, c.keepLineBreaks) << narrowToUtf8(c.lines);
+        recognizer.reset();
+    }
+}

@@ -203,20 +203,54 @@ TEST_F(TextScriptCheck, FieldsAreTextFields)
     const auto* text = dynamic_cast<const TextRecognitionField*>(made.get());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->name(), L"x");
-    // Every command of the kind, each under its own word.
-    for (const wchar_t* word :
-         {L"AddActiveBox", L"AddCharacter", L"AddResource", L"AddResDir", L"AddSequence", L"AddString", L"AddString2",
-          L"AddStroke", L"AddWordToLexicon", L"DiscardAccentuationVariations", L"DiscardCaseVariations",
-          L"DisableLineBreaksInLabel", L"EnablePartialResult", L"EnableLineBreaksInLabel", L"EnableOutOfLexicon",
-          L"EnableRotatedText", L"EnableTransliteration", L"EnableTagger", L"EndInputUnit", L"SetDetectionSensitivity",
-          L"SetGlyphDistortion", L"SetGuideBox", L"SetGuideLines", L"SetOverrideAccentuationScheme",
-          L"SetOverrideCasingScheme", L"SetSpeedQualityCompromise", L"SetSpellingDistortion", L"SetCharListSize",
-          L"SetWordListSize", L"SetTextListSize", L"StartInputUnit", L"SetCoordinateResolution",
-          L"SetWordCompletionListSize", L"SetWordPredictionListSize", L"EnablePredictor", L"EnableKeyboard"}) {
+    // Every command of the kind, each under its own word with its syntax.
+    const std::wstring units = L"CHAR GROUP MULTI_LINE_TEXT SINGLE_LINE_TEXT WORD";
+    const std::wstring size = L"x1 where x1 between 1 and 20";
+    const std::wstring level = L"from 0 (none) to 255 (maximum)";
+    const std::pair<const wchar_t*, std::wstring> commands[] = {
+        {L"AddActiveBox", L"x y width height"},
+        {L"AddCharacter", L"x y width height character proba [alt_char proba_alt_char...]"},
+        {L"AddResource", L"name"},
+        {L"AddResDir", L"dir"},
+        {L"AddSequence", addSequenceSyntax()},
+        {L"AddString", L"string"},
+        {L"AddString2",
+         L"string proba [alt_string proba_alt_string...] (spaces inside strings have to be escaped with '\\')"},
+        {L"AddStroke", L"x1 y1 ... xn yn"},
+        {L"AddWordToLexicon", L"lexiconEntry"},
+        {L"DiscardAccentuationVariations", L""},
+        {L"DiscardCaseVariations", L""},
+        {L"DisableLineBreaksInLabel", L""},
+        {L"EnablePartialResult", L""},
+        {L"EnableLineBreaksInLabel", L""},
+        {L"EnableOutOfLexicon", L""},
+        {L"EnableRotatedText", L""},
+        {L"EnableTransliteration", L""},
+        {L"EnableTagger", L""},
+        {L"EndInputUnit", units},
+        {L"SetDetectionSensitivity", L"type weight"},
+        {L"SetGlyphDistortion", level},
+        {L"SetGuideBox", L"x y width height"},
+        {L"SetGuideLines", L"count firstBaseline gap [toMid [toAsc toDesc]]"},
+        {L"SetOverrideAccentuationScheme", L"STRICT_ACCENTUATION LAX_ACCENTUATION"},
+        {L"SetOverrideCasingScheme", L"LEGACY_CASE STRICT_CASE LAX_CASE"},
+        {L"SetSpeedQualityCompromise", L"from 0 (speed) to 255 (quality)"},
+        {L"SetSpellingDistortion", level},
+        {L"SetCharListSize", size},
+        {L"SetWordListSize", size},
+        {L"SetTextListSize", size},
+        {L"StartInputUnit", units},
+        {L"SetCoordinateResolution", L"dpi"},
+        {L"SetWordCompletionListSize", size},
+        {L"SetWordPredictionListSize", size},
+        {L"EnablePredictor", L""},
+        {L"EnableKeyboard", L""},
+    };
+    for (const auto& [word, syntax] : commands) {
         const IRecognitionFieldLineParser* line = parser.findLineParser(word);
         ASSERT_NE(line, nullptr) << narrowToUtf8(word);
         EXPECT_EQ(line->command(), word);
+        EXPECT_EQ(line->syntax(), syntax) << narrowToUtf8(word);
     }
-    EXPECT_EQ(parser.findLineParser(L"StartInputUnit")->syntax(), L"CHAR GROUP MULTI_LINE_TEXT SINGLE_LINE_TEXT WORD");
-    EXPECT_EQ(parser.findLineParser(L"EnableTagger")->syntax(), L"");
+    EXPECT_EQ(addSequenceSyntax().size(), 189u);
 }
