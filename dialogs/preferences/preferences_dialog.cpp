@@ -86,6 +86,8 @@ void PreferencesDlg::placeExtensionPage(PreferencePage* newPage)
     }
     // The toolkit appends it as the engine page's last sub-page.
     book_->InsertSubPage(static_cast<std::size_t>(sdkPosition), newPage, title, false);
+    // The kinds' pages are seen without unfolding the engine page first.
+    book_->ExpandNode(static_cast<std::size_t>(sdkPosition));
     Fit();
 }
 
