@@ -61,6 +61,37 @@ std::optional<std::string> absolutePath(const std::string& path)
     return absolute.string();
 }
 
+// Opens the file and looks its entry points up into api; the reason when
+// it is refused, the library then closed again.
+std::optional<std::string> openLibrary(const std::string& file, EngineApi& loaded)
+{
+    // Opening a FIFO or a device would block the program.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::is_regular_file(status))
+        return std::filesystem::exists(status) ? "not a regular file" : "no such file";
+    void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* reason = ::dlerror();
+        return reason ? reason : "not a library";
+    }
+    loaded.module = module;
+    loaded.path = file;
+    std::string missing;
+#define QZ_ENGINE_API_LOOKUP(name)                                                              \
+    loaded.qz##name = reinterpret_cast<qzPfn##name>(::dlsym(module, "qz" #name));               \
+    if (loaded.qz##name == nullptr && !neverCalled("qz" #name))                                 \
+        missing += (missing.empty() ? "" : ", ") + std::string("qz" #name);
+    QZ_ENGINE_ENTRY_POINTS(QZ_ENGINE_API_LOOKUP)
+#undef QZ_ENGINE_API_LOOKUP
+    if (!missing.empty()) {
+        ::dlclose(module);
+        loaded = EngineApi();
+        return "it lacks the entry points " + missing;
+    }
+    return std::nullopt;
+}
+
 EngineHandle adoptEngine(qzEngine engine, qzPfnDestroyEngine destroy)
 {
     if (engine == nullptr)
@@ -99,38 +130,29 @@ bool loadEngineLibrary(const char* path)
                               + " are still in use and must keep calling it; restart the program to switch libraries");
         return false;
     }
-    // Opening a FIFO or a device would block the program.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(*file, error);
-    if (!std::filesystem::is_regular_file(status)) {
-        logRefusal(*file, std::filesystem::exists(status) ? "not a regular file" : "no such file");
-        return false;
-    }
-    void* module = ::dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* reason = ::dlerror();
-        logRefusal(*file, reason ? reason : "not a library");
-        return false;
-    }
     EngineApi loaded;
-    loaded.module = module;
-    loaded.path = *file;
-    std::string missing;
-#define QZ_ENGINE_API_LOOKUP(name)                                                              \
-    loaded.qz##name = reinterpret_cast<qzPfn##name>(::dlsym(module, "qz" #name));               \
-    if (loaded.qz##name == nullptr && !neverCalled("qz" #name))                                 \
-        missing += (missing.empty() ? "" : ", ") + std::string("qz" #name);
-    QZ_ENGINE_ENTRY_POINTS(QZ_ENGINE_API_LOOKUP)
-#undef QZ_ENGINE_API_LOOKUP
-    if (!missing.empty()) {
-        logRefusal(*file, "it lacks the entry points " + missing);
-        ::dlclose(module);
+    if (std::optional<std::string> reason = openLibrary(*file, loaded)) {
+        logRefusal(*file, *reason);
         return false;
     }
     // A library loaded before is not freed: nothing may call into it, but
     // nothing is gained by unmapping it either.
     current = std::move(loaded);
     return true;
+}
+
+std::optional<std::string> engineLibraryRefusal(const std::wstring& path)
+{
+    const std::optional<std::string> file = systemPath(EngineLibraryRegistry::libraryKey(path));
+    if (!file)
+        return "no file name";
+    if (engineApi().module != nullptr && engineApi().path == *file)
+        return std::nullopt;
+    EngineApi probe;
+    std::optional<std::string> reason = openLibrary(*file, probe);
+    if (!reason)
+        ::dlclose(probe.module);
+    return reason;
 }
 
 void unloadEngineLibrary()

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -41,6 +42,12 @@ const Table* engineInterface(qzEngine engine, qzInterfaceId id)
 // calls, or when engines of another library still live: their calls must keep
 // going to the library that made them. The table then stays as it was.
 bool loadEngineLibrary(const char* path);
+
+// Why the library at the path (as libraryKey takes it) would be refused by
+// loadEngineLibrary for what it is: missing, not a library, or lacking an
+// entry point; none when it would load. It is opened and closed again, the
+// table untouched.
+std::optional<std::string> engineLibraryRefusal(const std::wstring& path);
 
 // Frees the loaded library and clears the table; does nothing while engines
 // live.

@@ -47,6 +47,7 @@ wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
     EVT_CLOSE(QuillaneFrame::onClose)
     EVT_NOTEBOOK_PAGE_CHANGED(ids::Notebook, QuillaneFrame::onTabChanged)
     EVT_MENU(ids::Exit, QuillaneFrame::onExit)
+    EVT_MENU(ids::Preferences, QuillaneFrame::onEditPreferences)
     EVT_UPDATE_UI_RANGE(ids::PreviousFile, ids::RecentFile1 - 1, QuillaneFrame::onUpdateUi)
 wxEND_EVENT_TABLE()
 

@@ -54,6 +54,9 @@ public:
     void setTimeLinePosition(int position);
     void updateTimeLineStatus();
     void updateZoomStatus();
+    // The modal preferences dialog with every kind's pages; after "&OK" the
+    // view, the status bar and the title follow the stored values.
+    void editPreferences();
     void showCursorPosition(Point p) override;
     void setCurrentPage(std::size_t index);
     void setModified(bool modified);
@@ -113,6 +116,7 @@ private:
     void onUpdateUi(wxUpdateUIEvent& event);
     void onExit(wxCommandEvent& event);
     void onKindChosen(wxCommandEvent& event);
+    void onEditPreferences(wxCommandEvent& event);
     void setStatus(int field, const std::wstring& text);
 
     wxConfigBase& store_;

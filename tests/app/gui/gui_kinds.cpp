@@ -12,6 +12,9 @@ public:
     bool supportsBoxedFields() const override { return false; }
     bool supportsGuideBoxes() const override { return false; }
     bool supportsGuideLines() const override { return true; }
+    bool showsNormalizedScores() const override { return true; }
+    bool showsSelectedCandidateIndex() const override { return true; }
+    bool showsSpellingDistortionRatio() const override { return true; }
 };
 
 } // namespace

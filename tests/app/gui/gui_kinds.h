@@ -1,5 +1,6 @@
 // The recognition kinds of the window tests: the framework's test kind
-// "Test" (guide boxes and boxed fields) and "Plain" (guide lines alone),
+// "Test" (guide boxes and boxed fields) and "Plain" (guide lines alone, and
+// the three check boxes of the "Recognition tree" preference page),
 // registered once before the tests run.
 #pragma once
 
