@@ -1,5 +1,6 @@
 #include "engine/kinds/analyzer/analyzer_default.h"
 
+#include "engine/core/stroke_geometry.h"
 #include "engine/kinds/analyzer/analyzer_labels.h"
 #include "engine/kinds/shape/shape_objects.h"
 #include "engine/kinds/text/text_object.h"
@@ -80,7 +81,7 @@ TextLineValue lineValue(const Line& line, const DocumentInk& ink)
     std::vector<size_t> inOrder = line.strokes;
     std::sort(inOrder.begin(), inOrder.end());
     for (size_t s : inOrder)
-        value.ranges.push_back({static_cast<int32_t>(s), 0.0f, static_cast<float>(ink.strokes[s].size() - 1)});
+        value.ranges.push_back({static_cast<int32_t>(s), 0.0f, static_cast<float>(ink.strokes[s].size() / 2 - 1)});
     return value;
 }
 
@@ -89,7 +90,7 @@ TextLineValue lineValue(const Line& line, const DocumentInk& ink)
 AnalysisValues defaultAnalysis(const DocumentInk& ink, const AnalyzerKnowledge& knowledge)
 {
     std::vector<StrokeGeometry> geometry;
-    for (const ShapeStroke& stroke : ink.strokes)
+    for (const std::vector<float>& stroke : ink.strokes)
         geometry.emplace_back(stroke);
     AnalysisValues values;
     values.strokeTypes = strokeTypes(geometry, knowledge.shapes != nullptr);

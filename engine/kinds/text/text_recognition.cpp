@@ -1,5 +1,6 @@
 #include "engine/kinds/text/text_recognition.h"
 
+#include "engine/core/stroke_geometry.h"
 #include "engine/kinds/text/stroke_words.h"
 #include "engine/kinds/text/text_knowledge.h"
 #include "engine/kinds/text/word_text.h"
@@ -485,8 +486,9 @@ std::shared_ptr<const TagList> textTags(const LayoutData& layout, const Tagger& 
                 const LayoutItem& item = layout.rows[r].items[i];
                 if (item.kind != QZ_ITEM_POINTS)
                     continue;
-                const Stroke stroke{static_cast<long>(r), static_cast<long>(i), strokeBox(item.points)};
-                if (isZigZag(item.points)) {
+                const StrokeGeometry geometry(item.points);
+                const Stroke stroke{static_cast<long>(r), static_cast<long>(i), geometry.box()};
+                if (geometry.zigZag()) {
                     bool over = false;
                     for (const Stroke& other : earlier) {
                         if (comparisons == 0)
