@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 
 namespace qzengine {
 
@@ -98,10 +99,14 @@ AnalysisValues defaultAnalysis(const DocumentInk& ink, const AnalyzerKnowledge& 
         return values;
 
     const bool recognition = knowledge.level >= QZ_ANALYZER_RECOGNITION_LEVEL;
+    // The text object's words are gathered once for all lines.
+    std::optional<TextReader> reader;
+    if (recognition && knowledge.text)
+        reader = knowledge.text->reader();
     for (const Line& line : textLines(geometry, values.strokeTypes)) {
         TextLineValue value = lineValue(line, ink);
-        if (recognition && knowledge.text) {
-            const TextRecognition reading = knowledge.text->recognize(rowOfStrokes(ink, line.strokes), false);
+        if (reader) {
+            const TextRecognition reading = reader->recognize(rowOfStrokes(ink, line.strokes), false);
             value.label.made = inDocumentNumbering(reading.candidates, ink, line.strokes);
         }
         values.textLines.push_back(std::move(value));

@@ -520,6 +520,7 @@ TextKnowledge::TextKnowledge(std::vector<KnownWord> words, TextSettings settings
         codePoints_.push_back(text);
         words_.push_back(std::move(word));
     }
+    labeller_.emplace(texts_);
 }
 
 std::u32string TextKnowledge::key(std::u32string_view word) const
@@ -544,8 +545,7 @@ TextRecognition recognizeText(SharedLayout layout, std::shared_ptr<const TextKno
                               const TapReader* keys, const Tagger* tagger)
 {
     const TextSettings& settings = knowledge->settings();
-    const StrokeWordLabeller labeller(knowledge->texts());
-    WordReader reader(*layout, taps, keys, labeller);
+    WordReader reader(*layout, taps, keys, knowledge->labeller());
     Lexicalizer lexicalizer(*knowledge);
 
     auto words = std::make_shared<Words>(reader.read({}));
