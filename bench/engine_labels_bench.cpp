@@ -5,10 +5,9 @@
 #include "engine/include/qz_engine.h"
 #include "engine/include/qz_engine_analyzer.h"
 #include "engine/include/qz_engine_text.h"
+#include "recognition/engine_library.h"
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,30 +17,15 @@
 
 namespace {
 
-struct Api {
-#define QZ_BENCH_API_MEMBER(name) qzPfn##name name = nullptr;
-    QZ_ENGINE_ENTRY_POINTS(QZ_BENCH_API_MEMBER)
-#undef QZ_BENCH_API_MEMBER
-};
-
-const Api& api()
+// The program's own loader and table of entry points.
+const quillane::EngineApi& api()
 {
-    static const Api loaded = [] {
-        void* library = ::dlopen(QZ_BENCH_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            std::fprintf(stderr, "cannot load %s: %s\n", QZ_BENCH_ENGINE_LIBRARY, ::dlerror());
-            std::abort();
-        }
-        Api out;
-#define QZ_BENCH_API_LOOKUP(name)                                                                \
-    out.name = reinterpret_cast<qzPfn##name>(::dlsym(library, "qz" #name));                      \
-    if (out.name == nullptr)                                                                     \
+    static const bool loaded = quillane::loadEngineLibrary(QZ_BENCH_ENGINE_LIBRARY);
+    if (!loaded) {
+        std::fprintf(stderr, "cannot load %s\n", QZ_BENCH_ENGINE_LIBRARY);
         std::abort();
-        QZ_ENGINE_ENTRY_POINTS(QZ_BENCH_API_LOOKUP)
-#undef QZ_BENCH_API_LOOKUP
-        return out;
-    }();
-    return loaded;
+    }
+    return quillane::engineApi();
 }
 
 // Distinct words of 3 to 10 letters.
@@ -74,27 +58,27 @@ struct Reader {
 template <class Table>
 const Table& table(qzEngine engine, qzInterfaceId id)
 {
-    return *static_cast<const Table*>(api().GetInterface(engine, id));
+    return *quillane::engineInterface<Table>(engine, id);
 }
 
 // range(0) lines of five letter-sized strokes each, a word list of range(1) words.
 void analyzeLines(benchmark::State& state)
 {
-    const Api& a = api();
-    qzEngine engine = a.CreateEngine(QZ_API_VERSION);
+    const quillane::EngineApi& a = api();
+    qzEngine engine = a.qzCreateEngine(QZ_API_VERSION);
     const auto& attachments = table<qzAttachmentsTable>(engine, QZ_IF_ATTACHMENTS);
     const auto& documents = table<qzAnalyzerDocumentTable>(engine, QZ_IF_ANALYZER_DOCUMENT);
     const auto& analyzers = table<qzAnalyzerTable>(engine, QZ_IF_ANALYZER);
 
     Reader reader{textResource(state.range(1))};
-    qzObject resource = a.LoadObject(engine, Reader::read, &reader);
-    qzObject text = a.CreateObject(engine, QZ_T_TEXT_OBJECT);
-    qzObject analyzer = a.CreateObject(engine, QZ_T_ANALYZER);
+    qzObject resource = a.qzLoadObject(engine, Reader::read, &reader);
+    qzObject text = a.qzCreateObject(engine, QZ_T_TEXT_OBJECT);
+    qzObject analyzer = a.qzCreateObject(engine, QZ_T_ANALYZER);
     if (!resource || !attachments.attach(engine, text, resource) || !attachments.attach(engine, analyzer, text)) {
         state.SkipWithError("cannot set up the analyzer");
         return;
     }
-    qzObject document = a.CreateObject(engine, QZ_T_ANALYZER_DOCUMENT);
+    qzObject document = a.qzCreateObject(engine, QZ_T_ANALYZER_DOCUMENT);
     for (int64_t line = 0; line < state.range(0); ++line)
         for (int letter = 0; letter < 5; ++letter) {
             const float x = 12.0f * static_cast<float>(letter), y = 20.0f * static_cast<float>(line);
@@ -107,8 +91,8 @@ void analyzeLines(benchmark::State& state)
             state.SkipWithError("the analysis failed");
     state.SetItemsProcessed(state.iterations() * state.range(0));
     for (qzObject object : {document, analyzer, text, resource})
-        a.ReleaseObject(engine, object);
-    a.DestroyEngine(engine);
+        a.qzReleaseObject(engine, object);
+    a.qzDestroyEngine(engine);
 }
 
 BENCHMARK(analyzeLines)
