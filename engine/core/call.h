@@ -98,4 +98,22 @@ R slot(const char* name, qzEngine e, qzObject o, R failure, Body&& body, const A
         name, e, failure, [&](Engine& engine) { return body(engine, engine.objectAs<T>(o)); }, o, args...);
 }
 
+// Arguments that slots check alike.
+
+// The element of a list that an index names (INDEX_OUT_OF_BOUNDS).
+template <class List>
+const auto& listElement(const List& list, int32_t index)
+{
+    require(index >= 0 && static_cast<size_t>(index) < list.size(), QZ_E_INDEX_OUT_OF_BOUNDS);
+    return list[static_cast<size_t>(index)];
+}
+
+// What an output pointer names (INVALID_USER_BUFFER when it is null).
+template <class T>
+T& outputOf(T* pointer)
+{
+    require(pointer != nullptr, QZ_E_INVALID_USER_BUFFER);
+    return *pointer;
+}
+
 } // namespace qzengine

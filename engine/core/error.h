@@ -5,6 +5,7 @@
 
 #include "engine/include/qz_engine.h"
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,13 @@ inline void require(bool condition, qzErrorCode code)
 {
     if (!condition)
         fail(code);
+}
+
+// A float argument that must be a finite number (INVALID_ARGUMENT).
+inline float finite(float value)
+{
+    require(std::isfinite(value), QZ_E_INVALID_ARGUMENT);
+    return value;
 }
 
 // The name of a code ("NO_SUCH_OBJECT"), null for a code without one.

@@ -1,5 +1,6 @@
 #include "engine/kinds/analyzer/analyzer_analysis.h"
 
+#include "engine/core/answer_reading.h"
 #include "engine/core/engine.h"
 #include "engine/kinds/analyzer/analyzer_labels.h"
 
@@ -82,17 +83,13 @@ class Builder {
 public:
     Builder(Engine& engine, const DocumentInk& ink) : engine_(engine), ink_(ink)
     {
-        for (const ShapeStroke& stroke : ink.strokes)
-            pointCounts_.push_back(stroke.size());
+        for (const std::vector<float>& stroke : ink.strokes)
+            pointCounts_.push_back(static_cast<int32_t>(stroke.size() / 2));
     }
 
     std::vector<qzInkRangeF> resolved(std::vector<qzInkRangeF> ranges) const
     {
-        // A segment carries the one rule for "the last point".
-        ShapeSegment carrier;
-        carrier.ranges = std::move(ranges);
-        resolveLastPoints(carrier, pointCounts_);
-        return std::move(carrier.ranges);
+        return resolvedInkRanges(std::move(ranges), pointCounts_);
     }
 
     Ref<AnalyzerTextLine> line(const TextLineValue& value)
@@ -174,7 +171,7 @@ private:
 
     Engine& engine_;
     const DocumentInk& ink_;
-    std::vector<size_t> pointCounts_;
+    std::vector<int32_t> pointCounts_;
     SharedLayout documentRow_;
 };
 

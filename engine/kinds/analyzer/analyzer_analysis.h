@@ -9,7 +9,6 @@
 #include "engine/core/object.h"
 #include "engine/include/qz_engine_analyzer.h"
 #include "engine/kinds/shape/shape_segment.h"
-#include "engine/kinds/shape/stroke_geometry.h"
 #include "engine/kinds/text/text_answer.h"
 
 #include <array>
@@ -170,9 +169,9 @@ struct Analysis {
     std::vector<Ref<AnalyzerGroup>> groups;
 };
 
-// The strokes an analysis is made for, as sent.
+// The strokes an analysis is made for, as sent: x, y pairs.
 struct DocumentInk {
-    const std::vector<ShapeStroke>& strokes;
+    const std::vector<std::vector<float>>& strokes;
 };
 
 // The groups in an order where each comes after the groups it names, or

@@ -1,6 +1,6 @@
 #include "engine/kinds/analyzer/analyzer_answer.h"
 
-#include "engine/kinds/analyzer/answer_reading.h"
+#include "engine/core/answer_reading.h"
 #include "engine/kinds/shape/shape_answer.h"
 
 #include <nlohmann/json.hpp>

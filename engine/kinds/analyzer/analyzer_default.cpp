@@ -1,11 +1,13 @@
 #include "engine/kinds/analyzer/analyzer_default.h"
 
+#include "engine/core/stroke_geometry.h"
 #include "engine/kinds/analyzer/analyzer_labels.h"
 #include "engine/kinds/shape/shape_objects.h"
 #include "engine/kinds/text/text_object.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 
 namespace qzengine {
 
@@ -80,7 +82,7 @@ TextLineValue lineValue(const Line& line, const DocumentInk& ink)
     std::vector<size_t> inOrder = line.strokes;
     std::sort(inOrder.begin(), inOrder.end());
     for (size_t s : inOrder)
-        value.ranges.push_back({static_cast<int32_t>(s), 0.0f, static_cast<float>(ink.strokes[s].size() - 1)});
+        value.ranges.push_back({static_cast<int32_t>(s), 0.0f, static_cast<float>(ink.strokes[s].size() / 2 - 1)});
     return value;
 }
 
@@ -89,7 +91,7 @@ TextLineValue lineValue(const Line& line, const DocumentInk& ink)
 AnalysisValues defaultAnalysis(const DocumentInk& ink, const AnalyzerKnowledge& knowledge)
 {
     std::vector<StrokeGeometry> geometry;
-    for (const ShapeStroke& stroke : ink.strokes)
+    for (const std::vector<float>& stroke : ink.strokes)
         geometry.emplace_back(stroke);
     AnalysisValues values;
     values.strokeTypes = strokeTypes(geometry, knowledge.shapes != nullptr);
@@ -97,10 +99,14 @@ AnalysisValues defaultAnalysis(const DocumentInk& ink, const AnalyzerKnowledge& 
         return values;
 
     const bool recognition = knowledge.level >= QZ_ANALYZER_RECOGNITION_LEVEL;
+    // The text object's words are gathered once for all lines.
+    std::optional<TextReader> reader;
+    if (recognition && knowledge.text)
+        reader = knowledge.text->reader();
     for (const Line& line : textLines(geometry, values.strokeTypes)) {
         TextLineValue value = lineValue(line, ink);
-        if (recognition && knowledge.text) {
-            const TextRecognition reading = knowledge.text->recognize(rowOfStrokes(ink, line.strokes), false);
+        if (reader) {
+            const TextRecognition reading = reader->recognize(rowOfStrokes(ink, line.strokes), false);
             value.label.made = inDocumentNumbering(reading.candidates, ink, line.strokes);
         }
         values.textLines.push_back(std::move(value));

@@ -114,11 +114,8 @@ SharedLayout rowOfStrokes(const DocumentInk& ink, std::span<const size_t> stroke
     for (size_t s : strokes) {
         LayoutItem item;
         item.kind = QZ_ITEM_POINTS;
-        for (const ShapePoint& point : ink.strokes[s]) {
-            item.points.push_back(point.x);
-            item.points.push_back(point.y);
-        }
-        layout->pointCount += ink.strokes[s].size();
+        item.points = ink.strokes[s];
+        layout->pointCount += item.points.size() / 2;
         layout->rows[0].items.push_back(std::move(item));
     }
     layout->itemCount = strokes.size();
@@ -140,7 +137,7 @@ std::shared_ptr<const CandidateList> inDocumentNumbering(std::shared_ptr<const C
         return nullptr;
     auto map = std::make_shared<StrokeMap>();
     for (size_t s : strokes)
-        map->push_back({static_cast<long>(s), std::max<long>(static_cast<long>(ink.strokes[s].size()) - 1, 0)});
+        map->push_back({static_cast<long>(s), std::max<long>(static_cast<long>(ink.strokes[s].size() / 2) - 1, 0)});
     return renumberedList(*reading, map);
 }
 

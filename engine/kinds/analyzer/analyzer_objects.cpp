@@ -14,11 +14,11 @@ Ref<Object> AnalyzerDocument::create(Engine& engine)
     return engine.make<AnalyzerDocument>();
 }
 
-void AnalyzerDocument::addStroke(ShapeStroke stroke)
+void AnalyzerDocument::addStroke(std::vector<float> stroke)
 {
-    require(strokes_.size() < kMaxAnalyzerStrokes && stroke.size() <= kMaxAnalyzerPoints - points_,
-            QZ_E_INPUT_LIMIT_EXCEEDED);
-    points_ += stroke.size();
+    const size_t points = stroke.size() / 2;
+    require(strokes_.size() < kMaxAnalyzerStrokes && points <= kMaxAnalyzerPoints - points_, QZ_E_INPUT_LIMIT_EXCEEDED);
+    points_ += points;
     strokes_.push_back(std::move(stroke));
 }
 

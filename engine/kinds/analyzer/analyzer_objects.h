@@ -4,7 +4,6 @@
 
 #include "engine/core/common_interfaces.h"
 #include "engine/kinds/analyzer/analyzer_analysis.h"
-#include "engine/kinds/shape/stroke_geometry.h"
 
 #include <vector>
 
@@ -13,7 +12,6 @@ namespace qzengine {
 // What a document holds at most (INPUT_LIMIT_EXCEEDED): its strokes stay
 // within what the 16-bit ranges of a label can name.
 constexpr size_t kMaxAnalyzerStrokes = 32767;
-constexpr size_t kMaxAnalyzerStrokePoints = 1000000;
 constexpr size_t kMaxAnalyzerPoints = 10000000;
 
 class AnalyzerDocument : public Object {
@@ -21,15 +19,16 @@ public:
     AnalyzerDocument() : Object(QZ_T_ANALYZER_DOCUMENT) {}
     static Ref<Object> create(Engine& engine);
 
-    void addStroke(ShapeStroke stroke);
-    const std::vector<ShapeStroke>& strokes() const { return strokes_; }
+    // x, y pairs.
+    void addStroke(std::vector<float> stroke);
+    const std::vector<std::vector<float>>& strokes() const { return strokes_; }
     void setResolution(float dpi) { resolution_ = dpi; }
 
     const Analysis& analysis() const { return analysis_; }
     void setAnalysis(Analysis analysis) { analysis_ = std::move(analysis); }
 
 private:
-    std::vector<ShapeStroke> strokes_;
+    std::vector<std::vector<float>> strokes_;
     size_t points_ = 0;
     float resolution_ = 0;
     Analysis analysis_;

@@ -1,6 +1,7 @@
 // The slots of the analyzer's interfaces (2100 to 2108).
 #include "engine/core/call.h"
 #include "engine/core/registry.h"
+#include "engine/core/stroke_points.h"
 #include "engine/kinds/analyzer/analyzer_objects.h"
 #include "engine/kinds/text/text_result.h"
 
@@ -10,29 +11,6 @@
 namespace qzengine {
 
 namespace {
-
-// Strides beyond this are no array of points.
-constexpr int32_t kMaxStride = 1024 * 1024;
-
-void checkPoints(const void* x, int32_t xStride, const void* y, int32_t yStride)
-{
-    require(x != nullptr && y != nullptr, QZ_E_INVALID_ARGUMENT);
-    require(xStride >= 4 && xStride <= kMaxStride && yStride >= 4 && yStride <= kMaxStride, QZ_E_INVALID_ARGUMENT);
-}
-
-template <class T>
-T& out(T* pointer)
-{
-    require(pointer != nullptr, QZ_E_INVALID_USER_BUFFER);
-    return *pointer;
-}
-
-template <class List>
-const typename List::value_type& at(const List& list, int32_t index)
-{
-    require(index >= 0 && static_cast<size_t>(index) < list.size(), QZ_E_INDEX_OUT_OF_BOUNDS);
-    return list[static_cast<size_t>(index)];
-}
 
 // The shapes of slot that every list of the analysis has: its size, an
 // object of it, a range of it.
@@ -46,8 +24,8 @@ template <class T, class List>
 qzObject objectOf(const char* name, qzEngine e, qzObject o, int32_t index, List (*list)(const T&))
 {
     return slot<T>(
-        name, e, o, qzObject{}, [&](Engine& engine, T& owner) { return engine.handOut(at(list(owner), index)); },
-        index);
+        name, e, o, qzObject{},
+        [&](Engine& engine, T& owner) { return engine.handOut(listElement(list(owner), index)); }, index);
 }
 
 template <class T>
@@ -57,7 +35,7 @@ qzBool rangeOf(const char* name, qzEngine e, qzObject o, int32_t index, qzInkRan
     return slot<T>(
         name, e, o, qzBool{0},
         [&](Engine&, T& owner) {
-            out(range) = at(list(owner), index);
+            outputOf(range) = listElement(list(owner), index);
             return qzBool{1};
         },
         index);
@@ -67,7 +45,7 @@ template <class T, size_t N, class V>
 qzBool recordOf(const char* name, qzEngine e, qzObject o, V* record, const std::array<V, N>& (*value)(const T&))
 {
     return slot<T>(name, e, o, qzBool{0}, [&](Engine&, T& owner) {
-        std::memcpy(&out(record), value(owner).data(), sizeof(V) * N);
+        std::memcpy(&outputOf(record), value(owner).data(), sizeof(V) * N);
         return qzBool{1};
     });
 }
@@ -80,22 +58,13 @@ qzBool addStroke(qzEngine e, qzObject doc, const float* x, int32_t xStride, cons
     return slot<AnalyzerDocument>(
         "2100/1", e, doc, qzBool{0},
         [&](Engine&, AnalyzerDocument& document) {
-            checkPoints(x, xStride, y, yStride);
-            require(count >= 1, QZ_E_INVALID_ARGUMENT);
-            require(static_cast<size_t>(count) <= kMaxAnalyzerStrokePoints, QZ_E_INPUT_LIMIT_EXCEEDED);
-            ShapeStroke stroke(static_cast<size_t>(count));
-            for (size_t i = 0; i < stroke.size(); ++i) {
-                std::memcpy(&stroke[i].x, reinterpret_cast<const char*>(x) + i * static_cast<size_t>(xStride), 4);
-                std::memcpy(&stroke[i].y, reinterpret_cast<const char*>(y) + i * static_cast<size_t>(yStride), 4);
-                require(std::isfinite(stroke[i].x) && std::isfinite(stroke[i].y), QZ_E_INVALID_ARGUMENT);
-            }
-            document.addStroke(std::move(stroke));
+            document.addStroke(readStridedPoints(x, xStride, y, yStride, count));
             return qzBool{1};
         },
         xStride, yStride, count);
 }
 
-const std::vector<ShapeStroke>& strokesOf(const AnalyzerDocument& d) { return d.strokes(); }
+const std::vector<std::vector<float>>& strokesOf(const AnalyzerDocument& d) { return d.strokes(); }
 
 int32_t strokeCount(qzEngine e, qzObject doc) { return countOf("2100/2", e, doc, strokesOf); }
 
@@ -105,20 +74,21 @@ qzBool strokePoints(qzEngine e, qzObject doc, int32_t index, float* x, int32_t x
     return slot<AnalyzerDocument>(
         "2100/3", e, doc, qzBool{0},
         [&](Engine&, AnalyzerDocument& document) {
-            const ShapeStroke& stroke = at(document.strokes(), index);
-            int32_t& capacity = out(count);
+            const StrokePoints stroke(listElement(document.strokes(), index));
+            int32_t& capacity = outputOf(count);
             if (x == nullptr && y == nullptr) {
                 capacity = static_cast<int32_t>(stroke.size());
                 return qzBool{1};
             }
-            checkPoints(x, xStride, y, yStride);
+            requireStridedArrays(x, xStride, y, yStride);
             if (capacity < 0 || static_cast<size_t>(capacity) < stroke.size()) {
                 capacity = static_cast<int32_t>(stroke.size());
                 fail(QZ_E_INVALID_USER_BUFFER);
             }
             for (size_t i = 0; i < stroke.size(); ++i) {
-                std::memcpy(reinterpret_cast<char*>(x) + i * static_cast<size_t>(xStride), &stroke[i].x, 4);
-                std::memcpy(reinterpret_cast<char*>(y) + i * static_cast<size_t>(yStride), &stroke[i].y, 4);
+                const InkPoint point = stroke[i];
+                std::memcpy(reinterpret_cast<char*>(x) + i * static_cast<size_t>(xStride), &point.x, 4);
+                std::memcpy(reinterpret_cast<char*>(y) + i * static_cast<size_t>(yStride), &point.y, 4);
             }
             capacity = static_cast<int32_t>(stroke.size());
             return qzBool{1};
@@ -131,7 +101,7 @@ int32_t strokeType(qzEngine e, qzObject doc, int32_t index)
     return slot<AnalyzerDocument>(
         "2100/4", e, doc, int32_t{-1},
         [&](Engine&, AnalyzerDocument& document) {
-            at(document.strokes(), index);
+            listElement(document.strokes(), index);
             // Strokes sent after the last run have no type yet.
             const std::vector<int32_t>& types = document.analysis().strokeTypes;
             return static_cast<size_t>(index) < types.size() ? types[static_cast<size_t>(index)] : 0;
@@ -220,7 +190,7 @@ qzBool ends(qzEngine e, qzObject r, float record[4]) { return recordOf("2104/0",
 qzBool cell(qzEngine e, qzObject c, qzAnalyzerCell* record)
 {
     return slot<AnalyzerCell>("2105/0", e, c, qzBool{0}, [&](Engine&, AnalyzerCell& target) {
-        out(record) = target.cell();
+        outputOf(record) = target.cell();
         return qzBool{1};
     });
 }

@@ -1,7 +1,8 @@
 #include "engine/kinds/inksearch/inksearch_index.h"
 
+#include "engine/core/answer_reading.h"
 #include "engine/core/error.h"
-#include "engine/kinds/analyzer/answer_reading.h"
+#include "engine/core/stroke_geometry.h"
 #include "engine/kinds/text/stroke_words.h"
 
 #include <nlohmann/json.hpp>

@@ -11,8 +11,8 @@
 namespace qzengine {
 
 struct CorrectionSpec {
-    std::vector<InkRangeSpec> scratch;
-    std::vector<InkRangeSpec> erased;
+    std::vector<qzInkRangeF> scratch;
+    std::vector<qzInkRangeF> erased;
 };
 
 class MathAnswer : public Answer {

@@ -1,6 +1,7 @@
 #include "engine/kinds/math/math_default.h"
 
 #include "engine/core/error.h"
+#include "engine/core/stroke_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,43 +39,31 @@ NodeSpecPtr characterTerminal(const MathDocument::Unit& unit, int32_t index)
         scores.push_back(0.0f);
     }
     return terminalSpec(std::move(labels), std::move(scores), std::nullopt,
-                        std::vector<InkRangeSpec>{{index, 0.0f, 0.0f}});
+                        std::vector<qzInkRangeF>{{index, 0.0f, 0.0f}});
 }
 
 NodeSpecPtr strokeTerminal(const MathDocument::Unit& unit, int32_t index)
 {
     const auto lastPoint = static_cast<float>(unit.points.size() / 2 - 1);
     return terminalSpec({strokeSymbol(unit.points), "?"}, {0.8f, 0.2f}, std::nullopt,
-                        std::vector<InkRangeSpec>{{index, 0.0f, lastPoint}});
+                        std::vector<qzInkRangeF>{{index, 0.0f, lastPoint}});
 }
 
 } // namespace
 
 std::string strokeSymbol(const std::vector<float>& points)
 {
-    const size_t n = points.size() / 2;
-    if (n == 0)
+    const StrokePoints stroke(points);
+    if (stroke.empty())
         return "x";
-    double minX = points[0], maxX = points[0], minY = points[1], maxY = points[1], length = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double x = points[2 * i], y = points[2 * i + 1];
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-        if (i > 0)
-            length += std::hypot(x - points[2 * i - 2], y - points[2 * i - 1]);
-    }
-    const double dx = std::fabs(double{points[2 * n - 2]} - points[0]);
-    const double dy = std::fabs(double{points[2 * n - 1]} - points[1]);
-    const double chord = std::hypot(dx, dy);
-    const bool straight = n >= 2 && chord >= 0.9 * length;
-    const bool closed = n >= 8 && chord <= 0.2 * std::max(maxX - minX, maxY - minY);
-    if (straight && dx >= 2 * dy)
+    const StrokeGeometry geometry(stroke);
+    const double dx = std::fabs(double{stroke.back().x} - stroke.front().x);
+    const double dy = std::fabs(double{stroke.back().y} - stroke.front().y);
+    if (geometry.straight() && dx >= 2 * dy)
         return "-";
-    if (straight && dy >= 2 * dx)
+    if (geometry.straight() && dy >= 2 * dx)
         return "1";
-    return closed ? "0" : "x";
+    return geometry.closed() ? "0" : "x";
 }
 
 NodeSpecPtr defaultParseTree(const std::vector<MathDocument::Unit>& units)

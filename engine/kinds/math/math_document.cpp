@@ -2,23 +2,12 @@
 
 #include "engine/core/error.h"
 
-#include <cstring>
-
 namespace qzengine {
 
 namespace {
 
-// The engine's input limits: points in one stroke, units in one input.
-constexpr int32_t kMaxStrokePoints = 1000000;
+// No input holds more units (INPUT_LIMIT_EXCEEDED).
 constexpr size_t kMaxUnits = 100000;
-constexpr int32_t kMaxStrideBytes = 1024 * 1024;
-
-float coordinate(const float* first, int32_t stride, int32_t index)
-{
-    float value;
-    std::memcpy(&value, reinterpret_cast<const char*>(first) + static_cast<ptrdiff_t>(stride) * index, sizeof value);
-    return value;
-}
 
 } // namespace
 
@@ -30,18 +19,10 @@ void MathDocument::addUnit(Unit unit)
     units_.push_back(std::move(unit));
 }
 
-void MathDocument::addStroke(const float* x, int32_t xStride, const float* y, int32_t yStride, int32_t count)
+void MathDocument::addStroke(std::vector<float> points)
 {
-    require(count >= 1 && x != nullptr && y != nullptr, QZ_E_INVALID_ARGUMENT);
-    require(count <= kMaxStrokePoints, QZ_E_INPUT_LIMIT_EXCEEDED);
-    for (int32_t stride : {xStride, yStride})
-        require(stride >= static_cast<int32_t>(sizeof(float)) && stride <= kMaxStrideBytes, QZ_E_INVALID_ARGUMENT);
     Unit unit;
-    unit.points.reserve(2 * static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        unit.points.push_back(coordinate(x, xStride, i));
-        unit.points.push_back(coordinate(y, yStride, i));
-    }
+    unit.points = std::move(points);
     addUnit(std::move(unit));
 }
 

@@ -25,9 +25,8 @@ public:
 
     MathDocument();
 
-    // Strides in bytes; refuses a count below 1 or above the stroke limit,
-    // strides outside 4 bytes .. 1 MiB and null coordinates.
-    void addStroke(const float* x, int32_t xStride, const float* y, int32_t yStride, int32_t count);
+    // x, y pairs.
+    void addStroke(std::vector<float> points);
     void addCharacter(const CharacterCandidates& candidates, const std::array<float, 4>& box);
 
     const std::vector<Unit>& units() const { return units_; }

@@ -1,5 +1,6 @@
 #include "engine/kinds/math/math_nodes.h"
 
+#include "engine/core/answer_reading.h"
 #include "engine/core/engine.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ private:
             const bool selected = node.selected >= 0 && static_cast<size_t>(node.selected) < node.labels.size();
             name = defaultSymbolName(node.labels[selected ? static_cast<size_t>(node.selected) : 0]);
         }
-        std::vector<qzInkRangeF> ranges = node.ranges ? resolveRanges(*node.ranges, unitPoints_)
+        std::vector<qzInkRangeF> ranges = node.ranges ? resolvedInkRanges(*node.ranges, unitPoints_)
                                                       : std::vector<qzInkRangeF>{};
         terminalRanges_.insert(terminalRanges_.end(), ranges.begin(), ranges.end());
         return engine_.make<MathTerminal>(std::move(candidates), node.selected, std::move(name), std::move(ranges));
@@ -83,7 +84,7 @@ private:
             candidates.push_back(build(*candidate));
         std::vector<qzInkRangeF> ranges;
         if (node.ranges) {
-            ranges = resolveRanges(*node.ranges, unitPoints_);
+            ranges = resolvedInkRanges(*node.ranges, unitPoints_);
         } else {
             std::set<std::tuple<int32_t, float, float>> seen;
             for (size_t i = below; i < terminalRanges_.size(); ++i) {
@@ -116,21 +117,6 @@ private:
 };
 
 } // namespace
-
-std::vector<qzInkRangeF> resolveRanges(const std::vector<InkRangeSpec>& ranges, std::span<const int32_t> unitPoints)
-{
-    std::vector<qzInkRangeF> out;
-    out.reserve(ranges.size());
-    for (const InkRangeSpec& range : ranges) {
-        float last = range.lastPoint;
-        if (last == -1.0f) {
-            const bool known = range.stroke >= 0 && static_cast<size_t>(range.stroke) < unitPoints.size();
-            last = known ? static_cast<float>(std::max(unitPoints[static_cast<size_t>(range.stroke)] - 1, 0)) : 0.0f;
-        }
-        out.push_back({range.stroke, range.firstPoint, last});
-    }
-    return out;
-}
 
 Ref<Object> buildTree(Engine& engine, const NodeSpec& root, std::span<const int32_t> unitPoints)
 {

@@ -123,6 +123,5 @@ private:
 // point of -1 is resolved: the unit's last point, 0 for a unit the input does
 // not have.
 Ref<Object> buildTree(Engine& engine, const NodeSpec& root, std::span<const int32_t> unitPoints);
-std::vector<qzInkRangeF> resolveRanges(const std::vector<InkRangeSpec>& ranges, std::span<const int32_t> unitPoints);
 
 } // namespace qzengine

@@ -1,5 +1,6 @@
 #include "engine/kinds/math/math_recognizer.h"
 
+#include "engine/core/answer_reading.h"
 #include "engine/core/engine.h"
 #include "engine/core/resource.h"
 #include "engine/include/qz_engine_math.h"
@@ -51,8 +52,8 @@ void MathRecognizer::recognize(Engine& engine, MathDocument* document) const
     std::vector<Ref<MathCorrection>> corrections;
     if (answer != nullptr)
         for (const CorrectionSpec& correction : answer->corrections)
-            corrections.push_back(engine.make<MathCorrection>(resolveRanges(correction.scratch, unitPoints),
-                                                              resolveRanges(correction.erased, unitPoints)));
+            corrections.push_back(engine.make<MathCorrection>(resolvedInkRanges(correction.scratch, unitPoints),
+                                                              resolvedInkRanges(correction.erased, unitPoints)));
     document->setResult(std::move(root), std::move(corrections));
 }
 

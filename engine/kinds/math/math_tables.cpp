@@ -5,6 +5,7 @@
 
 #include "engine/core/call.h"
 #include "engine/core/registry.h"
+#include "engine/core/stroke_points.h"
 #include "engine/core/text.h"
 #include "engine/kinds/math/math_document.h"
 #include "engine/kinds/math/math_recognizer.h"
@@ -23,13 +24,6 @@ struct SlotName {
     char text[N];
 };
 
-template <class T>
-const T& at(const std::vector<T>& items, int32_t index)
-{
-    require(index >= 0 && static_cast<size_t>(index) < items.size(), QZ_E_INDEX_OUT_OF_BOUNDS);
-    return items[static_cast<size_t>(index)];
-}
-
 // The number of items of a list.
 template <SlotName Name, class T, auto List>
 int32_t countOf(qzEngine e, qzObject o)
@@ -45,7 +39,7 @@ qzObject objectAt(qzEngine e, qzObject o, int32_t index)
 {
     return slot<T>(
         Name.text, e, o, qzObject{},
-        [&](Engine& engine, T& object) { return engine.handOut(at((object.*List)(), index)); }, index);
+        [&](Engine& engine, T& object) { return engine.handOut(listElement((object.*List)(), index)); }, index);
 }
 
 template <SlotName Name, class T, auto List>
@@ -54,7 +48,7 @@ qzBool rangeAt(qzEngine e, qzObject o, int32_t index, qzInkRangeF* out)
     return slot<T>(
         Name.text, e, o, qzBool{0},
         [&](Engine&, T& object) {
-            const qzInkRangeF& range = at((object.*List)(), index);
+            const qzInkRangeF& range = listElement((object.*List)(), index);
             require(out != nullptr, QZ_E_INVALID_USER_BUFFER);
             *out = range;
             return qzBool{1};
@@ -99,7 +93,7 @@ qzBool documentAddStroke(qzEngine e, qzObject d, const float* x, int32_t xStride
     return slot<MathDocument>(
         "5100/1", e, d, qzBool{0},
         [&](Engine&, MathDocument& document) {
-            document.addStroke(x, xStride, y, yStride, n);
+            document.addStroke(readStridedPoints(x, xStride, y, yStride, n));
             return qzBool{1};
         },
         xStride, yStride, n);
@@ -143,7 +137,8 @@ float terminalCandidateScore(qzEngine e, qzObject t, int32_t candidate)
 {
     return slot<MathTerminal>(
         "5104/5", e, t, -1.0f,
-        [&](Engine&, MathTerminal& terminal) { return at(terminal.candidates(), candidate).score; }, candidate);
+        [&](Engine&, MathTerminal& terminal) { return listElement(terminal.candidates(), candidate).score; },
+        candidate);
 }
 
 qzBool terminalCandidateLabel(qzEngine e, qzObject t, int32_t candidate, qzObject charset, qzTextBuffer* buffer)
@@ -151,7 +146,7 @@ qzBool terminalCandidateLabel(qzEngine e, qzObject t, int32_t candidate, qzObjec
     return slot<MathTerminal>(
         "5104/4", e, t, qzBool{0},
         [&](Engine& engine, MathTerminal& terminal) {
-            answerText(buffer, at(terminal.candidates(), candidate).label, charsetOf(engine, charset));
+            answerText(buffer, listElement(terminal.candidates(), candidate).label, charsetOf(engine, charset));
             return qzBool{1};
         },
         candidate, charset);

@@ -180,7 +180,7 @@ Extent extent(const NodeSpec& node, std::unordered_map<const NodeSpec*, Extent>&
 } // namespace
 
 std::shared_ptr<NodeSpec> terminalSpec(std::vector<std::string> labels, std::vector<float> scores,
-                         std::optional<std::string> symbolName, std::optional<std::vector<InkRangeSpec>> ranges)
+                         std::optional<std::string> symbolName, std::optional<std::vector<qzInkRangeF>> ranges)
 {
     auto node = std::make_shared<NodeSpec>();
     if (scores.empty()) {

@@ -35,14 +35,6 @@ constexpr int32_t kMaxGridExtent = 1024;
 constexpr uint64_t kMaxTreeNodes = 100000;
 constexpr size_t kMaxTreeDepth = 1024;
 
-// A range of one input unit; lastPoint -1 stands for the unit's last point,
-// resolved when a run builds the tree.
-struct InkRangeSpec {
-    int32_t stroke = 0;
-    float firstPoint = 0;
-    float lastPoint = 0;
-};
-
 struct NodeSpec;
 using NodeSpecPtr = std::shared_ptr<const NodeSpec>;
 
@@ -58,8 +50,9 @@ struct NodeSpec {
     // Terminal, NonTerminal: the selected candidate, passed through as given.
     int32_t selected = 0;
     // Terminal: none is no range. NonTerminal, Cell, Line: none is every
-    // range of the terminals below.
-    std::optional<std::vector<InkRangeSpec>> ranges;
+    // range of the terminals below. A lastPoint of -1 stands for the unit's
+    // last point, resolved when a run builds the tree.
+    std::optional<std::vector<qzInkRangeF>> ranges;
 
     // Rule.
     std::string ruleName;
@@ -75,7 +68,7 @@ struct NodeSpec {
 // A terminal with the given labels (scores 0.9 * 0.8^k unless given).
 std::shared_ptr<NodeSpec> terminalSpec(std::vector<std::string> labels, std::vector<float> scores = {},
                          std::optional<std::string> symbolName = std::nullopt,
-                         std::optional<std::vector<InkRangeSpec>> ranges = std::nullopt);
+                         std::optional<std::vector<qzInkRangeF>> ranges = std::nullopt);
 std::shared_ptr<NodeSpec> ruleSpec(std::string name, std::vector<NodeSpecPtr> children);
 // A non-terminal whose one candidate is the node.
 std::shared_ptr<NodeSpec> choiceSpec(NodeSpecPtr candidate);

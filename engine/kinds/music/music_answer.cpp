@@ -1,14 +1,11 @@
 #include "engine/kinds/music/music_answer.h"
 
-#include "engine/core/error.h"
+#include "engine/core/answer_reading.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
-#include <cfloat>
 #include <initializer_list>
-#include <limits>
 #include <map>
 
 namespace qzengine::music {
@@ -17,13 +14,11 @@ namespace {
 
 using json = nlohmann::json;
 
-void schema(bool condition) { require(condition, QZ_E_INVALID_CONFIGURATION); }
-
 // The members of one JSON object, read by name. A member that nothing read
 // is refused: a misspelt member would otherwise vanish from the score.
 class Members {
 public:
-    explicit Members(const json& value) : value_(value) { schema(value.is_object()); }
+    explicit Members(const json& value) : value_(value) { answerSchema(value.is_object()); }
 
     // Null when the member is absent or null.
     const json* find(const char* name)
@@ -35,7 +30,7 @@ public:
     void finish() const
     {
         for (const auto& member : value_.items())
-            schema(std::find(read_.begin(), read_.end(), member.key()) != read_.end());
+            answerSchema(std::find(read_.begin(), read_.end(), member.key()) != read_.end());
     }
 
 private:
@@ -43,55 +38,17 @@ private:
     std::vector<std::string> read_;
 };
 
-int32_t integer(const json& value)
-{
-    schema(value.is_number_integer());
-    if (value.is_number_unsigned()) {
-        schema(value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()));
-        return static_cast<int32_t>(value.get<uint64_t>());
-    }
-    const int64_t number = value.get<int64_t>();
-    schema(number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max());
-    return static_cast<int32_t>(number);
-}
-
-float number(const json& value)
-{
-    schema(value.is_number());
-    const double number = value.get<double>();
-    schema(std::isfinite(number) && std::fabs(number) <= FLT_MAX);
-    return static_cast<float>(number);
-}
-
 int32_t integerOr(Members& members, const char* name)
 {
     const json* value = members.find(name);
-    return value ? integer(*value) : 0;
+    return value ? answerInteger(*value) : 0;
 }
 
 template <size_t N>
 std::array<int32_t, N> record(Members& members, const char* name)
 {
-    std::array<int32_t, N> out{};
-    if (const json* value = members.find(name)) {
-        schema(value->is_array() && value->size() == N);
-        for (size_t i = 0; i < N; ++i)
-            out[i] = integer((*value)[i]);
-    }
-    return out;
-}
-
-Ranges ranges(const json* value)
-{
-    Ranges out;
-    if (value == nullptr)
-        return out;
-    schema(value->is_array());
-    for (const json& range : *value) {
-        schema(range.is_array() && range.size() == 3);
-        out.push_back({integer(range[0]), number(range[1]), number(range[2])});
-    }
-    return out;
+    const json* value = members.find(name);
+    return value ? answerIntegers<N>(*value) : std::array<int32_t, N>{};
 }
 
 // The objects that notes share by id: ties, slurs, tuplets.
@@ -112,11 +69,11 @@ public:
         if (const json* score = members.find("score"))
             out.score = this->score(*score);
         if (const json* corrections = members.find("corrections")) {
-            schema(corrections->is_array());
+            answerSchema(corrections->is_array());
             for (const json& correction : *corrections) {
                 made();
                 Members m(correction);
-                out.corrections.push_back({ranges(m.find("scratch")), ranges(m.find("erased"))});
+                out.corrections.push_back({answerInkRanges(m.find("scratch")), answerInkRanges(m.find("erased"))});
                 m.finish();
             }
         }
@@ -129,7 +86,7 @@ private:
     void made(size_t count = 1)
     {
         objects_ += count;
-        schema(objects_ <= kMaxAnswerObjects);
+        answerSchema(objects_ <= kMaxAnswerObjects);
     }
 
     TextSpec text(const json& value)
@@ -141,12 +98,12 @@ private:
         } else {
             Members members(value);
             const json* text = members.find("text");
-            schema(text != nullptr && text->is_string());
+            answerSchema(text != nullptr && text->is_string());
             out.text = text->get<std::string>();
-            out.ranges = ranges(members.find("ranges"));
+            out.ranges = answerInkRanges(members.find("ranges"));
             members.finish();
         }
-        schema(out.text.size() <= kMaxMusicTextBytes);
+        answerSchema(out.text.size() <= kMaxMusicTextBytes);
         return out;
     }
 
@@ -162,7 +119,7 @@ private:
         if (value.is_number_integer()) {
             made();
             ValueSpec out{type};
-            out.values[0] = integer(value);
+            out.values[0] = answerInteger(value);
             return out;
         }
         Members members(value);
@@ -178,7 +135,7 @@ private:
         size_t i = 0;
         for (const char* name : names)
             out.values[i++] = integerOr(members, name);
-        out.ranges = ranges(members.find("ranges"));
+        out.ranges = answerInkRanges(members.find("ranges"));
         return out;
     }
 
@@ -196,7 +153,7 @@ private:
         const json* value = members.find(name);
         if (value == nullptr)
             return out;
-        schema(value->is_array());
+        answerSchema(value->is_array());
         for (const json& item : *value)
             out.push_back(values(item, type, names));
         return out;
@@ -213,8 +170,8 @@ private:
         const json* value = members.find("ledgers");
         if (value == nullptr || !value->is_number())
             return list(members, "ledgers", QZ_T_MUSIC_LEDGER_LINE, {});
-        const int32_t count = integer(*value);
-        schema(count >= 0);
+        const int32_t count = answerInteger(*value);
+        answerSchema(count >= 0);
         made(static_cast<size_t>(count));
         return std::vector<ValueSpec>(static_cast<size_t>(count), ValueSpec{QZ_T_MUSIC_LEDGER_LINE});
     }
@@ -231,10 +188,10 @@ private:
         } else {
             members.emplace(value);
             const json* name = members->find("id");
-            schema(name != nullptr && name->is_string());
+            answerSchema(name != nullptr && name->is_string());
             id = name->get<std::string>();
         }
-        schema(!id.empty());
+        answerSchema(!id.empty());
         auto found = shared.ids.find(id);
         if (found == shared.ids.end()) {
             made();
@@ -245,11 +202,11 @@ private:
         const auto index = static_cast<size_t>(found->second);
         if (members) {
             if (described) {
-                schema(!shared.defined[index]);
+                answerSchema(!shared.defined[index]);
                 shared.defined[index] = true;
                 ValueSpec& spec = (*shared.specs)[index];
                 spec.values[0] = integerOr(*members, "placement");
-                spec.ranges = ranges(members->find("ranges"));
+                spec.ranges = answerInkRanges(members->find("ranges"));
                 if (shared.type == QZ_T_MUSIC_TUPLET) {
                     spec.items = list(*members, "brackets", QZ_T_MUSIC_TUPLET_BRACKET, {"type"});
                     spec.texts[0] = optionalText(*members, "number");
@@ -272,7 +229,7 @@ private:
         const json* value = members.find(name);
         if (value == nullptr)
             return out;
-        schema(value->is_array());
+        answerSchema(value->is_array());
         for (const json& item : *value)
             out.push_back(reference(item, shared));
         return out;
@@ -290,9 +247,10 @@ private:
             out.noteType = integerOr(members, "type");
             out.timeModification = record<4>(members, "timeModification");
             if (const json* duration = members.find("duration"))
-                out.duration = integer(*duration);
+                out.duration = answerInteger(*duration);
             // A count of dots, 0 for none, or a dots object.
-            if (const json* dots = members.find("dots"); dots != nullptr && !(dots->is_number() && integer(*dots) == 0))
+            const json* dots = members.find("dots");
+            if (dots != nullptr && !(dots->is_number() && answerInteger(*dots) == 0))
                 out.dots = values(*dots, QZ_T_MUSIC_DOTS, {"count"});
         }
         if (note) {
@@ -306,9 +264,9 @@ private:
         if (type != QZ_T_MUSIC_REST) {
             out.stem = optionalValues(members, "stem", QZ_T_MUSIC_STEM, {"type"});
             if (const json* beams = members.find("beams")) {
-                schema(beams->is_array());
+                answerSchema(beams->is_array());
                 for (const json& beam : *beams)
-                    out.beams.push_back(integer(beam));
+                    out.beams.push_back(answerInteger(beam));
             }
             out.beamBegin = optionalValues(members, "beamBegin", QZ_T_MUSIC_BEAM, {"placement", "left", "right"});
             out.beamEnd = optionalValues(members, "beamEnd", QZ_T_MUSIC_BEAM, {"placement", "left", "right"});
@@ -317,7 +275,7 @@ private:
         if (chord) {
             out.arpeggiate = optionalValues(members, "arpeggiate", QZ_T_MUSIC_ARPEGGIATE, {"kind"});
             if (const json* notes = members.find("notes")) {
-                schema(notes->is_array());
+                answerSchema(notes->is_array());
                 for (const json& member : *notes)
                     out.notes.push_back(event(member, QZ_T_MUSIC_NOTE));
             }
@@ -327,14 +285,14 @@ private:
         out.decorations = decorations(members);
         out.tupletStart = optionalReference(members, "tupletStart", tuplets_);
         out.tupletStop = optionalReference(members, "tupletStop", tuplets_);
-        out.ranges = ranges(members.find("ranges"));
+        out.ranges = answerInkRanges(members.find("ranges"));
         members.finish();
         return out;
     }
 
     ElementSpec element(const json& value)
     {
-        schema(value.is_object() && value.size() == 1);
+        answerSchema(value.is_object() && value.size() == 1);
         const std::string& kind = value.begin().key();
         const json& body = value.begin().value();
         if (kind == "note")
@@ -358,7 +316,7 @@ private:
             out.texts[0] = optionalText(members, "beats");
             out.texts[1] = optionalText(members, "beatType");
         } else {
-            schema(false);
+            answerSchema(false);
         }
         members.finish();
         return out;
@@ -373,13 +331,13 @@ private:
         tuplets_.specs = &out.tuplets;
         Members members(value);
         if (const json* parts = members.find("parts")) {
-            schema(parts->is_array());
+            answerSchema(parts->is_array());
             for (const json& part : *parts) {
                 made();
                 Members partMembers(part);
                 PartSpec spec;
                 if (const json* elements = partMembers.find("elements")) {
-                    schema(elements->is_array());
+                    answerSchema(elements->is_array());
                     for (const json& element : *elements)
                         spec.elements.push_back(this->element(element));
                 }

@@ -2,11 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/resource.h"
+#include "engine/core/stroke_geometry.h"
 #include "engine/kinds/music/music_answer.h"
 #include "engine/kinds/music/music_default.h"
 #include "engine/kinds/music/music_view.h"
-
-#include <algorithm>
 
 namespace qzengine::music {
 
@@ -14,14 +13,10 @@ namespace {
 
 Box boxOf(const std::vector<float>& points)
 {
-    float minX = points[0], maxX = points[0], minY = points[1], maxY = points[1];
-    for (size_t i = 2; i + 1 < points.size(); i += 2) {
-        minX = std::min(minX, points[i]);
-        maxX = std::max(maxX, points[i]);
-        minY = std::min(minY, points[i + 1]);
-        maxY = std::max(maxY, points[i + 1]);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    const StrokeBox box = strokeBox(points);
+    // Sides measured in float, as the typed elements give theirs.
+    const auto minX = static_cast<float>(box.minX), minY = static_cast<float>(box.minY);
+    return {minX, minY, static_cast<float>(box.maxX) - minX, static_cast<float>(box.maxY) - minY};
 }
 
 size_t elementCount(const ScoreSpec& score)

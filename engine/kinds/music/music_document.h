@@ -15,7 +15,6 @@ namespace qzengine::music {
 // elements, than these (INPUT_LIMIT_EXCEEDED).
 constexpr size_t kMaxInkItems = 100000;
 constexpr size_t kMaxTypedElements = 100000;
-constexpr size_t kMaxStrokePoints = 1000000;
 // All strokes together; the run's view counts its points in 32 bits.
 constexpr size_t kMaxInkPoints = 10000000;
 

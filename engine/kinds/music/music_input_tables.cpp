@@ -2,10 +2,10 @@
 #include "engine/kinds/music/music_tables.h"
 
 #include "engine/core/call.h"
+#include "engine/core/stroke_points.h"
 #include "engine/kinds/music/music_document.h"
 
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -14,8 +14,6 @@ namespace qzengine::music {
 namespace {
 
 constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
-// Strides beyond this are no array of points.
-constexpr int32_t kMaxStride = 1024 * 1024;
 
 // The accepted values of an integer argument, both ends included.
 struct Domain {
@@ -25,7 +23,7 @@ struct Domain {
 void requireFinite(std::initializer_list<float> values)
 {
     for (float value : values)
-        require(std::isfinite(value), QZ_E_INVALID_ARGUMENT);
+        finite(value);
 }
 
 qzBool addTyped(const char* name, qzEngine e, qzObject doc, TypedElement element, std::initializer_list<Domain> domains,
@@ -73,20 +71,7 @@ qzBool addStroke(qzEngine e, qzObject doc, const float* x, int32_t xStride, cons
     return slot<MusicDocument>(
         "9050/2", e, doc, qzBool{0},
         [&](Engine&, MusicDocument& document) {
-            require(count >= 1, QZ_E_INVALID_ARGUMENT);
-            require(static_cast<size_t>(count) <= kMaxStrokePoints, QZ_E_INPUT_LIMIT_EXCEEDED);
-            require(x != nullptr && y != nullptr, QZ_E_INVALID_ARGUMENT);
-            require(xStride >= 4 && xStride <= kMaxStride && yStride >= 4 && yStride <= kMaxStride,
-                    QZ_E_INVALID_ARGUMENT);
-            std::vector<float> points(2 * static_cast<size_t>(count));
-            const auto* xBytes = reinterpret_cast<const unsigned char*>(x);
-            const auto* yBytes = reinterpret_cast<const unsigned char*>(y);
-            for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-                std::memcpy(&points[2 * i], xBytes + i * static_cast<size_t>(xStride), sizeof(float));
-                std::memcpy(&points[2 * i + 1], yBytes + i * static_cast<size_t>(yStride), sizeof(float));
-                requireFinite({points[2 * i], points[2 * i + 1]});
-            }
-            document.addStroke(std::move(points));
+            document.addStroke(readStridedPoints(x, xStride, y, yStride, count));
             return qzBool{1};
         },
         xStride, yStride, count);

@@ -1,5 +1,6 @@
 #include "engine/kinds/music/music_objects.h"
 
+#include "engine/core/answer_reading.h"
 #include "engine/core/engine.h"
 
 #include <cmath>
@@ -14,15 +15,6 @@ constexpr int32_t kLastNoteType = 6;
 // More dots than this change no duration a float can tell apart.
 constexpr int32_t kMaxCountedDots = 64;
 
-Ranges resolved(const Ranges& ranges, StrokeLengths lengths)
-{
-    Ranges out;
-    out.reserve(ranges.size());
-    for (const qzInkRangeF& range : ranges)
-        out.push_back(resolveRange(range, lengths));
-    return out;
-}
-
 class Builder {
 public:
     Builder(Engine& engine, StrokeLengths lengths) : engine_(engine), lengths_(lengths) {}
@@ -31,12 +23,12 @@ public:
     {
         if (!spec)
             return nullptr;
-        return engine_.make<MusicText>(spec->text, resolved(spec->ranges, lengths_));
+        return engine_.make<MusicText>(spec->text, resolvedInkRanges(spec->ranges, lengths_));
     }
 
     Ref<MusicValues> values(const ValueSpec& spec)
     {
-        Ref<MusicValues> made = engine_.make<MusicValues>(spec.type, resolved(spec.ranges, lengths_));
+        Ref<MusicValues> made = engine_.make<MusicValues>(spec.type, resolvedInkRanges(spec.ranges, lengths_));
         made->values = spec.values;
         for (const ValueSpec& item : spec.items)
             made->items.push_back(values(item));
@@ -57,7 +49,7 @@ public:
 
     Ref<MusicEvent> event(const EventSpec& spec)
     {
-        Ref<MusicEvent> made = engine_.make<MusicEvent>(spec.type, resolved(spec.ranges, lengths_));
+        Ref<MusicEvent> made = engine_.make<MusicEvent>(spec.type, resolvedInkRanges(spec.ranges, lengths_));
         MusicEvent& e = *made;
         e.noteType = spec.noteType;
         e.pitch = spec.pitch;
@@ -142,17 +134,6 @@ int32_t MusicEvent::durationIn(int32_t divisions) const
     return static_cast<int32_t>(rounded);
 }
 
-qzInkRangeF resolveRange(const qzInkRangeF& range, StrokeLengths lengths)
-{
-    qzInkRangeF out = range;
-    if (range.lastPoint == -1.0f) {
-        const bool known = range.stroke >= 0 && static_cast<size_t>(range.stroke) < lengths.size();
-        const int32_t points = known ? lengths[static_cast<size_t>(range.stroke)] : 0;
-        out.lastPoint = static_cast<float>(std::max(points - 1, 0));
-    }
-    return out;
-}
-
 Ref<MusicScore> buildScore(Engine& engine, const ScoreSpec& spec, StrokeLengths lengths)
 {
     return Builder(engine, lengths).score(spec);
@@ -163,7 +144,8 @@ std::vector<Ref<MusicCorrection>> buildCorrections(Engine& engine, const std::ve
 {
     std::vector<Ref<MusicCorrection>> out;
     for (const CorrectionSpec& spec : specs)
-        out.push_back(engine.make<MusicCorrection>(resolved(spec.scratch, lengths), resolved(spec.erased, lengths)));
+        out.push_back(engine.make<MusicCorrection>(resolvedInkRanges(spec.scratch, lengths),
+                                                   resolvedInkRanges(spec.erased, lengths)));
     return out;
 }
 

@@ -82,12 +82,9 @@ public:
     const Ranges scratch, erased;
 };
 
-// The point count of each stroke of a run's ink, in the numbering ranges use.
+// The point count of each stroke of a run's ink, in the numbering ranges use:
+// a range's last point of -1 is made its stroke's (resolvedInkRanges).
 using StrokeLengths = std::span<const int32_t>;
-
-// A range as the run reports it: a last point of -1 becomes the stroke's
-// last point, or 0 for a stroke the ink does not have.
-qzInkRangeF resolveRange(const qzInkRangeF& range, StrokeLengths lengths);
 
 Ref<MusicScore> buildScore(Engine& engine, const ScoreSpec& spec, StrokeLengths lengths);
 std::vector<Ref<MusicCorrection>> buildCorrections(Engine& engine, const std::vector<CorrectionSpec>& specs,

@@ -63,13 +63,6 @@ R memberSlot(qzEngine e, qzObject o, R failure, Body&& body, const Args&... args
         args...);
 }
 
-template <class List>
-const auto& elementOf(const List& list, int32_t index)
-{
-    require(index >= 0 && static_cast<size_t>(index) < list.size(), QZ_E_INDEX_OUT_OF_BOUNDS);
-    return list[static_cast<size_t>(index)];
-}
-
 template <unsigned If, unsigned Slot, qzTypeId Type, auto Member>
 int32_t number(qzEngine e, qzObject o)
 {
@@ -112,7 +105,7 @@ template <unsigned If, unsigned Slot, qzTypeId Type, auto Member>
 qzObject at(qzEngine e, qzObject o, int32_t index)
 {
     return memberSlot<If, Slot, Type, Member>(
-        e, o, qzObject{}, [&](Engine& engine, const auto& list) { return engine.handOut(elementOf(list, index)); },
+        e, o, qzObject{}, [&](Engine& engine, const auto& list) { return engine.handOut(listElement(list, index)); },
         index);
 }
 
@@ -121,7 +114,7 @@ template <unsigned If, unsigned Slot, qzTypeId Type, auto Member>
 int32_t numberAt(qzEngine e, qzObject o, int32_t index)
 {
     return memberSlot<If, Slot, Type, Member>(
-        e, o, int32_t{-1}, [&](Engine&, const auto& list) { return elementOf(list, index); }, index);
+        e, o, int32_t{-1}, [&](Engine&, const auto& list) { return listElement(list, index); }, index);
 }
 
 template <unsigned If, unsigned Slot, qzTypeId Type, auto Member>
@@ -130,7 +123,7 @@ qzBool rangeAt(qzEngine e, qzObject o, int32_t index, qzInkRangeF* out)
     return memberSlot<If, Slot, Type, Member>(
         e, o, qzBool{0},
         [&](Engine&, const Ranges& ranges) {
-            const qzInkRangeF& range = elementOf(ranges, index);
+            const qzInkRangeF& range = listElement(ranges, index);
             require(out != nullptr, QZ_E_INVALID_USER_BUFFER);
             *out = range;
             return qzBool{1};

@@ -1,15 +1,11 @@
 #include "engine/kinds/shape/shape_answer.h"
 
+#include "engine/core/answer_reading.h"
 #include "engine/core/error.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <initializer_list>
-#include <limits>
-#include <string_view>
 
 namespace qzengine {
 
@@ -17,65 +13,16 @@ namespace {
 
 using json = nlohmann::json;
 
-void schema(bool condition)
-{
-    require(condition, QZ_E_INVALID_CONFIGURATION);
-}
-
-void onlyMembers(const json& object, std::initializer_list<std::string_view> allowed)
-{
-    schema(object.is_object());
-    for (const auto& member : object.items())
-        schema(std::find(allowed.begin(), allowed.end(), member.key()) != allowed.end());
-}
-
-float number(const json& value)
-{
-    schema(value.is_number());
-    const double v = value.get<double>();
-    // Up to half a step above the largest float a value still rounds to it.
-    constexpr double kRoundsToFloat = 0x1.ffffffp127;
-    schema(std::isfinite(v) && std::fabs(v) < kRoundsToFloat);
-    return static_cast<float>(
-        std::clamp(v, double{-std::numeric_limits<float>::max()}, double{std::numeric_limits<float>::max()}));
-}
-
-int32_t integer(const json& value, int64_t least = std::numeric_limits<int32_t>::min())
-{
-    schema(value.is_number_integer());
-    if (value.is_number_unsigned()) {
-        schema(value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()));
-        return static_cast<int32_t>(value.get<uint64_t>());
-    }
-    const int64_t v = value.get<int64_t>();
-    schema(v >= least && v <= std::numeric_limits<int32_t>::max());
-    return static_cast<int32_t>(v);
-}
-
-template <size_t N>
-std::array<float, N> numbers(const json& value)
-{
-    schema(value.is_array() && value.size() == N);
-    std::array<float, N> out{};
-    for (size_t i = 0; i < N; ++i)
-        out[i] = number(value[i]);
-    return out;
-}
-
+// At least one range.
 std::vector<qzInkRangeF> ranges(const json& value)
 {
-    schema(value.is_array() && !value.empty());
-    std::vector<qzInkRangeF> out;
-    for (const json& range : value) {
-        schema(range.is_array() && range.size() == 3);
-        out.push_back({integer(range[0]), number(range[1]), number(range[2])});
-    }
-    return out;
+    answerSchema(value.is_array() && !value.empty());
+    return answerInkRanges(value);
 }
 
 ShapePrimitive parsePrimitive(const json& value)
 {
-    schema(value.is_object());
+    answerSchema(value.is_object());
     static constexpr struct {
         const char* member;
         qzTypeId type;
@@ -91,24 +38,24 @@ ShapePrimitive parsePrimitive(const json& value)
         if (geometry == value.end())
             continue;
         if (kind.decorated)
-            onlyMembers(value, {kind.member, "decorations", "angles"});
+            answerMembers(value, {kind.member, "decorations", "angles"});
         else
-            onlyMembers(value, {kind.member});
+            answerMembers(value, {kind.member});
         ShapePrimitive primitive;
         primitive.type = kind.type;
         const bool line = kind.type == QZ_T_SHAPE_LINE || kind.type == QZ_T_SHAPE_DECORATED_LINE;
         if (line) {
-            const auto ends = numbers<4>(*geometry);
+            const auto ends = answerFloats<4>(*geometry);
             std::copy(ends.begin(), ends.end(), primitive.values.begin());
         } else {
-            primitive.values = numbers<7>(*geometry);
+            primitive.values = answerFloats<7>(*geometry);
         }
         if (const auto decorations = value.find("decorations"); decorations != value.end()) {
-            schema(decorations->is_array() && decorations->size() == 2);
-            primitive.decorations = {integer((*decorations)[0]), integer((*decorations)[1])};
+            answerSchema(decorations->is_array() && decorations->size() == 2);
+            primitive.decorations = {answerInteger((*decorations)[0]), answerInteger((*decorations)[1])};
         }
         if (const auto angles = value.find("angles"); angles != value.end())
-            primitive.angles = numbers<2>(*angles);
+            primitive.angles = answerFloats<2>(*angles);
         return primitive;
     }
     fail(QZ_E_INVALID_CONFIGURATION);
@@ -116,39 +63,39 @@ ShapePrimitive parsePrimitive(const json& value)
 
 ShapeCandidate parseCandidate(const json& value, bool firstRecognized)
 {
-    schema(value.is_object());
+    answerSchema(value.is_object());
     const auto type = value.find("type");
-    schema(type != value.end());
+    answerSchema(type != value.end());
     ShapeCandidate candidate;
-    candidate.type = static_cast<qzTypeId>(integer(*type, 0));
+    candidate.type = static_cast<qzTypeId>(answerInteger(*type, 0));
     switch (candidate.type) {
     case QZ_T_SHAPE_RECOGNIZED: {
-        onlyMembers(value, {"type", "label", "score", "nscore", "primitives"});
+        answerMembers(value, {"type", "label", "score", "nscore", "primitives"});
         if (const auto label = value.find("label"); label != value.end()) {
-            schema(label->is_string());
+            answerSchema(label->is_string());
             candidate.label = label->get<std::string>();
         }
         const auto score = value.find("score");
-        candidate.score = score != value.end() ? number(*score) : firstRecognized ? 0.9f : 0.5f;
+        candidate.score = score != value.end() ? answerFloat(*score) : firstRecognized ? 0.9f : 0.5f;
         const auto nscore = value.find("nscore");
-        candidate.normalizedScore = nscore != value.end() ? number(*nscore) : candidate.score;
+        candidate.normalizedScore = nscore != value.end() ? answerFloat(*nscore) : candidate.score;
         if (const auto primitives = value.find("primitives"); primitives != value.end()) {
-            schema(primitives->is_array());
+            answerSchema(primitives->is_array());
             for (const json& primitive : *primitives)
                 candidate.primitives.push_back(parsePrimitive(primitive));
         }
         break;
     }
     case QZ_T_SHAPE_SCRATCH_OUT: {
-        onlyMembers(value, {"type", "erased"});
+        answerMembers(value, {"type", "erased"});
         const auto erased = value.find("erased");
-        schema(erased != value.end());
+        answerSchema(erased != value.end());
         candidate.erased = ranges(*erased);
         break;
     }
     case QZ_T_SHAPE_ERASED:
     case QZ_T_SHAPE_REJECT:
-        onlyMembers(value, {"type"});
+        answerMembers(value, {"type"});
         break;
     default:
         fail(QZ_E_INVALID_CONFIGURATION);
@@ -160,15 +107,15 @@ ShapeCandidate parseCandidate(const json& value, bool firstRecognized)
 
 ShapeSegment parseShapeSegment(const json& value)
 {
-    onlyMembers(value, {"ranges", "selected", "candidates"});
+    answerMembers(value, {"ranges", "selected", "candidates"});
     ShapeSegment segment;
     const auto inkRanges = value.find("ranges");
-    schema(inkRanges != value.end());
+    answerSchema(inkRanges != value.end());
     segment.ranges = ranges(*inkRanges);
     if (const auto selected = value.find("selected"); selected != value.end())
-        segment.selected = integer(*selected, 0);
+        segment.selected = answerInteger(*selected, 0);
     const auto candidates = value.find("candidates");
-    schema(candidates != value.end() && candidates->is_array() && !candidates->empty());
+    answerSchema(candidates != value.end() && candidates->is_array() && !candidates->empty());
     bool firstRecognized = true;
     for (const json& candidate : *candidates) {
         segment.candidates.push_back(parseCandidate(candidate, firstRecognized));
@@ -179,9 +126,9 @@ ShapeSegment parseShapeSegment(const json& value)
 
 std::shared_ptr<const Answer> parseShapeAnswer(const json& value)
 {
-    onlyMembers(value, {"kind", "segments"});
+    answerMembers(value, {"kind", "segments"});
     const auto segments = value.find("segments");
-    schema(segments != value.end() && segments->is_array());
+    answerSchema(segments != value.end() && segments->is_array());
     auto answer = std::make_shared<ShapeAnswer>();
     for (const json& segment : *segments)
         answer->segments.push_back(parseShapeSegment(segment));

@@ -25,18 +25,18 @@ Ref<Object> ShapeDocument::create(Engine& engine)
     return engine.make<ShapeDocument>();
 }
 
-void ShapeDocument::addStroke(ShapeStroke stroke)
+void ShapeDocument::addStroke(std::vector<float> stroke)
 {
     require(strokes_.size() < kMaxShapeStrokes, QZ_E_INPUT_LIMIT_EXCEEDED);
     strokes_.push_back(std::move(stroke));
 }
 
-std::vector<size_t> ShapeDocument::pointCounts() const
+std::vector<int32_t> ShapeDocument::pointCounts() const
 {
-    std::vector<size_t> counts;
+    std::vector<int32_t> counts;
     counts.reserve(strokes_.size());
-    for (const ShapeStroke& stroke : strokes_)
-        counts.push_back(stroke.size());
+    for (const std::vector<float>& stroke : strokes_)
+        counts.push_back(static_cast<int32_t>(stroke.size() / 2));
     return counts;
 }
 
@@ -102,7 +102,7 @@ void ShapeRecognizer::process(ShapeDocument& document)
     checkKnowledge();
     ShapeDocument::Segments segments;
     if (const ShapeAnswer* scripted = answer()) {
-        const std::vector<size_t> counts = document.pointCounts();
+        const std::vector<int32_t> counts = document.pointCounts();
         for (ShapeSegment segment : scripted->segments) {
             resolveLastPoints(segment, counts);
             segments.push_back(std::make_shared<const ShapeSegment>(std::move(segment)));

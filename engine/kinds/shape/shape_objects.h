@@ -15,8 +15,7 @@
 
 namespace qzengine {
 
-// No stroke holds more points, and no document more strokes.
-constexpr size_t kMaxShapeStrokePoints = 1000000;
+// No document holds more strokes.
 constexpr size_t kMaxShapeStrokes = 100000;
 
 class ShapeDocument : public Object {
@@ -26,9 +25,10 @@ public:
     ShapeDocument() : Object(QZ_T_SHAPE_DOCUMENT) {}
     static Ref<Object> create(Engine& engine);
 
-    void addStroke(ShapeStroke stroke);
-    const std::vector<ShapeStroke>& strokes() const { return strokes_; }
-    std::vector<size_t> pointCounts() const;
+    // x, y pairs.
+    void addStroke(std::vector<float> stroke);
+    const std::vector<std::vector<float>>& strokes() const { return strokes_; }
+    std::vector<int32_t> pointCounts() const;
 
     const Segments& segments() const { return segments_; }
     // Whether the segments come from the engine's own rules (the beautifier
@@ -37,7 +37,7 @@ public:
     void setSegments(Segments segments, bool ruleMade);
 
 private:
-    std::vector<ShapeStroke> strokes_;
+    std::vector<std::vector<float>> strokes_;
     Segments segments_;
     bool ruleMade_ = false;
 };

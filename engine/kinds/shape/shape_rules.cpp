@@ -10,12 +10,12 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-float lastPoint(const ShapeStroke& stroke)
+float lastPoint(StrokePoints stroke)
 {
     return stroke.empty() ? 0.0f : static_cast<float>(stroke.size() - 1);
 }
 
-ShapePrimitive line(ShapePoint from, ShapePoint to)
+ShapePrimitive line(InkPoint from, InkPoint to)
 {
     ShapePrimitive primitive;
     primitive.type = QZ_T_SHAPE_LINE;
@@ -23,14 +23,14 @@ ShapePrimitive line(ShapePoint from, ShapePoint to)
     return primitive;
 }
 
-float direction(ShapePoint from, ShapePoint to)
+float direction(InkPoint from, InkPoint to)
 {
     return static_cast<float>(std::atan2(double{to.y} - from.y, double{to.x} - from.x));
 }
 
 // The tip of an arrow drawn as a shaft and a stroke turning back at its end:
 // the point furthest along the shaft. None when the end does not turn back.
-std::optional<ShapePoint> arrowTip(const ShapeStroke& stroke, double length)
+std::optional<InkPoint> arrowTip(StrokePoints stroke, double length)
 {
     if (stroke.size() < 3 || length <= 0)
         return std::nullopt;
@@ -46,7 +46,7 @@ std::optional<ShapePoint> arrowTip(const ShapeStroke& stroke, double length)
             break;
         }
     }
-    const ShapePoint first = stroke.front();
+    const InkPoint first = stroke.front();
     const double shaftX = double{stroke[shaftEnd].x} - first.x;
     const double shaftY = double{stroke[shaftEnd].y} - first.y;
     const double shaft = std::hypot(shaftX, shaftY);
@@ -65,32 +65,36 @@ std::optional<ShapePoint> arrowTip(const ShapeStroke& stroke, double length)
     }
     if (!turnsBack)
         return std::nullopt;
-    const auto reach = [&](ShapePoint p) {
+    const auto reach = [&](InkPoint p) {
         return (double{p.x} - first.x) * shaftX + (double{p.y} - first.y) * shaftY;
     };
-    return *std::max_element(stroke.begin(), stroke.end(),
-                             [&](ShapePoint a, ShapePoint b) { return reach(a) < reach(b); });
+    // The first of the furthest.
+    InkPoint tip = first;
+    for (size_t i = 1; i < stroke.size(); ++i)
+        if (reach(tip) < reach(stroke[i]))
+            tip = stroke[i];
+    return tip;
 }
 
 // The point furthest from the line through the stroke's ends (from its first
 // point when they meet); the first of equals.
-ShapePoint corner(const ShapeStroke& stroke)
+InkPoint corner(StrokePoints stroke)
 {
-    const ShapePoint a = stroke.front();
-    const ShapePoint b = stroke.back();
+    const InkPoint a = stroke.front();
+    const InkPoint b = stroke.back();
     const double dx = double{b.x} - a.x;
     const double dy = double{b.y} - a.y;
     const double chord = std::hypot(dx, dy);
-    const auto distance = [&](ShapePoint p) {
+    const auto distance = [&](InkPoint p) {
         const double px = double{p.x} - a.x;
         const double py = double{p.y} - a.y;
         return chord > 0 ? std::fabs(dx * py - dy * px) / chord : std::hypot(px, py);
     };
-    ShapePoint best = a;
+    InkPoint best = a;
     double bestDistance = -1;
-    for (ShapePoint p : stroke)
-        if (const double d = distance(p); d > bestDistance) {
-            best = p;
+    for (size_t i = 0; i < stroke.size(); ++i)
+        if (const double d = distance(stroke[i]); d > bestDistance) {
+            best = stroke[i];
             bestDistance = d;
         }
     return best;
@@ -103,12 +107,12 @@ bool ShapeRules::produces(std::string_view label) const
     return std::find(disabledModels.begin(), disabledModels.end(), label) == disabledModels.end();
 }
 
-StrokeRecognition::StrokeRecognition(std::span<const ShapeStroke> strokes, ShapeRules rules)
+StrokeRecognition::StrokeRecognition(std::span<const std::vector<float>> strokes, ShapeRules rules)
     : strokes_(strokes), rules_(std::move(rules))
 {
     boxes_.reserve(strokes.size());
-    for (const ShapeStroke& stroke : strokes)
-        boxes_.push_back(StrokeGeometry(stroke).box());
+    for (const std::vector<float>& stroke : strokes)
+        boxes_.push_back(strokeBox(stroke));
 }
 
 std::vector<qzInkRangeF> StrokeRecognition::overlapped(size_t index) const
@@ -121,7 +125,7 @@ std::vector<qzInkRangeF> StrokeRecognition::overlapped(size_t index) const
     return erased;
 }
 
-ShapeCandidate StrokeRecognition::shape(const ShapeStroke& stroke, const StrokeGeometry& geometry) const
+ShapeCandidate StrokeRecognition::shape(StrokePoints stroke, const StrokeGeometry& geometry) const
 {
     ShapeCandidate candidate;
     candidate.type = QZ_T_SHAPE_RECOGNIZED;
@@ -147,7 +151,7 @@ ShapeCandidate StrokeRecognition::shape(const ShapeStroke& stroke, const StrokeG
         }
     }
     if (geometry.straight()) {
-        const std::optional<ShapePoint> tip = arrowTip(stroke, geometry.length());
+        const std::optional<InkPoint> tip = arrowTip(stroke, geometry.length());
         if (tip && rules_.produces("arrow")) {
             ShapePrimitive arrow = line(stroke.front(), *tip);
             arrow.type = QZ_T_SHAPE_DECORATED_LINE;
@@ -164,7 +168,7 @@ ShapeCandidate StrokeRecognition::shape(const ShapeStroke& stroke, const StrokeG
             return candidate;
         }
     }
-    const ShapePoint p = corner(stroke);
+    const InkPoint p = corner(stroke);
     candidate.label = "polyline";
     candidate.primitives = {line(stroke.front(), p), line(p, stroke.back())};
     return candidate;
@@ -172,7 +176,7 @@ ShapeCandidate StrokeRecognition::shape(const ShapeStroke& stroke, const StrokeG
 
 ShapeSegment StrokeRecognition::segment(size_t index) const
 {
-    const ShapeStroke& stroke = strokes_[index];
+    const StrokePoints stroke(strokes_[index]);
     const StrokeGeometry geometry(stroke);
     ShapeSegment segment;
     segment.ranges.push_back({static_cast<int32_t>(index), 0.0f, lastPoint(stroke)});

@@ -18,8 +18,8 @@
 // The shape scores 0.9; the segment selects its first candidate.
 #pragma once
 
+#include "engine/core/stroke_geometry.h"
 #include "engine/kinds/shape/shape_segment.h"
-#include "engine/kinds/shape/stroke_geometry.h"
 
 #include <optional>
 #include <span>
@@ -46,14 +46,14 @@ struct ShapeRules {
 // with the strokes before it counting for scratch-outs.
 class StrokeRecognition {
 public:
-    StrokeRecognition(std::span<const ShapeStroke> strokes, ShapeRules rules);
+    StrokeRecognition(std::span<const std::vector<float>> strokes, ShapeRules rules);
     ShapeSegment segment(size_t index) const;
 
 private:
     std::vector<qzInkRangeF> overlapped(size_t index) const;
-    ShapeCandidate shape(const ShapeStroke& stroke, const StrokeGeometry& geometry) const;
+    ShapeCandidate shape(StrokePoints stroke, const StrokeGeometry& geometry) const;
 
-    std::span<const ShapeStroke> strokes_;
+    std::span<const std::vector<float>> strokes_;
     ShapeRules rules_;
     std::vector<StrokeBox> boxes_;
 };

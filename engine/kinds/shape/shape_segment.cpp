@@ -1,29 +1,15 @@
 #include "engine/kinds/shape/shape_segment.h"
 
+#include "engine/core/answer_reading.h"
 #include "engine/core/engine.h"
 
 namespace qzengine {
 
-namespace {
-
-void resolve(qzInkRangeF& range, std::span<const size_t> pointCounts)
+void resolveLastPoints(ShapeSegment& segment, std::span<const int32_t> pointCounts)
 {
-    if (range.lastPoint != -1.0f)
-        return;
-    const bool known = range.stroke >= 0 && static_cast<size_t>(range.stroke) < pointCounts.size();
-    const size_t count = known ? pointCounts[static_cast<size_t>(range.stroke)] : 0;
-    range.lastPoint = count > 0 ? static_cast<float>(count - 1) : 0.0f;
-}
-
-} // namespace
-
-void resolveLastPoints(ShapeSegment& segment, std::span<const size_t> pointCounts)
-{
-    for (qzInkRangeF& range : segment.ranges)
-        resolve(range, pointCounts);
+    segment.ranges = resolvedInkRanges(std::move(segment.ranges), pointCounts);
     for (ShapeCandidate& candidate : segment.candidates)
-        for (qzInkRangeF& range : candidate.erased)
-            resolve(range, pointCounts);
+        candidate.erased = resolvedInkRanges(std::move(candidate.erased), pointCounts);
 }
 
 Ref<Object> makeShapeSegment(Engine& engine, std::shared_ptr<const ShapeSegment> segment)

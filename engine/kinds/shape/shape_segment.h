@@ -52,7 +52,7 @@ struct ShapeSegment {
 
 // A range's last point of -1 stands for the last point of its stroke: 0 for a
 // stroke the input does not have. pointCounts[s] is stroke s's point count.
-void resolveLastPoints(ShapeSegment& segment, std::span<const size_t> pointCounts);
+void resolveLastPoints(ShapeSegment& segment, std::span<const int32_t> pointCounts);
 
 // The object of a segment, with one reference for whoever holds it.
 Ref<Object> makeShapeSegment(Engine& engine, std::shared_ptr<const ShapeSegment> segment);

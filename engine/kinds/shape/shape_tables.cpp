@@ -3,37 +3,21 @@
 #include "engine/kinds/shape/shape_tables.h"
 
 #include "engine/core/call.h"
+#include "engine/core/stroke_points.h"
 #include "engine/core/text.h"
 #include "engine/kinds/shape/shape_objects.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace qzengine {
 
 namespace {
 
-constexpr int32_t kMaxStride = 1024 * 1024;
-
 int32_t countOf(size_t size)
 {
     return static_cast<int32_t>(std::min<size_t>(size, INT32_MAX));
-}
-
-template <class Item>
-const Item& itemAt(const std::vector<Item>& items, int32_t index)
-{
-    require(index >= 0 && static_cast<size_t>(index) < items.size(), QZ_E_INDEX_OUT_OF_BOUNDS);
-    return items[static_cast<size_t>(index)];
-}
-
-template <class Out>
-Out& outOf(Out* out)
-{
-    require(out != nullptr, QZ_E_INVALID_USER_BUFFER);
-    return *out;
 }
 
 // Objects of one class that stand for several types answer only their own
@@ -81,7 +65,7 @@ qzObject modelAt(qzEngine e, qzObject rec, int32_t index)
 {
     return slot<ShapeRecognizer>(
         "4102/1", e, rec, qzObject{},
-        [&](Engine&, ShapeRecognizer& recognizer) { return itemAt(recognizer.models(), index)->token(); }, index);
+        [&](Engine&, ShapeRecognizer& recognizer) { return listElement(recognizer.models(), index)->token(); }, index);
 }
 
 float modelSensitivity(qzEngine e, qzObject rec, qzObject model)
@@ -113,23 +97,7 @@ qzBool addStroke(qzEngine e, qzObject doc, const float* x, int32_t xStride, cons
     return slot<ShapeDocument>(
         "4103/1", e, doc, qzBool{0},
         [&](Engine&, ShapeDocument& document) {
-            require(x != nullptr && y != nullptr && count >= 1, QZ_E_INVALID_ARGUMENT);
-            require(xStride >= 4 && xStride <= kMaxStride && yStride >= 4 && yStride <= kMaxStride,
-                    QZ_E_INVALID_ARGUMENT);
-            require(static_cast<size_t>(count) <= kMaxShapeStrokePoints, QZ_E_INPUT_LIMIT_EXCEEDED);
-            const auto at = [](const float* base, int32_t stride, int32_t i) {
-                float v;
-                std::memcpy(&v, reinterpret_cast<const char*>(base) + static_cast<ptrdiff_t>(i) * stride, sizeof v);
-                return v;
-            };
-            ShapeStroke stroke(static_cast<size_t>(count));
-            for (int32_t i = 0; i < count; ++i) {
-                stroke[static_cast<size_t>(i)] = {at(x, xStride, i), at(y, yStride, i)};
-                require(std::isfinite(stroke[static_cast<size_t>(i)].x) &&
-                            std::isfinite(stroke[static_cast<size_t>(i)].y),
-                        QZ_E_INVALID_ARGUMENT);
-            }
-            document.addStroke(std::move(stroke));
+            document.addStroke(readStridedPoints(x, xStride, y, yStride, count));
             return qzBool{1};
         },
         xStride, yStride, count);
@@ -146,7 +114,7 @@ qzObject segmentAt(qzEngine e, qzObject doc, int32_t index)
     return slot<ShapeDocument>(
         "4103/6", e, doc, qzObject{},
         [&](Engine& engine, ShapeDocument& document) {
-            return engine.handOut(makeShapeSegment(engine, itemAt(document.segments(), index)));
+            return engine.handOut(makeShapeSegment(engine, listElement(document.segments(), index)));
         },
         index);
 }
@@ -162,7 +130,7 @@ qzBool linePoints(qzEngine e, qzObject o, float out[4])
 {
     return slot<ShapePrimitiveObject>("4104/0", e, o, qzBool{0}, [&](Engine&, ShapePrimitiveObject& object) {
         const ShapePrimitive& line = primitiveOf(object, QZ_T_SHAPE_LINE);
-        std::copy_n(line.values.begin(), 4, &outOf(out));
+        std::copy_n(line.values.begin(), 4, &outputOf(out));
         return qzBool{1};
     });
 }
@@ -172,7 +140,7 @@ qzBool decoratedLine(qzEngine e, qzObject o, qzDecoratedLine* out)
     return slot<ShapePrimitiveObject>("4105/0", e, o, qzBool{0}, [&](Engine&, ShapePrimitiveObject& object) {
         const ShapePrimitive& line = primitiveOf(object, QZ_T_SHAPE_DECORATED_LINE);
         const auto& v = line.values;
-        outOf(out) = {v[0], v[1], v[2], v[3], line.decorations[0], line.decorations[1]};
+        outputOf(out) = {v[0], v[1], v[2], v[3], line.decorations[0], line.decorations[1]};
         return qzBool{1};
     });
 }
@@ -181,7 +149,7 @@ qzBool decoratedLine(qzEngine e, qzObject o, qzDecoratedLine* out)
 qzBool tangentAngle(const char* name, qzEngine e, qzObject o, qzTypeId type, size_t end, float* out)
 {
     return slot<ShapePrimitiveObject>(name, e, o, qzBool{0}, [&](Engine&, ShapePrimitiveObject& object) {
-        outOf(out) = primitiveOf(object, type).angles[end];
+        outputOf(out) = primitiveOf(object, type).angles[end];
         return qzBool{1};
     });
 }
@@ -205,7 +173,7 @@ qzArc arcOf(const ShapePrimitive& p)
 qzBool arc(qzEngine e, qzObject o, qzArc* out)
 {
     return slot<ShapePrimitiveObject>("4106/0", e, o, qzBool{0}, [&](Engine&, ShapePrimitiveObject& object) {
-        outOf(out) = arcOf(primitiveOf(object, QZ_T_SHAPE_ARC));
+        outputOf(out) = arcOf(primitiveOf(object, QZ_T_SHAPE_ARC));
         return qzBool{1};
     });
 }
@@ -214,7 +182,7 @@ qzBool decoratedArc(qzEngine e, qzObject o, qzDecoratedArc* out)
 {
     return slot<ShapePrimitiveObject>("4107/0", e, o, qzBool{0}, [&](Engine&, ShapePrimitiveObject& object) {
         const ShapePrimitive& p = primitiveOf(object, QZ_T_SHAPE_DECORATED_ARC);
-        outOf(out) = {arcOf(p), p.decorations[0], p.decorations[1]};
+        outputOf(out) = {arcOf(p), p.decorations[0], p.decorations[1]};
         return qzBool{1};
     });
 }
@@ -243,7 +211,7 @@ qzBool inkRangeAt(qzEngine e, qzObject s, int32_t index, qzInkRangeF* out)
     return slot<ShapeSegmentObject>(
         "4108/1", e, s, qzBool{0},
         [&](Engine&, ShapeSegmentObject& segment) {
-            outOf(out) = itemAt(segment.segment()->ranges, index);
+            outputOf(out) = listElement(segment.segment()->ranges, index);
             return qzBool{1};
         },
         index);
@@ -263,7 +231,7 @@ qzObject candidateAt(qzEngine e, qzObject s, int32_t index)
         [&](Engine& engine, ShapeSegmentObject& segment) {
             const auto& whole = segment.segment();
             // Shares the segment's value, which keeps it alive.
-            std::shared_ptr<const ShapeCandidate> candidate(whole, &itemAt(whole->candidates, index));
+            std::shared_ptr<const ShapeCandidate> candidate(whole, &listElement(whole->candidates, index));
             return engine.handOut(engine.make<ShapeCandidateObject>(std::move(candidate)));
         },
         index);
@@ -319,7 +287,7 @@ qzObject primitiveAt(qzEngine e, qzObject c, int32_t index)
         "4109/4", e, c, qzObject{},
         [&](Engine& engine, ShapeCandidateObject& object) {
             const auto& candidate = recognized(object);
-            std::shared_ptr<const ShapePrimitive> primitive(candidate, &itemAt(candidate->primitives, index));
+            std::shared_ptr<const ShapePrimitive> primitive(candidate, &listElement(candidate->primitives, index));
             return engine.handOut(engine.make<ShapePrimitiveObject>(std::move(primitive)));
         },
         index);
@@ -344,7 +312,7 @@ qzBool erasedRangeAt(qzEngine e, qzObject c, int32_t index, qzInkRangeF* out)
     return slot<ShapeCandidateObject>(
         "4110/1", e, c, qzBool{0},
         [&](Engine&, ShapeCandidateObject& object) {
-            outOf(out) = itemAt(erasedOf(object), index);
+            outputOf(out) = listElement(erasedOf(object), index);
             return qzBool{1};
         },
         index);

@@ -4,7 +4,6 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace qzengine {
 
@@ -157,12 +156,6 @@ void StringCandidates::add(std::string label, float probability)
             QZ_E_INPUT_LIMIT_EXCEEDED);
     bytes_ += label.size();
     candidates_.push_back({std::move(label), probability});
-}
-
-float finite(float value)
-{
-    require(std::isfinite(value), QZ_E_INVALID_ARGUMENT);
-    return value;
 }
 
 } // namespace qzengine

@@ -7,6 +7,7 @@
 
 #include "engine/include/qz_engine_text.h"
 #include "engine/core/object.h"
+#include "engine/core/stroke_points.h"
 
 #include <array>
 #include <memory>
@@ -24,7 +25,6 @@ class Registry;
 constexpr size_t kMaxInputRows = 32767;
 constexpr size_t kMaxRowItems = 32767;
 constexpr size_t kMaxInputItems = 100000;
-constexpr size_t kMaxStrokePoints = 1000000;
 constexpr size_t kMaxInputPoints = 10000000;
 constexpr size_t kMaxInputTextBytes = 256 * 1024;
 
@@ -142,9 +142,6 @@ private:
     std::vector<Alternative> candidates_;
     size_t bytes_ = 0;
 };
-
-// A float argument that must be a finite number (INVALID_ARGUMENT).
-float finite(float value);
 
 void registerTextInput(Registry& registry);
 

@@ -6,33 +6,13 @@
 #include "engine/core/call.h"
 #include "engine/core/character_candidates.h"
 #include "engine/core/registry.h"
+#include "engine/core/stroke_points.h"
 #include "engine/core/text.h"
 
-#include <cstring>
 
 namespace qzengine {
 
 namespace {
-
-constexpr int32_t kMaxStride = 1024 * 1024;
-
-// x and y read through their strides, as x, y pairs.
-std::vector<float> stridedPoints(const float* x, int32_t xStride, const float* y, int32_t yStride, int32_t count)
-{
-    require(x != nullptr && y != nullptr && count >= 1, QZ_E_INVALID_ARGUMENT);
-    require(xStride >= 4 && xStride <= kMaxStride && yStride >= 4 && yStride <= kMaxStride, QZ_E_INVALID_ARGUMENT);
-    require(static_cast<size_t>(count) <= kMaxStrokePoints, QZ_E_INPUT_LIMIT_EXCEEDED);
-    std::vector<float> points(2 * static_cast<size_t>(count));
-    const auto* xBytes = reinterpret_cast<const unsigned char*>(x);
-    const auto* yBytes = reinterpret_cast<const unsigned char*>(y);
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-        std::memcpy(&points[2 * i], xBytes + i * static_cast<size_t>(xStride), sizeof(float));
-        std::memcpy(&points[2 * i + 1], yBytes + i * static_cast<size_t>(yStride), sizeof(float));
-        finite(points[2 * i]);
-        finite(points[2 * i + 1]);
-    }
-    return points;
-}
 
 // --- 154, 159 ---
 
@@ -155,7 +135,8 @@ qzBool addStroke(qzEngine e, qzObject input, const float* x, int32_t xStride, co
         "160/13", e, input, qzBool{0},
         [&](Engine&, TextInput& target) {
             target.addItem(
-                {.kind = QZ_ITEM_POINTS, .points = stridedPoints(x, xStride, y, yStride, count), .strokeId = strokeId});
+                {.kind = QZ_ITEM_POINTS, .points = readStridedPoints(x, xStride, y, yStride, count),
+                 .strokeId = strokeId});
             return qzBool{1};
         },
         xStride, yStride, count, strokeId);

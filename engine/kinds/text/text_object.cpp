@@ -59,26 +59,25 @@ TextSettings TextObject::settings() const
     return s;
 }
 
-TextRecognition TextObject::recognize(const SharedLayout& layout, bool taps) const
+TextReader TextObject::reader() const
 {
-    const Tagger* tagger = nullptr;
+    TextReader reader;
     for (const Ref<Object>& held : attached_)
-        if (!tagger)
-            tagger = dynamic_cast<const Tagger*>(held.get());
+        if (!reader.tagger_)
+            reader.tagger_ = dynamic_cast<const Tagger*>(held.get());
 
     std::vector<KnownWord> resourceWords, lexiconWords, modelWords;
-    const TapReader* keys = nullptr;
     bool knowledge = false;
     for (const Ref<Object>& held : attached_) {
         if (const auto* resource = dynamic_cast<const Resource*>(held.get())) {
             knowledge = true;
-            if (const auto code = resource->runError())
-                fail(*code);
+            if (const auto code = resource->runError()) {
+                reader.failure_ = *code;
+                return reader;
+            }
             if (const auto* answer = dynamic_cast<const TextAnswer*>(resource->answer())) {
-                TextRecognition scripted = resolveTextAnswer(*answer, *layout);
-                if (scripted.tags == nullptr && tagger != nullptr)
-                    scripted.tags = textTags(*layout, *tagger);
-                return scripted;
+                reader.answer_ = answer;
+                return reader;
             }
             const std::string source = resource->name().empty() ? "default" : resource->name();
             for (const std::string& word : resource->words())
@@ -91,16 +90,37 @@ TextRecognition TextObject::recognize(const SharedLayout& layout, bool taps) con
             knowledge = true;
             for (const std::string& word : model->words())
                 modelWords.push_back({word, userModelSource(*model)});
-        } else if (const auto* reader = dynamic_cast<const TapReader*>(held.get())) {
+        } else if (const auto* keys = dynamic_cast<const TapReader*>(held.get())) {
             knowledge = true;
-            keys = keys ? keys : reader;
+            reader.keys_ = reader.keys_ ? reader.keys_ : keys;
         }
     }
-    require(knowledge, QZ_E_MISSING_ALPHABET_KNOWLEDGE);
+    if (!knowledge) {
+        reader.failure_ = QZ_E_MISSING_ALPHABET_KNOWLEDGE;
+        return reader;
+    }
     resourceWords.insert(resourceWords.end(), lexiconWords.begin(), lexiconWords.end());
     resourceWords.insert(resourceWords.end(), modelWords.begin(), modelWords.end());
-    return recognizeText(layout, std::make_shared<TextKnowledge>(std::move(resourceWords), settings()), taps, keys,
-                         tagger);
+    reader.knowledge_ = std::make_shared<const TextKnowledge>(std::move(resourceWords), settings());
+    return reader;
+}
+
+TextRecognition TextObject::recognize(const SharedLayout& layout, bool taps) const
+{
+    return reader().recognize(layout, taps);
+}
+
+TextRecognition TextReader::recognize(const SharedLayout& layout, bool taps) const
+{
+    if (failure_)
+        fail(*failure_);
+    if (answer_ != nullptr) {
+        TextRecognition scripted = resolveTextAnswer(*answer_, *layout);
+        if (scripted.tags == nullptr && tagger_ != nullptr)
+            scripted.tags = textTags(*layout, *tagger_);
+        return scripted;
+    }
+    return recognizeText(layout, knowledge_, taps, keys_, tagger_);
 }
 
 void TextObject::run(Engine& engine)

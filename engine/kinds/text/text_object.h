@@ -8,10 +8,30 @@
 #include "engine/core/common_interfaces.h"
 #include "engine/kinds/text/text_recognition.h"
 
+#include <memory>
+#include <optional>
+
 namespace qzengine {
 
 class Registry;
 class TextInput;
+
+// What a text object reads layouts with, taken from its attachments once, so
+// that reading many layouts (the analyzer's lines) does not gather and index
+// the words again for each. It refers to the attached objects: it must not
+// outlive the text object or a change of its attachments.
+class TextReader {
+public:
+    TextRecognition recognize(const SharedLayout& layout, bool taps) const;
+
+private:
+    friend class TextObject;
+    std::optional<qzErrorCode> failure_;
+    const TextAnswer* answer_ = nullptr;
+    std::shared_ptr<const TextKnowledge> knowledge_;
+    const TapReader* keys_ = nullptr;
+    const Tagger* tagger_ = nullptr;
+};
 
 class TextObject : public Object, public AttachmentOwner, public InputBinding, public Runnable {
 public:
@@ -28,6 +48,8 @@ public:
     // Fails with MISSING_ALPHABET_KNOWLEDGE when nothing that teaches words
     // or keys is attached. taps: the layout's strokes are key taps.
     TextRecognition recognize(const SharedLayout& layout, bool taps) const;
+    // What recognize() reads with, for reading several layouts.
+    TextReader reader() const;
     TextSettings settings() const;
 
 protected:

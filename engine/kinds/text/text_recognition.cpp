@@ -1,5 +1,6 @@
 #include "engine/kinds/text/text_recognition.h"
 
+#include "engine/core/stroke_geometry.h"
 #include "engine/kinds/text/stroke_words.h"
 #include "engine/kinds/text/text_knowledge.h"
 #include "engine/kinds/text/word_text.h"
@@ -485,8 +486,9 @@ std::shared_ptr<const TagList> textTags(const LayoutData& layout, const Tagger& 
                 const LayoutItem& item = layout.rows[r].items[i];
                 if (item.kind != QZ_ITEM_POINTS)
                     continue;
-                const Stroke stroke{static_cast<long>(r), static_cast<long>(i), strokeBox(item.points)};
-                if (isZigZag(item.points)) {
+                const StrokeGeometry geometry(item.points);
+                const Stroke stroke{static_cast<long>(r), static_cast<long>(i), geometry.box()};
+                if (geometry.zigZag()) {
                     bool over = false;
                     for (const Stroke& other : earlier) {
                         if (comparisons == 0)
@@ -518,6 +520,7 @@ TextKnowledge::TextKnowledge(std::vector<KnownWord> words, TextSettings settings
         codePoints_.push_back(text);
         words_.push_back(std::move(word));
     }
+    labeller_.emplace(texts_);
 }
 
 std::u32string TextKnowledge::key(std::u32string_view word) const
@@ -542,8 +545,7 @@ TextRecognition recognizeText(SharedLayout layout, std::shared_ptr<const TextKno
                               const TapReader* keys, const Tagger* tagger)
 {
     const TextSettings& settings = knowledge->settings();
-    const StrokeWordLabeller labeller(knowledge->texts());
-    WordReader reader(*layout, taps, keys, labeller);
+    WordReader reader(*layout, taps, keys, knowledge->labeller());
     Lexicalizer lexicalizer(*knowledge);
 
     auto words = std::make_shared<Words>(reader.read({}));

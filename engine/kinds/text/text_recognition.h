@@ -9,10 +9,12 @@
 // rows and strokes.
 #pragma once
 
+#include "engine/kinds/text/stroke_words.h"
 #include "engine/kinds/text/text_answer.h"
 #include "engine/kinds/text/text_input.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,10 +50,16 @@ struct KnownWord {
 class TextKnowledge {
 public:
     TextKnowledge(std::vector<KnownWord> words, TextSettings settings);
+    // The labeller refers to the list it holds.
+    TextKnowledge(const TextKnowledge&) = delete;
+    TextKnowledge& operator=(const TextKnowledge&) = delete;
+
     const std::vector<KnownWord>& words() const { return words_; }
     const std::vector<std::string>& texts() const { return texts_; }
     const std::vector<std::u32string>& codePoints() const { return codePoints_; }
     const TextSettings& settings() const { return settings_; }
+    // Labels stroke words from the list.
+    const StrokeWordLabeller& labeller() const { return *labeller_; }
     // The listed word the word matches, or null.
     const KnownWord* find(std::u32string_view word) const;
 
@@ -63,6 +71,7 @@ private:
     std::vector<std::u32string> codePoints_;
     TextSettings settings_;
     std::unordered_map<std::u32string, size_t> index_;
+    std::optional<StrokeWordLabeller> labeller_;
 };
 
 // What a tap on a keyboard gives: the candidates of the key at the point

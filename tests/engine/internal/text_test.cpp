@@ -2,24 +2,16 @@
 // protocol every text- and range-answering slot of the kinds goes through.
 #include "engine/core/error.h"
 #include "engine/core/text.h"
+#include "tests/engine/internal/engine_failure.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 using namespace qzengine;
+using qztest::failure;
 
 namespace {
-
-std::optional<qzErrorCode> failure(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EngineError& error) {
-        return error.code();
-    }
-    return std::nullopt;
-}
 
 TEST(ReadText, AcceptsCountedAndZeroTerminatedUtf8Only)
 {

@@ -1,8 +1,9 @@
-// Reading the members of a scripted answer: each JSON object is read by the
-// names its form allows, and anything else in it is refused, as is every
-// value of the wrong kind or out of range (INVALID_CONFIGURATION), so that a
-// misspelt member never vanishes from an answer unseen. The analyzer and the
-// ink search answers are read with these.
+// Reading the scripted answers of resource files, for every kind: each JSON
+// object is read by the names its form allows, and anything else in it is
+// refused, as is every value of the wrong kind or out of range
+// (INVALID_CONFIGURATION), so that a misspelt member never vanishes from an
+// answer unseen. And "the last point" (-1) of an answer's ink ranges, made
+// the input's at a run.
 #pragma once
 
 #include "engine/include/qz_engine.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,9 @@ namespace qzengine {
 
 // INVALID_CONFIGURATION unless the condition holds.
 void answerSchema(bool condition);
+
+// The value must be an object holding no member but the allowed ones.
+void answerMembers(const nlohmann::json& value, std::initializer_list<std::string_view> allowed);
 
 // The object's member, null when it is absent or null; the object must hold
 // no member but the allowed ones.
@@ -35,7 +40,8 @@ private:
 
 int32_t answerInteger(const nlohmann::json& value, int64_t least = std::numeric_limits<int32_t>::min(),
                       int64_t most = std::numeric_limits<int32_t>::max());
-// A finite number that a float holds.
+// A finite number that rounds to a float (up to half a step beyond the
+// largest float, which it then is).
 float answerFloat(const nlohmann::json& value);
 // An array, of exactly `size` values unless size is SIZE_MAX.
 const nlohmann::json& answerArray(const nlohmann::json& value, size_t size = SIZE_MAX);
@@ -61,9 +67,15 @@ std::array<int32_t, N> answerIntegers(const nlohmann::json& value)
 }
 
 // [[stroke, firstPoint, lastPoint], ...]; none for a null value.
+std::vector<qzInkRangeF> answerInkRanges(const nlohmann::json& value);
 std::vector<qzInkRangeF> answerInkRanges(const nlohmann::json* value);
 // [[firstUnit, firstStroke, firstPoint, lastUnit, lastStroke, lastPoint], ...],
 // 16-bit numbers; none for a null value.
 std::vector<qzInputRange> answerInputRanges(const nlohmann::json* value);
+
+// The ranges with each lastPoint of -1 made the last point of their stroke,
+// given the point count of each of the input's strokes: 0 for a stroke
+// without points or one the input does not have.
+std::vector<qzInkRangeF> resolvedInkRanges(std::vector<qzInkRangeF> ranges, std::span<const int32_t> pointCounts);
 
 } // namespace qzengine

@@ -1,18 +1,17 @@
-// Measures of one stroke that the default recognitions decide by: its box,
-// path length and chord, and whether it is straight, closed or a zig-zag.
-// Computed in double from the float points the caller sent.
+// The measures of a stroke that the engine's own recognitions decide by, one
+// rule for every kind: its box, path length and chord, whether it is
+// straight, closed or a zig-zag, and the word break that groups strokes by
+// their boxes. Computed in double from the float points.
 #pragma once
+
+#include "engine/core/stroke_points.h"
 
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace qzengine {
-
-struct ShapePoint {
-    float x, y;
-};
-using ShapeStroke = std::vector<ShapePoint>;
 
 struct StrokeBox {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -26,10 +25,13 @@ struct StrokeBox {
     }
 };
 
+// All zero for a stroke without points.
+StrokeBox strokeBox(StrokePoints points);
+
 // An empty stroke measures all zero and is neither straight, closed nor a zig-zag.
 class StrokeGeometry {
 public:
-    explicit StrokeGeometry(std::span<const ShapePoint> points);
+    explicit StrokeGeometry(StrokePoints points);
 
     const StrokeBox& box() const { return box_; }
     // The sum of the segments' lengths.
@@ -49,10 +51,16 @@ public:
     bool zigZag() const;
 
 private:
-    std::span<const ShapePoint> points_;
+    StrokePoints points_;
     StrokeBox box_;
     double length_ = 0;
     double chord_ = 0;
 };
+
+// Consecutive strokes grouped into words: a stroke starts a new word when it
+// begins further right than the word's end by 0.6 of the median stroke
+// height (at least 1), or left of the word's start (a new line). Answers
+// [first, last] stroke indexes of each word, in order.
+std::vector<std::pair<size_t, size_t>> strokeWords(std::span<const StrokeBox> boxes);
 
 } // namespace qzengine
