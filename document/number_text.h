@@ -17,8 +17,9 @@ namespace quillane {
 // 1.23457e+06).
 std::wstring formatNumber(float value);
 
-// "%f": fixed notation with six digits after the point (120.500000).
-std::wstring formatFixed(double value);
+// "%.<decimals>f": fixed notation with that many digits after the point
+// (120.500000 with the default six).
+std::wstring formatFixed(double value, int decimals = 6);
 
 // A wide input stream over text that parses numbers the classic way.
 std::wistringstream numberInput(const std::wstring& text);
