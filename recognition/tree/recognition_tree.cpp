@@ -88,8 +88,13 @@ RecognitionTree::~RecognitionTree()
 void RecognitionTree::clear()
 {
     DeleteAllItems();
-    SetFont(wxFont(getTreeFontSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
-                   getTreeFontName(), wxFONTENCODING_DEFAULT));
+    // The toolkit refuses a font of no points: such a setting keeps the
+    // normal size.
+    int size = getTreeFontSize();
+    if (size < 1)
+        size = wxNORMAL_FONT->GetPointSize();
+    SetFont(wxFont(size, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, getTreeFontName(),
+                   wxFONTENCODING_DEFAULT));
     AddRoot(std::wstring(kRootItemText));
     matches_.clear();
     currentMatch_ = 0;
@@ -286,7 +291,7 @@ bool RecognitionTree::findCandidate(const std::wstring& text, bool matchCase, bo
     }
     lastMatchCase_ = matchCase;
     lastWholeText_ = wholeText;
-    UnselectAll();
+    Unselect();
     if (currentMatch_ >= matches_.size())
         return false;
     const wxTreeItemId match = matches_[currentMatch_];
