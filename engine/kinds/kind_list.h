@@ -3,3 +3,7 @@
 //     void registerKind_name(qzengine::Registry&)
 // that engine/kinds/name/ defines. Included by engine/core/registry.cpp only.
 QZ_ENGINE_KIND(trakson)
+QZ_ENGINE_KIND(shape)
+QZ_ENGINE_KIND(music)
+QZ_ENGINE_KIND(text)
+QZ_ENGINE_KIND(keyboard)

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qzengine {
+
+class Registry;
+
+void registerShapeTables(Registry& registry);
+
+} // namespace qzengine
