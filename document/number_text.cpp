@@ -1,6 +1,5 @@
 #include "document/number_text.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cwctype>
@@ -15,13 +14,11 @@ std::wstring formatNumber(float value)
     return std::wstring(buffer, result.ptr);
 }
 
-std::wstring formatFixed(double value, int decimals)
+std::wstring formatFixed(double value, int digits)
 {
-    // Large enough for the 309 integer digits of the largest double and the
-    // decimals asked for.
-    decimals = std::clamp(decimals, 0, 20);
+    // Large enough for the 309 integer digits of the largest double.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
     return std::wstring(buffer, result.ptr);
 }
 
