@@ -1,5 +1,6 @@
 #include "document/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cwctype>
@@ -14,11 +15,13 @@ std::wstring formatNumber(float value)
     return std::wstring(buffer, result.ptr);
 }
 
-std::wstring formatFixed(double value, int digits)
+std::wstring formatFixed(double value, int decimals)
 {
-    // Large enough for the 309 integer digits of the largest double.
+    // Large enough for the 309 integer digits of the largest double and at
+    // most 17 decimals, all a double holds.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(decimals, 0, 17));
     return std::wstring(buffer, result.ptr);
 }
 

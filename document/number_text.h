@@ -17,9 +17,9 @@ namespace quillane {
 // 1.23457e+06).
 std::wstring formatNumber(float value);
 
-// "%f": fixed notation with six digits after the point (120.500000), or with
-// the given number of digits ("%.2f" for 2).
-std::wstring formatFixed(double value, int digits = 6);
+// "%.*f": fixed notation with that many digits after the point, six by
+// default (120.500000).
+std::wstring formatFixed(double value, int decimals = 6);
 
 // A wide input stream over text that parses numbers the classic way.
 std::wistringstream numberInput(const std::wstring& text);

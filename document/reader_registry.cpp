@@ -6,6 +6,7 @@
 #include "document/path_extension.h"
 #include "document/pnt_reader.h"
 #include "document/quillane_format.h"
+#include "document/trak_format.h"
 #include "document/unp_format.h"
 
 namespace quillane {
@@ -60,8 +61,7 @@ ReaderRegistry createReaderRegistry()
     registry.add(std::make_unique<EliReader>());
     registry.add(std::make_unique<DppmlReader>());
     registry.add(std::make_unique<AntReader>());
-    // The Trakson reader comes with the recognition engine.
-    // registry.add(std::make_unique<TrakReader>());
+    registry.add(std::make_unique<TrakReader>());
     return registry;
 }
 

@@ -4,6 +4,7 @@
 #include "document/path_extension.h"
 #include "document/quillane_format.h"
 #include "document/stroke_list_writer.h"
+#include "document/trak_format.h"
 #include "document/unp_format.h"
 
 namespace quillane {
@@ -80,8 +81,7 @@ WriterRegistry createWriterRegistry()
     registry.add(std::make_unique<UnpWriter>());
     registry.add(std::make_unique<NotesWriter>());
     registry.add(std::make_unique<Notes3Writer>());
-    // The Trakson writer comes with the recognition engine.
-    // registry.add(std::make_unique<TrakWriter>());
+    registry.add(std::make_unique<TrakWriter>());
     return registry;
 }
 

@@ -26,6 +26,14 @@ struct EngineApi {
 
 const EngineApi& engineApi();
 
+// The engine's function table of an interface, typed as the header's struct
+// of that interface; null when the engine has none.
+template <class Table>
+const Table* engineInterface(qzEngine engine, qzInterfaceId id)
+{
+    return static_cast<const Table*>(engineApi().qzGetInterface(engine, id));
+}
+
 // Loads the library at a UTF-8 path (relative paths are taken against the
 // current directory; null names the default library file in the application
 // directory) and fills the table. False, with the reason in the log, when the

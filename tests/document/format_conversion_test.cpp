@@ -9,6 +9,7 @@
 #include "inkformats/stf_encoder.h"
 #include "io_support.h"
 #include "notes_fixture.h"
+#include "recognition/engine_support.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,16 @@ std::vector<Source> sources()
                               + qztest::stfBlock({stfStroke({{70, 80}, {90, 100}})})},
         {"dnt", "in.dnt", qztest::dntFile({}, qztest::dntRecord(0xA1, 10, 20) + qztest::dntRecord(0xA1, 30, 40)
                                                   + qztest::dntRecord(0xE0, 0, 0) + qztest::dntRecord(0xA1, 50, 60))},
+        {"anoto svg", "in.svg", "<?xml version=\"1.0\"?><svg width=\"595\" height=\"842\">"
+                                "<Anoto:Activate PageAddress=\"1.2.3.4\"/><path id=\"stroke1\" d=\"M 10 20 L 30 40\"/>"
+                                "<path id=\"stroke2\" d=\"M 50 60\"/></svg>"},
+        {"dppml", "in.xml", "<?xml version=\"1.0\"?><dppML version=\"1\"><page><ink:trace>10 20 0 ,20,20,10</ink:trace>"
+                            "<ink:trace>50 60 0</ink:trace></page><page><ink:trace>70 80 0</ink:trace></page></dppML>"},
+        {"irex", "in.irx", "<notes><screen><dpi>160</dpi></screen><pages><page><width>1000</width><height>1200</height>"
+                           "<strokes><stroke>10 20 0 30 40 0</stroke><stroke>50 60 0</stroke></strokes></page></pages>"
+                           "</notes>"},
+        {"trakson", "in.trak", R"({"format": "trakson", "version": 1, "channels": [{"name": "X"}, {"name": "Y"}],)"
+                               R"( "strokes": [{"X": [10.5, 30], "Y": [20.25, 40]}, {"X": [50], "Y": [60]}]})"},
     };
 }
 
@@ -132,6 +143,8 @@ std::vector<Target> targets()
         // reads them back with a stroke scale of 1/10 in 16.16 fixed point.
         {"notes2", [](const Document& d) { return truncated(pagesOf(d)); }, [](double v) { return 1e-4 * std::abs(v); }},
         {"notes", [](const Document& d) { return truncated(pagesOf(d)); }, [](double v) { return 1e-4 * std::abs(v); }},
+        // Floats as they are, all on one page.
+        {"trak", [](const Document& d) { return stacked(d, false); }, [](double) { return 0.0; }},
     };
 }
 
@@ -187,6 +200,7 @@ std::string compare(const Pages& got, const Pages& want, const std::function<dou
 
 TEST(FormatConversion, EveryReadableFormatToEveryWritableFormat)
 {
+    const qztest::ConfiguredEngine engine;
     const ReaderRegistry readers = createReaderRegistry();
     const WriterRegistry writers = createWriterRegistry();
     ASSERT_EQ(writers.extensions().size(), targets().size());  // a new writer joins the table
@@ -211,6 +225,7 @@ TEST(FormatConversion, EveryReadableFormatToEveryWritableFormat)
 // save says so rather than wrapping the values.
 TEST(FormatConversion, CoordinatesAFormatCannotHoldFailTheSave)
 {
+    const qztest::ConfiguredEngine engine;
     qztest::TempFolder folder;
     Document document;
     ASSERT_TRUE(createReaderRegistry().read(
@@ -225,7 +240,7 @@ TEST(FormatConversion, CoordinatesAFormatCannotHoldFailTheSave)
                   L"The coordinate 40000 cannot be stored in this format.")
             << extension;
     }
-    for (const char* extension : {"qnf", "ink", "unp"}) {
+    for (const char* extension : {"qnf", "ink", "unp", "trak"}) {
         const std::filesystem::path out = folder.path() / ("out."s + extension);
         EXPECT_TRUE(writers.save(document, widePath(out))) << extension;
         EXPECT_TRUE(writers.writerFor(widePath(out))->problem().empty()) << extension;

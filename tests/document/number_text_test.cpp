@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace quillane;
@@ -27,6 +28,32 @@ TEST(NumberText, FormatsLikeADefaultStream)
     }
     quillane::testing::GlobalCommaLocale comma;
     EXPECT_EQ(formatNumber(1234.5f), L"1234.5");
+}
+
+// As "%.*f" formats in the "C" locale: rounded to the nearest, the largest
+// double in full.
+TEST(NumberText, FixedNotationLikePrintf)
+{
+    struct Case {
+        double v;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {120.5, 6, "120.500000"}, {2.5, 2, "2.50"}, {12.25, 2, "12.25"}, {-0.004, 2, "-0.00"},
+        {1.115, 2, "1.11"}, {static_cast<float>(1.115), 2, "1.12"}, {7, 0, "7"},
+        {std::numeric_limits<double>::max(), 17, nullptr},
+    };
+    quillane::testing::GlobalCommaLocale comma;
+    for (const Case& c : cases) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.*f", c.decimals, c.v);
+        if (c.text)
+            EXPECT_STREQ(expected, c.text);
+        const std::string e(expected);
+        EXPECT_EQ(formatFixed(c.v, c.decimals), std::wstring(e.begin(), e.end())) << expected;
+    }
+    EXPECT_EQ(formatFixed(0.5), L"0.500000");
 }
 
 TEST(NumberText, NumberInputIsClassic)

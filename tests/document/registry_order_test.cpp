@@ -18,8 +18,7 @@ std::vector<std::pair<std::wstring, std::wstring>> entries(const Items& items)
 
 } // namespace
 
-// The open dialog lists the readers in this order; the Trakson reader joins
-// last with the recognition engine.
+// The open dialog lists the readers in this order.
 TEST(ReaderRegistry, ReadersInTheirFixedOrder)
 {
     const ReaderRegistry readers = createReaderRegistry();
@@ -41,6 +40,7 @@ TEST(ReaderRegistry, ReadersInTheirFixedOrder)
         {L"eli", L"ELI Files"},
         {L"xml", L"dppML Files"},
         {L"ant", L"EPOS ANT Files"},
+        {L"trak", L"Trakson format Files"},
     };
     EXPECT_EQ(entries(readers.readers()), expected);
     std::wstring filter = L"All files (*.*)|*.*";
@@ -49,17 +49,19 @@ TEST(ReaderRegistry, ReadersInTheirFixedOrder)
     EXPECT_EQ(readers.openFilter(), filter);
 }
 
-// The save dialog and the conversion dialog list the writers in this order;
-// the Trakson writer joins last with the recognition engine.
+// The save dialog and the conversion dialog list the writers in this order.
 TEST(WriterRegistry, WritersInTheirFixedOrder)
 {
     const WriterRegistry writers = createWriterRegistry();
-    EXPECT_EQ(writers.extensions(), (std::vector<std::wstring>{L"qnf", L"ink", L"unp", L"notes2", L"notes"}));
+    EXPECT_EQ(writers.extensions(),
+              (std::vector<std::wstring>{L"qnf", L"ink", L"unp", L"notes2", L"notes", L"trak"}));
     EXPECT_EQ(writers.labels(), (std::vector<std::wstring>{L"Quillane Files", L"Ink Files", L"Dravelin Unipen Files",
-                                                           L"Dravelin Notes v2 Files", L"Dravelin Notes v3 Files"}));
+                                                           L"Dravelin Notes v2 Files", L"Dravelin Notes v3 Files",
+                                                           L"Trakson format Files"}));
     EXPECT_EQ(writers.saveFilter(), L"Quillane Files (*.qnf)|*.qnf|Ink Files (*.ink)|*.ink|"
                                     L"Dravelin Unipen Files (*.unp)|*.unp|Dravelin Notes v2 Files (*.notes2)|*.notes2|"
-                                    L"Dravelin Notes v3 Files (*.notes)|*.notes");
+                                    L"Dravelin Notes v3 Files (*.notes)|*.notes|Trakson format Files (*.trak)|*.trak");
+    EXPECT_STREQ(writers.writerFor(L"a.TRAK")->label(), L"Trakson format Files");
     EXPECT_STREQ(writers.writerFor(L"a.notes2")->label(), L"Dravelin Notes v2 Files");
     EXPECT_STREQ(writers.writerFor(L"a.NOTES")->label(), L"Dravelin Notes v3 Files");
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qzengine {
+
+class Registry;
+
+void registerMathTables(Registry& registry);
+
+} // namespace qzengine

@@ -1,0 +1,51 @@
+#include "recognition/engine_calls.h"
+
+#include <chrono>
+
+namespace quillane {
+
+EngineObjectRef createEngineObject(const EngineHandle& engine, qzTypeId type)
+{
+    return EngineObjectRef(engine, engineApi().qzCreateObject(engine.get(), type));
+}
+
+EngineObjectRef createCheckedEngineObject(const EngineHandle& engine, qzTypeId type)
+{
+    EngineObjectRef object = createEngineObject(engine, type);
+    checkEngineCall(engine.get(), object.object() != nullptr);
+    return object;
+}
+
+EngineObjectRef acquireEngineObject(const EngineHandle& engine, qzObject object)
+{
+    if (object == nullptr)
+        return EngineObjectRef(engine, nullptr);
+    return EngineObjectRef(engine, engineApi().qzAcquireObject(engine.get(), object));
+}
+
+qzObject createUtf8Charset(qzEngine engine)
+{
+    const qzCharsetName name{"UTF-8"};
+    return engineApi().qzCreateObjectEx(engine, QZ_T_CHARSET, &name, sizeof name);
+}
+
+EngineObjectRef utf8Charset(const EngineHandle& engine)
+{
+    EngineObjectRef charset(engine, createUtf8Charset(engine.get()));
+    checkEngineCall(engine.get(), charset.object() != nullptr);
+    return charset;
+}
+
+EngineObjectRef optionalEngineObject(const EngineHandle& engine, qzObject answer)
+{
+    checkEngineCall(engine.get(), !optionalGetterFailed(engine.get(), answer));
+    return EngineObjectRef(engine, answer);
+}
+
+double recognitionClock()
+{
+    using Seconds = std::chrono::duration<double>;
+    return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace quillane

@@ -1,0 +1,74 @@
+#include "recognition/text_sink.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quillane {
+
+namespace {
+
+std::int64_t indentation(const TextSink& sink)
+{
+    return 2 * static_cast<std::int64_t>(std::max<std::int32_t>(sink.indent, 0));
+}
+
+void countBytes(TextSink& sink, const char* text, std::size_t size)
+{
+    std::int64_t total = sink.length;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (text[i] == '\n') {
+            sink.atLineStart = true;
+        } else if (sink.atLineStart) {
+            total += indentation(sink);
+            sink.atLineStart = false;
+        }
+    }
+    total += static_cast<std::int64_t>(size);
+    sink.length = static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
+}
+
+void fillBytes(TextSink& sink, const char* text, std::size_t size)
+{
+    for (std::size_t i = 0; i < size && sink.length < sink.capacity; ++i) {
+        if (text[i] == '\n') {
+            sink.data[sink.length++] = '\n';
+            sink.atLineStart = true;
+            continue;
+        }
+        if (sink.atLineStart) {
+            const std::int64_t blanks = std::min<std::int64_t>(indentation(sink), sink.capacity - sink.length);
+            std::memset(sink.data + sink.length, ' ', static_cast<std::size_t>(blanks));
+            sink.length += static_cast<std::int32_t>(blanks);
+            sink.atLineStart = false;
+        }
+        if (sink.length < sink.capacity)
+            sink.data[sink.length++] = text[i];
+    }
+}
+
+} // namespace
+
+void textSinkWrite(TextSink& sink, const char* text, std::ptrdiff_t count)
+{
+    if (text == nullptr || count < -1)
+        return;
+    const std::size_t size = count == -1 ? std::strlen(text) : static_cast<std::size_t>(count);
+    if (sink.data == nullptr)
+        countBytes(sink, text, size);
+    else
+        fillBytes(sink, text, size);
+}
+
+void textSinkOpen(TextSink& sink, const char* text, std::ptrdiff_t count)
+{
+    textSinkWrite(sink, text, count);
+    ++sink.indent;
+}
+
+void textSinkClose(TextSink& sink, const char* text)
+{
+    --sink.indent;
+    textSinkWrite(sink, text);
+}
+
+} // namespace quillane

@@ -1,0 +1,41 @@
+// The bounded, indenting text buffer through which the kinds' writers (MathML,
+// MusicXML, SVG) produce their documents. A writer runs twice over one code
+// path: with no buffer the sink only counts, then the caller hands a buffer of
+// the counted length and the sink fills it. Lines are indented lazily, two
+// blanks per level in front of the first byte of a line that is not a line
+// feed, with the level that holds at that moment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace quillane {
+
+// Writers place it first in their own state and add their fields behind it.
+struct TextSink {
+    char* data = nullptr;        // the caller's buffer; null: counting
+    std::int32_t capacity = 0;   // bytes the buffer may receive
+    std::int32_t length = 0;     // bytes stored, or counted
+    bool atLineStart = false;    // the last byte taken was a line feed
+    std::int32_t indent = 0;     // nesting level; below zero counts as zero
+};
+
+// Takes count bytes of the text (-1: up to its terminating zero). Counting
+// adds the indentation too; filling stores nothing at or beyond capacity,
+// cutting the text (even inside an indentation) where the room ends.
+void textSinkWrite(TextSink& sink, const char* text, std::ptrdiff_t count = -1);
+
+// A line that opens a level: written, then the level raised.
+void textSinkOpen(TextSink& sink, const char* text, std::ptrdiff_t count = -1);
+// A line that closes a level: the level lowered, then written.
+void textSinkClose(TextSink& sink, const char* text);
+
+// Counting stops at the largest length the writers can answer; a document
+// that reaches it is too long to be made, and its writer fails.
+inline bool textSinkTooLong(const TextSink& sink)
+{
+    return sink.length == std::numeric_limits<std::int32_t>::max();
+}
+
+} // namespace quillane

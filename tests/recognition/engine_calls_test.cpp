@@ -1,0 +1,231 @@
+// The engine's typed calls through the substitute, as the kinds make them:
+// tables by id, checked creations, the UTF-8 charset, two-call text reads,
+// absent objects told from failures, and typed properties.
+#include "engine_support.h"
+#include "recognition/engine_calls.h"
+#include "recognition/quillane_exception.h"
+#include "recognition/recognition_context.h"
+
+#include "engine/include/qz_engine_music.h"
+
+#include <cstring>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace quillane;
+
+namespace {
+
+std::string thrownBy(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const QuillaneException& e) {
+        return e.what();
+    }
+    return "nothing thrown";
+}
+
+class EngineCalls : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(qztest::liveObjects(e), 0) << "objects left unreleased"; }
+
+    EngineObjectRef loadFromMemory(const std::string& bytes)
+    {
+        struct Reader {
+            std::string_view rest;
+            static size_t read(void* buffer, size_t size, void* user)
+            {
+                auto* self = static_cast<Reader*>(user);
+                const size_t n = std::min(size, self->rest.size());
+                std::memcpy(buffer, self->rest.data(), n);
+                self->rest.remove_prefix(n);
+                return n;
+            }
+        } reader{bytes};
+        return EngineObjectRef(engine, api.qzLoadObject(e, Reader::read, &reader));
+    }
+
+    // The only element of a scripted score: a numeric time signature whose
+    // beats are the text given and whose beat type is absent.
+    EngineObjectRef timeSignatureWithBeats(const std::string& beats)
+    {
+        const std::string resource = R"({"qzres": 1, "type": "music", "answer": {"kind": "music", "score":
+            {"parts": [{"elements": [{"time": {"kind": 0, "beats": ")" + beats + R"(", "beatType": null}}]}]}}})";
+        const EngineObjectRef loaded = loadFromMemory(resource);
+        context.check(loaded.object() != nullptr);
+        const EngineObjectRef recognizer = createCheckedEngineObject(engine, QZ_T_MUSIC_RECOGNIZER);
+        const EngineObjectRef document = createCheckedEngineObject(engine, QZ_T_MUSIC_DOCUMENT);
+        context.check(engineInterface<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS).attach(e, recognizer.object(),
+                                                                                      loaded.object()));
+        context.check(engineInterface<qzMusicRecognizerTable>(e, QZ_IF_MUSIC_RECOGNIZER)
+                          .recognize(e, recognizer.object(), document.object(), nullptr, nullptr));
+        const EngineObjectRef score =
+            optionalEngineObject(engine, engineInterface<qzMusicDocumentTable>(e, QZ_IF_MUSIC_DOCUMENT)
+                                             .score(e, document.object()));
+        const EngineObjectRef part(
+            engine, engineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE).partAt(e, score.object(), 0));
+        return EngineObjectRef(
+            engine, engineInterface<qzMusicPartTable>(e, QZ_IF_MUSIC_PART).elementAt(e, part.object(), 0));
+    }
+
+    const qztest::ConfiguredEngine configured;
+    RecognitionContext context;
+    const EngineHandle engine = context.engine();
+    const qzEngine e = engine.get();
+    const EngineApi& api = engineApi();
+};
+
+} // namespace
+
+TEST_F(EngineCalls, TablesAndCreationsAreCheckedWithTheEnginesErrorName)
+{
+    EXPECT_NE(findEngineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE), nullptr);
+    EXPECT_EQ(findEngineInterface<qzMusicScoreTable>(e, 0x7FFD0000u), nullptr);
+    EXPECT_EQ(api.qzGetError(e), QZ_E_NO_SUCH_INTERFACE);
+    EXPECT_EQ(thrownBy([&] { engineInterface<qzMusicScoreTable>(e, 0x7FFD0000u); }), "NO_SUCH_INTERFACE");
+
+    const struct {
+        qzTypeId type;
+        const char* thrown;
+    } creations[] = {
+        {QZ_T_MUSIC_DOCUMENT, "nothing thrown"},
+        {0x7FFD0000u, "NO_SUCH_TYPE"},
+        {QZ_T_MUSIC_ELEMENT, "TYPE_NOT_CONCRETE"},
+        {QZ_T_CHARSET, "NO_SUCH_CONSTRUCTOR"},
+    };
+    for (const auto& c : creations) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(createEngineObject(engine, c.type).object() != nullptr, std::string(c.thrown) == "nothing thrown");
+        EXPECT_EQ(thrownBy([&] {
+                      const EngineObjectRef made = createCheckedEngineObject(engine, c.type);
+                      EXPECT_EQ(api.qzGetType(e, made.object()), c.type);
+                  }),
+                  c.thrown);
+    }
+    EXPECT_EQ(qztest::liveObjects(e), 0);
+}
+
+TEST_F(EngineCalls, TheCharsetPassesTextsInAndOutAsUtf8)
+{
+    const EngineObjectRef charset = utf8Charset(engine);
+    EXPECT_EQ(api.qzGetType(e, charset.object()), QZ_T_CHARSET);
+
+    // In: a candidate of a typed character, with its exact length.
+    const EngineObjectRef list = createCheckedEngineObject(engine, QZ_T_CHARACTER_CANDIDATES);
+    const std::string label = "\xC3\xA9t\xC3\xA9";
+    const qzText text = engineText(label);
+    EXPECT_EQ(text.length, 5u);
+    context.check(engineInterface<qzCharacterCandidatesTable>(e, QZ_IF_CHARACTER_CANDIDATES)
+                      .addCandidate(e, list.object(), charset.object(), &text, 0.5f));
+
+    // Out: a text read through the charset made for the read.
+    const EngineObjectRef time = timeSignatureWithBeats("\xE2\x99\xA9 12");
+    const auto& times = engineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
+    const EngineObjectRef beats = optionalEngineObject(engine, times.beats(e, time.object()));
+    const auto& texts = engineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
+    std::string read = "old";
+    ASSERT_TRUE(readEngineText(
+        [&](qzTextBuffer* io) { return texts.text(e, beats.object(), charset.object(), io); }, read));
+    EXPECT_EQ(read, "\xE2\x99\xA9 12");
+}
+
+TEST_F(EngineCalls, TextsAreReadWholeWithinTheirLimitOrNotAtAll)
+{
+    const auto& times = engineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
+    const auto& texts = engineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
+    const struct {
+        std::string beats;
+        std::size_t limit;
+        bool read;
+    } cases[] = {
+        {"", kEngineTextLimit, true},
+        {"3", 1, true},
+        {std::string(1023, '7'), kEngineTextLimit, true},  // the engine's longest
+        {std::string(1023, '7'), 1022, false},
+        {"12", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.beats.size());
+        const EngineObjectRef time = timeSignatureWithBeats(c.beats);
+        const EngineObjectRef beats = optionalEngineObject(engine, times.beats(e, time.object()));
+        std::string read = "unchanged";
+        EXPECT_EQ(readEngineText([&](qzTextBuffer* io) { return texts.text(e, beats.object(), nullptr, io); },
+                                 read, c.limit),
+                  c.read);
+        EXPECT_EQ(read, c.read ? c.beats : "unchanged");
+    }
+
+    // A failing call reads nothing.
+    std::string read = "unchanged";
+    EXPECT_FALSE(readEngineText([&](qzTextBuffer* io) { return texts.text(e, nullptr, nullptr, io); }, read));
+    EXPECT_EQ(read, "unchanged");
+    EXPECT_EQ(api.qzGetError(e), QZ_E_NO_SUCH_OBJECT);
+}
+
+TEST_F(EngineCalls, AnAbsentObjectIsNoFailure)
+{
+    const EngineObjectRef time = timeSignatureWithBeats("4");
+    const auto& times = engineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
+
+    const qzObject absent = times.beatType(e, time.object());
+    EXPECT_EQ(absent, nullptr);
+    EXPECT_FALSE(optionalGetterFailed(e, absent));
+    EXPECT_EQ(optionalEngineObject(engine, absent).object(), nullptr);
+
+    const qzObject failed = times.beatType(e, nullptr);
+    EXPECT_TRUE(optionalGetterFailed(e, failed));
+    EXPECT_EQ(thrownBy([&] { optionalEngineObject(engine, failed); }), "NO_SUCH_OBJECT");
+
+    // A present object is held, and released once with its holder.
+    const qzObject present = times.beats(e, time.object());
+    EXPECT_FALSE(optionalGetterFailed(e, present));
+    EXPECT_EQ(optionalEngineObject(engine, present).object(), present);
+}
+
+TEST_F(EngineCalls, PropertiesAreWrittenFromTypedValuesOnlyWhenGiven)
+{
+    const EngineObjectRef recognizer = createCheckedEngineObject(engine, QZ_T_MUSIC_RECOGNIZER);
+    float sensitivity = 0.0f;
+    ASSERT_TRUE(getEngineProperty(e, recognizer.object(), QZ_PROPERTY_MUSIC_SCRATCH_OUT, sensitivity));
+    EXPECT_EQ(sensitivity, 0.5f);
+
+    PendingProperty<float> pending(QZ_PROPERTY_MUSIC_SCRATCH_OUT);
+    pending.write(e, recognizer.object());  // never given: the engine keeps its default
+    ASSERT_TRUE(getEngineProperty(e, recognizer.object(), QZ_PROPERTY_MUSIC_SCRATCH_OUT, sensitivity));
+    EXPECT_EQ(sensitivity, 0.5f);
+    pending.set(0.25f);
+    pending.write(e, recognizer.object());
+    ASSERT_TRUE(getEngineProperty(e, recognizer.object(), QZ_PROPERTY_MUSIC_SCRATCH_OUT, sensitivity));
+    EXPECT_EQ(sensitivity, 0.25f);
+
+    // The size is the value's: a double is refused, and a refused write of a
+    // given setting throws the engine's error.
+    EXPECT_FALSE(setEngineProperty(e, recognizer.object(), QZ_PROPERTY_MUSIC_SCRATCH_OUT, 0.25));
+    EXPECT_EQ(api.qzGetError(e), QZ_E_INVALID_SIZE);
+    PendingProperty<double> wrongSize(QZ_PROPERTY_MUSIC_SCRATCH_OUT);
+    wrongSize.set(0.25);
+    EXPECT_EQ(thrownBy([&] { wrongSize.write(e, recognizer.object()); }), "INVALID_SIZE");
+
+    EXPECT_TRUE(setEngineTypeProperty(e, QZ_T_MUSIC_ELEMENT, QZ_PROPERTY_ID(QZ_T_MUSIC_ELEMENT, 0), uint32_t{7}));
+    EXPECT_FALSE(setEngineTypeProperty(e, QZ_T_MUSIC_ELEMENT, QZ_PROPERTY_ID(QZ_T_MUSIC_ELEMENT, 0), uint8_t{7}));
+}
+
+TEST_F(EngineCalls, HoldersOverABorrowedEngineReleaseButNeverDestroyIt)
+{
+    const long shares = engine.use_count();
+    const qzObject document = api.qzCreateObject(e, QZ_T_MUSIC_DOCUMENT);
+    {
+        const EngineHandle borrowed = borrowedEngine(e);
+        EXPECT_EQ(borrowed.get(), e);
+        EXPECT_EQ(engine.use_count(), shares);
+        const EngineObjectRef first(borrowed, document);
+        const EngineObjectRef second = acquireEngineObject(borrowed, document);
+        EXPECT_EQ(second.object(), document);
+        EXPECT_EQ(acquireEngineObject(borrowed, nullptr).object(), nullptr);
+        EXPECT_EQ(qztest::liveObjects(e), 1);
+    }
+    EXPECT_EQ(qztest::liveObjects(e), 0);
+    EXPECT_FALSE(qztest::destroyed(e));
+}
