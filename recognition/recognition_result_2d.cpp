@@ -1,5 +1,6 @@
 #include "recognition/recognition_result_2d.h"
 
+#include "recognition/engine_calls.h"
 #include "recognition/result_drawing.h"
 
 namespace quillane {
@@ -10,9 +11,7 @@ std::uint32_t twoDimensionalResults = 0;
 
 EngineObjectRef acquired(const EngineObjectRef& ref)
 {
-    if (ref.object() == nullptr)
-        return EngineObjectRef(ref.sharedEngine(), nullptr);
-    return EngineObjectRef(ref.sharedEngine(), engineApi().qzAcquireObject(ref.engine(), ref.object()));
+    return acquireEngineObject(ref.sharedEngine(), ref.object());
 }
 
 } // namespace

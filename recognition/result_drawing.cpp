@@ -3,6 +3,7 @@
 #include "app/settings/settings.h"
 #include "document/painter.h"
 #include "document/utf8_text.h"
+#include "recognition/quillane_extension.h"
 
 #include <filesystem>
 #include <system_error>
@@ -38,7 +39,7 @@ FloatBox strokeListsBoundingBox(const std::vector<StrokeList>& ink)
 
 void drawResultLabel(const std::wstring& text, const FloatBox& box, Painter& painter, bool highlighted)
 {
-    painter.setFont(static_cast<float>(getTreeFontSize()), getTreeFontName());
+    painter.setFont(static_cast<float>(getTreeFontSize()), recognitionTreeFontName());
     painter.setTextColour(highlighted ? kRed : kDarkRed);
     painter.horizontalAlignment = 1;
     painter.verticalAlignment = 2;

@@ -1,8 +1,7 @@
 // The engine's view of a two-dimensional recognizer's last run: its
 // resampled ink, and the items of its result with their ranges, boxes and
 // point mapping.
-#include "recognition/engine_errors.h"
-#include "recognition/engine_library.h"
+#include "recognition/engine_calls.h"
 #include "recognition/resampled_ink_2d.h"
 #include "recognition/result_ink_ranges.h"
 
@@ -11,14 +10,6 @@
 namespace quillane {
 
 namespace {
-
-template <class Table>
-const Table& viewTable(qzEngine view, qzInterfaceId id)
-{
-    const void* table = engineApi().qzGetInterface(view, id);
-    checkEngineCall(view, table != nullptr);
-    return *static_cast<const Table*>(table);
-}
 
 std::int32_t checkedCount(qzEngine view, std::int32_t count)
 {
@@ -30,7 +21,7 @@ std::int32_t checkedCount(qzEngine view, std::int32_t count)
 
 EngineInk2D readEngineInk2D(qzEngine view, qzObject recognizer)
 {
-    const auto& table = viewTable<qzResultView2DTable>(view, QZ_IF_RESULT_VIEW_2D);
+    const auto& table = requireEngineInterface<qzResultView2DTable>(view, QZ_IF_RESULT_VIEW_2D);
     EngineInk2D ink;
     ink.pointCount = checkedCount(view, table.pointCount(view, recognizer));
     ink.points = table.points(view, recognizer);
@@ -43,8 +34,8 @@ EngineInk2D readEngineInk2D(qzEngine view, qzObject recognizer)
 
 void readResultInkRanges(ResultInkRanges& ranges, qzEngine view, qzObject recognizer)
 {
-    const auto& table = viewTable<qzResultView2DTable>(view, QZ_IF_RESULT_VIEW_2D);
-    const auto& mapping = viewTable<qzPointMappingTable>(view, QZ_IF_POINT_MAPPING);
+    const auto& table = requireEngineInterface<qzResultView2DTable>(view, QZ_IF_RESULT_VIEW_2D);
+    const auto& mapping = requireEngineInterface<qzPointMappingTable>(view, QZ_IF_POINT_MAPPING);
 
     // Grown call by call: a count is only as good as the calls it announces.
     std::vector<EngineItem> items;

@@ -1,6 +1,7 @@
 #include "recognition/tree/recognition_tree.h"
 
 #include "app/settings/settings.h"
+#include "recognition/quillane_extension.h"
 #include "recognition/recognizer.h"
 #include "recognition/tree/tree_pictures.h"
 #include "recognition/tree_texts.h"
@@ -93,7 +94,7 @@ void RecognitionTree::clear()
     int size = getTreeFontSize();
     if (size < 1)
         size = wxNORMAL_FONT->GetPointSize();
-    SetFont(wxFont(size, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, getTreeFontName(),
+    SetFont(wxFont(size, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, recognitionTreeFontName(),
                    wxFONTENCODING_DEFAULT));
     AddRoot(std::wstring(kRootItemText));
     matches_.clear();
