@@ -18,11 +18,7 @@ using qztest::text;
 
 namespace {
 
-class Tree2DTest : public ::testing::Test {
-protected:
-    qztest::TreeWindow<qztest::Tree2D> window;
-    qztest::Tree2D& tree = *window.tree;
-};
+using Tree2DTest = qztest::TreeFixture<qztest::Tree2D>;
 
 std::vector<StrokeList> strokes(int count)
 {

@@ -12,11 +12,8 @@ using qztest::text;
 
 namespace {
 
-class TreeTest : public ::testing::Test {
+class TreeTest : public qztest::TreeFixture<qztest::PlainTree> {
 protected:
-    qztest::TreeWindow<qztest::PlainTree> window;
-    qztest::PlainTree& tree = *window.tree;
-
     // Results as the main window adds them.
     void add(const std::wstring& name, const std::wstring& label, std::vector<Node> nodes = {})
     {

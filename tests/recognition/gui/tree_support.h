@@ -9,6 +9,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +139,14 @@ public:
 private:
     std::unique_ptr<quillane::ConfigStore> store_;
     wxFrame* frame_;
+};
+
+// A test with its own tree window.
+template <class Tree>
+class TreeFixture : public ::testing::Test {
+protected:
+    TreeWindow<Tree> window;
+    Tree& tree = *window.tree;
 };
 
 inline std::wstring text(const wxTreeCtrl& tree, const wxTreeItemId& item)
