@@ -42,11 +42,7 @@ public:
     // The PNG image in the file at device (10, 10), scaled down to the
     // device's width; false, with nothing drawn, when the file cannot be read
     // as an image.
-    virtual bool drawImageFile(const std::wstring& path)
-    {
-        (void)path;
-        return false;
-    }
+    virtual bool drawImageFile(const std::wstring& path) = 0;
     // A marker centred on the point, 2 x size + 1 pixels across, in the current
     // pen: kind 0 plus, 1 diagonal cross, 2 filled dot, 3 circle;
     // other kinds draw nothing.

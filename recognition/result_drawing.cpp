@@ -2,10 +2,12 @@
 
 #include "app/settings/settings.h"
 #include "document/painter.h"
-#include "document/utf8_text.h"
+#include "document/file_streams.h"
 #include "recognition/quillane_extension.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace quillane {
@@ -23,8 +25,9 @@ Point labelAnchor(const FloatBox& box)
 
 bool fileExists(const std::wstring& path)
 {
+    const std::optional<std::string> name = systemPath(path);
     std::error_code ignored;
-    return !path.empty() && std::filesystem::exists(std::filesystem::path(narrowToUtf8(path)), ignored);
+    return name && std::filesystem::exists(*name, ignored);
 }
 
 } // namespace

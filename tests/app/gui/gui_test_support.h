@@ -4,6 +4,7 @@
 
 #include "app/gui/page_view_host.h"
 #include "document/document.h"
+#include "toolkit_tests.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -15,16 +16,6 @@
 #include <string>
 
 namespace qztest {
-
-// Runs the toolkit's pending events and idle handlers.
-inline void processEvents()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-    }
-}
 
 struct Rgb {
     int r;

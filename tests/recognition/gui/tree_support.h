@@ -5,6 +5,7 @@
 #include "app/settings/config_store.h"
 #include "recognition/recognition_result_2d.h"
 #include "recognition/tree/recognition_tree_2d.h"
+#include "toolkit_tests.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace qztest {
-
-inline void processEvents()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-    }
-}
 
 // An item and the items under it, with the kind name of its image.
 struct Node {
