@@ -1,6 +1,7 @@
 #include "gui_kinds.h"
 
 #include "recognition/extension_registry.h"
+#include "recognition/recognizer.h"
 #include "recognition/test_kind/test_kind.h"
 
 namespace qztest {
@@ -12,9 +13,24 @@ public:
     bool supportsBoxedFields() const override { return false; }
     bool supportsGuideBoxes() const override { return false; }
     bool supportsGuideLines() const override { return true; }
+    quillane::RecognitionTree* createRecognitionTree(wxWindow* parent, int id) const override
+    {
+        return new RecordingTree(parent, id);
+    }
 };
 
 } // namespace
+
+const quillane::TreeFilter& RecordingTree::treeFilter() const
+{
+    static const quillane::TreeLabelFilter filter;
+    return filter;
+}
+
+void RecordingTree::fillTree(const quillane::RecognitionResult& result, const wxTreeItemId& item)
+{
+    appendLabelInfo(item, result.label());
+}
 
 void registerWindowTestKinds()
 {

@@ -82,6 +82,7 @@ public:
     int position = 0;
     std::set<std::size_t> selected;
     int titleUpdates = 0;
+    quillane::RecognitionTree* tree = nullptr;
 
     quillane::Page& currentPage() override { return page; }
     quillane::FrameTab selectedTab() const override { return tab; }
@@ -89,6 +90,7 @@ public:
     bool isStrokeSelected(std::size_t index) const override { return selected.count(index) > 0; }
     bool hasStrokeSelection() const override { return !selected.empty(); }
     void clearStrokeSelection() override { selected.clear(); }
+    quillane::RecognitionTree* resultTree() const override { return tree; }
     void updateTitle() override { ++titleUpdates; }
     void showCursorPosition(quillane::Point) override {}
 
