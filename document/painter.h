@@ -39,6 +39,10 @@ public:
     // A small cross at the point; selects a solid red (160, 0, 0) pen of width
     // 1 that stays selected afterwards.
     virtual void drawPoint(const Point& point) = 0;
+    // The image in the file (a result's rendered PNG) at device (10, 10),
+    // scaled down to the device's width; false, with nothing drawn, when the
+    // file holds no image that can be read.
+    virtual bool drawImageFile(const std::wstring& path) = 0;
     // A marker centred on the point, 2 x size + 1 pixels across, in the current
     // pen: kind 0 plus, 1 diagonal cross, 2 filled dot, 3 circle;
     // other kinds draw nothing.

@@ -1,6 +1,7 @@
 #include "app/gui/page_painter.h"
 
 #include "app/core/draw_geometry.h"
+#include "app/gui/image_files.h"
 #include "app/settings/settings.h"
 #include "document/number_text.h"
 #include "inklib/qz.h"
@@ -362,6 +363,15 @@ void PagePainter::drawBitmap(const wxImage& image)
     // At device (10, 10) whatever the scale.
     const int at = static_cast<int>(10 / scale);
     drawScaled(wxBitmap(image), at, at, scale, scale, true);
+}
+
+bool PagePainter::drawImageFile(const std::wstring& path)
+{
+    const wxImage image = loadImageFile(path);
+    if (!image.IsOk())
+        return false;
+    drawBitmap(image);
+    return true;
 }
 
 void PagePainter::drawBackground(const wxBitmap& bitmap, int offsetX, int offsetY, double zoom, int pageWidth,

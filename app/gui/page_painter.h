@@ -58,6 +58,7 @@ public:
     void flush();
     // The image at device (10, 10), scaled down to the context's width.
     void drawBitmap(const wxImage& image);
+    bool drawImageFile(const std::wstring& path) override;
     // The page's background: its top-left corner on page (0, 0), covering the
     // page size (its own pixel size when the page has none).
     void drawBackground(const wxBitmap& bitmap, int offsetX, int offsetY, double zoom, int pageWidth,

@@ -1,10 +1,13 @@
 #include "app/gui/page_view.h"
 
+#include "app/core/result_order.h"
 #include "app/gui/image_files.h"
 #include "app/gui/page_painter.h"
 #include "app/gui/page_view_host.h"
 #include "app/settings/settings.h"
 #include "document/document.h"
+#include "recognition/recognizer.h"
+#include "recognition/tree/recognition_tree.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/msgdlg.h>
@@ -217,6 +220,7 @@ void PageView::renderTo(wxDC& dc)
             drawStrokes(painter, 0, static_cast<int>(page.strokes.size()));
             break;
         case FrameTab::Recognition:
+            drawResults(painter);
             break;
         }
     }
@@ -227,6 +231,19 @@ void PageView::renderTo(wxDC& dc)
         border.drawPolyline(a4, 5);
     }
     lastTimeLinePosition_ = position;
+}
+
+void PageView::drawResults(PagePainter& painter)
+{
+    RecognitionTree* tree = host_.resultTree();
+    if (!tree)
+        return;
+    const RecognitionContext& results = host_.currentPage().recognition;
+    const int t = host_.timeLinePosition();
+    for (std::size_t i : resultDrawOrder(results.resultCount(), tree->selectedResultIndex())) {
+        if (const RecognitionResult* result = results.result(i))
+            tree->drawResult(*result, painter, static_cast<long>(i) == t, static_cast<long>(i));
+    }
 }
 
 void PageView::drawStrokes(PagePainter& painter, int first, int end)

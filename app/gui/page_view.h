@@ -62,6 +62,8 @@ private:
     void onPaint(wxPaintEvent& event);
     BackgroundArea backgroundArea() const;
     void drawDirectionMarks(PagePainter& painter, int first, int end);
+    // The page's results as the result tree draws them.
+    void drawResults(PagePainter& painter);
     // The device box of strokes first to end - 1, for a bounded repaint.
     wxRect strokesArea(int first, int end);
 

@@ -9,6 +9,7 @@
 namespace quillane {
 
 class Page;
+class RecognitionTree;
 
 class PageViewHost {
 public:
@@ -23,6 +24,8 @@ public:
     virtual bool isStrokeSelected(std::size_t index) const = 0;
     virtual bool hasStrokeSelection() const = 0;
     virtual void clearStrokeSelection() = 0;
+    // The active kind's tree of the page's results; null when there is none.
+    virtual RecognitionTree* resultTree() const = 0;
 
     virtual void updateTitle() = 0;
     virtual void showCursorPosition(Point p) = 0;

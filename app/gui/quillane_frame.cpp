@@ -13,6 +13,7 @@
 #include "document/script_layout.h"
 #include "recognition/extension_registry.h"
 #include "recognition/recognizer.h"
+#include "recognition/tree/recognition_tree.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -48,6 +49,9 @@ wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
     EVT_NOTEBOOK_PAGE_CHANGED(ids::Notebook, QuillaneFrame::onTabChanged)
     EVT_MENU(ids::Exit, QuillaneFrame::onExit)
     EVT_MENU(ids::Preferences, QuillaneFrame::onEditPreferences)
+    EVT_MENU(ids::ResultDetails, QuillaneFrame::toggleResultDetails)
+    EVT_TREE_SEL_CHANGED(ids::ResultTree, QuillaneFrame::onResultSelected)
+    EVT_TREE_KEY_DOWN(ids::ResultTree, QuillaneFrame::onResultTreeKey)
     EVT_UPDATE_UI_RANGE(ids::PreviousFile, ids::RecentFile1 - 1, QuillaneFrame::onUpdateUi)
 wxEND_EVENT_TABLE()
 
@@ -175,7 +179,8 @@ void QuillaneFrame::createNotebook()
     notebook_->AddPage(new QuillaneTab(notebook_, *this), "Recognition", false);
     notebook_->ChangeSelection(static_cast<std::size_t>(FrameTab::InkEdition));
     pageView_ = pageViewOf(FrameTab::InkEdition);
-    // The result tree of the active kind joins treeBox_ here.
+
+    createResultTree();
 }
 
 PageView* QuillaneFrame::pageViewOf(FrameTab tab) const
@@ -323,6 +328,9 @@ bool QuillaneFrame::openFile(const std::wstring& path)
         return false;
     }
     fileHistory_.AddFileToHistory(path);
+    // Its items stand for the results of the document that is gone.
+    if (resultTree_)
+        resultTree_->clear();
     syncTimeLine();
     updateTitle();
     return true;
@@ -400,6 +408,8 @@ FrameState QuillaneFrame::frameState() const
     s.sliderShown = slider_ && slider_->IsShown();
     s.statusBarShown = GetStatusBar() && GetStatusBar()->IsShown();
     s.resultTreeShown = resultTree_ && resultTree_->IsShown();
+    s.resultTreeHasRoot = resultTree_ && resultTree_->GetRootItem().IsOk();
+    s.resultTreeHasSelection = resultTree_ && resultTree_->GetSelection().IsOk();
     s.resultDetailsShown = resultDetailsShown_;
     s.timeLinePosition = timeLinePosition();
     s.timeLineLength = timeLineLength();
@@ -433,6 +443,7 @@ void QuillaneFrame::onTabChanged(wxBookCtrlEvent& event)
     if (!view)
         return;
     pageView_ = view;
+    followTabWithResultTree();
     syncTimeLine();
     updateTitle();
 }

@@ -22,10 +22,12 @@ class wxChoice;
 class wxConfigBase;
 class wxNotebook;
 class wxSlider;
+class wxTreeEvent;
 
 namespace quillane {
 
 class PageView;
+class RecognitionTree;
 
 class QuillaneFrame : public wxFrame, public PageViewHost {
 public:
@@ -62,6 +64,11 @@ public:
     void setModified(bool modified);
     // Selects the tab unless it is selected already.
     void selectTab(FrameTab tab);
+    // View Result Details: flips the flag that shows the result tree beside
+    // the Recognition tab.
+    void toggleResultDetails(wxCommandEvent& event);
+    void showResultTree();
+
     // Empties the general script for this run; the setting stays.
     void clearGeneralScript();
 
@@ -88,6 +95,7 @@ public:
     bool isStrokeSelected(std::size_t index) const override;
     bool hasStrokeSelection() const override;
     void clearStrokeSelection() override;
+    RecognitionTree* resultTree() const override { return resultTree_; }
 
     // The state the update rules of the menus and tools read.
     FrameState frameState() const;
@@ -118,6 +126,13 @@ private:
     void onKindChosen(wxCommandEvent& event);
     void onEditPreferences(wxCommandEvent& event);
     void setStatus(int field, const std::wstring& text);
+    // Replaces the result tree by a new one of the active kind.
+    void createResultTree();
+    // The result tree shows on the Recognition tab when the result details
+    // are asked for, and never on the other tabs.
+    void followTabWithResultTree();
+    void onResultSelected(wxTreeEvent& event);
+    void onResultTreeKey(wxTreeEvent& event);
 
     wxConfigBase& store_;
     DocumentSession session_;
@@ -128,7 +143,7 @@ private:
     Script generalScript_;
     wxCommandProcessor commandProcessor_;
     wxNotebook* notebook_ = nullptr;
-    wxWindow* resultTree_ = nullptr;
+    RecognitionTree* resultTree_ = nullptr;
     wxBoxSizer* treeBox_ = nullptr;
     bool resultDetailsShown_ = false;
     PageView* pageView_ = nullptr;

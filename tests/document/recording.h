@@ -107,6 +107,13 @@ public:
         calls.push_back("box " + numberText(box.x) + " " + numberText(box.y) + " " + numberText(box.width) + " "
                         + numberText(box.height));
     }
+    // Whether an image file "loads".
+    bool imagesLoad = true;
+    bool drawImageFile(const std::wstring& path) override
+    {
+        calls.push_back("image " + std::string(path.begin(), path.end()));
+        return imagesLoad;
+    }
 };
 
 class RecordingReceiver : public DocumentReceiver {

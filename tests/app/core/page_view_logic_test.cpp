@@ -3,6 +3,7 @@
 #include "app/core/draw_geometry.h"
 #include "app/core/page_tools.h"
 #include "app/core/page_viewport.h"
+#include "app/core/result_order.h"
 
 #include "document/document.h"
 
@@ -247,4 +248,25 @@ TEST(ToolCursors, EachToolShowsItsCursor)
     };
     for (int tool = 0; tool < kPageToolCount; ++tool)
         EXPECT_EQ(cursorForTool(static_cast<PageTool>(tool)), expected[tool]) << tool;
+}
+
+TEST(ResultDrawOrder, SelectedResultComesLastAndLaterOnesAreLeftOut)
+{
+    struct Case {
+        std::size_t count;
+        long selected;
+        std::vector<std::size_t> order;
+    };
+    const Case cases[] = {
+        {3, -1, {0, 1, 2}},
+        {3, 0, {0}},
+        {3, 1, {0, 1}},
+        {3, 2, {0, 1, 2}},
+        {0, -1, {}},
+        // A tree still listing a gone page's results.
+        {2, 2, {0, 1}},
+        {0, 5, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quillane::resultDrawOrder(c.count, c.selected), c.order) << c.count << " " << c.selected;
 }

@@ -1,6 +1,7 @@
 #include "gui_kinds.h"
 
 #include "recognition/extension_registry.h"
+#include "recognition/recognizer.h"
 #include "recognition/test_kind/test_kind.h"
 
 namespace qztest {
@@ -15,9 +16,24 @@ public:
     bool showsNormalizedScores() const override { return true; }
     bool showsSelectedCandidateIndex() const override { return true; }
     bool showsSpellingDistortionRatio() const override { return true; }
+    quillane::RecognitionTree* createRecognitionTree(wxWindow* parent, int id) const override
+    {
+        return new RecordingTree(parent, id);
+    }
 };
 
 } // namespace
+
+const quillane::TreeFilter& RecordingTree::treeFilter() const
+{
+    static const quillane::TreeLabelFilter filter;
+    return filter;
+}
+
+void RecordingTree::fillTree(const quillane::RecognitionResult& result, const wxTreeItemId& item)
+{
+    appendLabelInfo(item, result.label());
+}
 
 void registerWindowTestKinds()
 {

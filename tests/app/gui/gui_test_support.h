@@ -4,6 +4,7 @@
 
 #include "app/gui/page_view_host.h"
 #include "document/document.h"
+#include "toolkit_tests.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -15,16 +16,6 @@
 #include <string>
 
 namespace qztest {
-
-// Runs the toolkit's pending events and idle handlers.
-inline void processEvents()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-    }
-}
 
 struct Rgb {
     int r;
@@ -91,6 +82,7 @@ public:
     int position = 0;
     std::set<std::size_t> selected;
     int titleUpdates = 0;
+    quillane::RecognitionTree* tree = nullptr;
 
     quillane::Page& currentPage() override { return page; }
     quillane::FrameTab selectedTab() const override { return tab; }
@@ -98,6 +90,7 @@ public:
     bool isStrokeSelected(std::size_t index) const override { return selected.count(index) > 0; }
     bool hasStrokeSelection() const override { return !selected.empty(); }
     void clearStrokeSelection() override { selected.clear(); }
+    quillane::RecognitionTree* resultTree() const override { return tree; }
     void updateTitle() override { ++titleUpdates; }
     void showCursorPosition(quillane::Point) override {}
 

@@ -9,10 +9,13 @@
 #include "app/settings/settings.h"
 #include "recognition/extension_registry.h"
 #include "recognition/test_kind/test_kind.h"
+#include "recognition/tree/recognition_tree.h"
+#include "gui_kinds.h"
 #include "gui_test_support.h"
 #include "temp_folder.h"
 
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -366,4 +369,201 @@ TEST_F(MainFrameTest, RecognitionTabNamesTheResultAtTheTimeLine)
     frame.updateTitle();
     EXPECT_EQ(status(5), "InputUnit 1/2");
     EXPECT_EQ(status(1), "second");
+}
+
+// The result tree of the active kind beside the notebook.
+class ResultTreeTest : public MainFrameTest {
+protected:
+    qztest::RecordingTree& tree()
+    {
+        auto* tree = dynamic_cast<qztest::RecordingTree*>(frame_->resultTree());
+        EXPECT_NE(tree, nullptr);
+        return *tree;
+    }
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame_->GetEventHandler()->ProcessEvent(event);
+        qztest::processEvents();
+    }
+    void selectTab(FrameTab tab)
+    {
+        frame_->selectTab(tab);
+        qztest::processEvents();
+    }
+    // Results delivered to the current page and listed in the tree as a run
+    // lists them.
+    void deliverResults(std::initializer_list<const wchar_t*> names)
+    {
+        RecognitionContext& context = frame_->session().currentPage().recognition;
+        for (const wchar_t* name : names) {
+            context.deliverResult(std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, name, L"label"));
+            addResultItem(tree(), *context.result(context.resultCount() - 1));
+        }
+        frame_->syncTimeLine();
+        frame_->updateTitle();
+    }
+    // What the Recognition tab's view asks the tree to draw in one paint.
+    std::vector<qztest::RecordingTree::Drawn> drawnResults()
+    {
+        tree().drawn.clear();
+        wxBitmap bitmap(200, 200);
+        wxMemoryDC dc(bitmap);
+        frame_->pageViewOf(FrameTab::Recognition)->renderTo(dc);
+        return tree().drawn;
+    }
+    wxTreeItemId topLevel(int position)
+    {
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId root = tree().GetRootItem();
+        wxTreeItemId item = tree().GetFirstChild(root, cookie);
+        for (int i = 0; i < position && item.IsOk(); ++i)
+            item = tree().GetNextChild(root, cookie);
+        return item;
+    }
+};
+
+TEST_F(ResultTreeTest, ShownBesideTheRecognitionTabWithTheResultDetails)
+{
+    QuillaneFrame& frame = open();
+    frame.SetSize(800, 600);
+    qztest::processEvents();
+    RecognitionTree& made = tree();
+    EXPECT_EQ(made.GetId(), ids::ResultTree);
+    EXPECT_EQ(made.GetParent(), &frame);
+    EXPECT_EQ(narrow(made.GetItemText(made.GetRootItem())), "Recognition result");
+    EXPECT_EQ(made.GetChildrenCount(made.GetRootItem()), 0u);
+    EXPECT_FALSE(made.IsShown());
+
+    // The details are off: the Recognition tab alone does not show it.
+    selectTab(FrameTab::Recognition);
+    EXPECT_FALSE(made.IsShown());
+    command(ids::ResultDetails);
+    EXPECT_TRUE(frame.resultDetailsShown());
+    ASSERT_TRUE(made.IsShown());
+    // Notebook and tree share the width.
+    EXPECT_NEAR(made.GetSize().x, frame.notebook()->GetSize().x, 2);
+    EXPECT_GT(made.GetSize().y, 100);
+
+    selectTab(FrameTab::Layout);
+    EXPECT_FALSE(made.IsShown());
+    EXPECT_GT(frame.notebook()->GetSize().x, 700);
+    selectTab(FrameTab::Recognition);
+    EXPECT_TRUE(made.IsShown());
+    command(ids::ResultDetails);
+    EXPECT_FALSE(made.IsShown());
+
+    // Switched on from another tab: the Recognition tab comes with it.
+    selectTab(FrameTab::InkEdition);
+    command(ids::ResultDetails);
+    EXPECT_EQ(frame.selectedTab(), FrameTab::Recognition);
+    EXPECT_TRUE(made.IsShown());
+    // Switched off there: nothing until that tab is left.
+    selectTab(FrameTab::InkEdition);
+    command(ids::ResultDetails);
+    EXPECT_EQ(frame.selectedTab(), FrameTab::InkEdition);
+    EXPECT_FALSE(made.IsShown());
+    selectTab(FrameTab::Recognition);
+    EXPECT_FALSE(made.IsShown());
+}
+
+TEST_F(ResultTreeTest, EachKindBringsItsOwnTree)
+{
+    QuillaneFrame& frame = open();
+    RecognitionTree* first = frame.resultTree();
+    ASSERT_NE(first, nullptr);
+    frame.rebuildForExtension();
+    ASSERT_NE(frame.resultTree(), nullptr);
+    EXPECT_NE(frame.resultTree(), first);
+    EXPECT_EQ(frame.FindWindow(ids::ResultTree), frame.resultTree());
+    // A kind without a tree: none, and the Recognition tab still paints.
+    ASSERT_TRUE(setCurrentExtensionName(L"Test"));
+    qztest::processEvents();
+    EXPECT_EQ(frame.resultTree(), nullptr);
+    EXPECT_EQ(frame.FindWindow(ids::ResultTree), nullptr);
+    frame.session().currentPage().recognition.deliverResult(
+        std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, L"a", L"label"));
+    selectTab(FrameTab::Recognition);
+    wxBitmap bitmap(100, 100);
+    wxMemoryDC dc(bitmap);
+    frame.pageViewOf(FrameTab::Recognition)->renderTo(dc);
+    updateUi();
+}
+
+TEST_F(ResultTreeTest, SelectedResultMovesTheTimeLineAndIsDrawnLast)
+{
+    QuillaneFrame& frame = open();
+    deliverResults({L"first", L"second", L"third"});
+    EXPECT_EQ(narrow(tree().GetItemText(topLevel(0))), "[first]    summary");
+    selectTab(FrameTab::Recognition);
+    EXPECT_EQ(status(5), "InputUnit 3/3");
+    using D = qztest::RecordingTree::Drawn;
+    // Nothing selected: every result, none at the time line's end.
+    EXPECT_EQ(drawnResults(), (std::vector<D>{{0, false}, {1, false}, {2, false}}));
+
+    // An item inside the second result: the time line goes to it, later
+    // results are left out and it is the one highlighted.
+    wxTreeItemIdValue cookie;
+    tree().SelectItem(tree().GetFirstChild(topLevel(1), cookie));
+    qztest::processEvents();
+    EXPECT_EQ(frame.timeLinePosition(), 1);
+    EXPECT_EQ(frame.slider()->GetValue(), 1);
+    EXPECT_EQ(status(5), "InputUnit 1/3");
+    EXPECT_EQ(drawnResults(), (std::vector<D>{{0, false}, {1, true}}));
+
+    tree().SelectItem(topLevel(0));
+    qztest::processEvents();
+    EXPECT_EQ(frame.timeLinePosition(), 0);
+    EXPECT_EQ(drawnResults(), (std::vector<D>{{0, true}}));
+
+    // The tree of results no longer on the page: the page's results alone.
+    RecognitionContext other;
+    frame.session().currentPage().recognition.swapResults(other);
+    tree().SelectItem(topLevel(2));
+    qztest::processEvents();
+    EXPECT_EQ(frame.timeLinePosition(), 0);
+    EXPECT_EQ(drawnResults(), (std::vector<D>{}));
+}
+
+TEST_F(ResultTreeTest, TwoResultsOfTheSameNameAreToldApart)
+{
+    QuillaneFrame& frame = open();
+    deliverResults({L"same", L"same"});
+    selectTab(FrameTab::Recognition);
+    tree().SelectItem(topLevel(1));
+    qztest::processEvents();
+    EXPECT_EQ(frame.timeLinePosition(), 1);
+    using D = qztest::RecordingTree::Drawn;
+    EXPECT_EQ(drawnResults(), (std::vector<D>{{0, false}, {1, true}}));
+}
+
+TEST_F(ResultTreeTest, OpeningAFileEmptiesTheTree)
+{
+    QuillaneFrame& frame = open();
+    deliverResults({L"first"});
+    ASSERT_TRUE(frame.openFile(inkFile("a.qnf", 1)));
+    EXPECT_EQ(tree().GetChildrenCount(tree().GetRootItem()), 0u);
+    EXPECT_EQ(tree().selectedResultIndex(), -1);
+}
+
+TEST_F(ResultTreeTest, KeysExpandOrCollapseTheSelectedItemAndItsSiblings)
+{
+    QuillaneFrame& frame = open();
+    deliverResults({L"first", L"second"});
+    tree().SelectItem(topLevel(1));
+    const auto press = [&](int key) {
+        wxKeyEvent keyEvent(wxEVT_KEY_DOWN);
+        keyEvent.m_keyCode = key;
+        wxTreeEvent event(wxEVT_TREE_KEY_DOWN, &tree());
+        event.SetKeyEvent(keyEvent);
+        frame.GetEventHandler()->ProcessEvent(event);
+    };
+    press('E');
+    EXPECT_TRUE(tree().IsExpanded(topLevel(0)));
+    EXPECT_TRUE(tree().IsExpanded(topLevel(1)));
+    press('X');
+    EXPECT_TRUE(tree().IsExpanded(topLevel(0)));
+    press('C');
+    EXPECT_FALSE(tree().IsExpanded(topLevel(0)));
+    EXPECT_FALSE(tree().IsExpanded(topLevel(1)));
 }

@@ -2,6 +2,7 @@
 
 #include "gui_test_support.h"
 #include "inklib/qz.h"
+#include "temp_folder.h"
 
 #include <wx/dcmemory.h>
 
@@ -248,4 +249,27 @@ TEST(PagePainter, BackgroundCoversThePageArea)
     const wxImage small = own.image();
     EXPECT_TRUE(qztest::near(pixel(small, 35, 25), {0, 0, 0}));
     EXPECT_TRUE(qztest::isWhite(pixel(small, 41, 31)));
+}
+
+TEST(PagePainter, ImageFilesAtTheCornerOrNothing)
+{
+    qztest::TempFolder folder;
+    const std::wstring png = folder.write("math_1.png", "");
+    ASSERT_TRUE(qztest::quadrantImage(20).SaveFile(wxString(png), wxBITMAP_TYPE_PNG));
+    const std::wstring text = folder.write("music_1.png", "not an image");
+    Canvas canvas;
+    const ViewTransform t;
+    {
+        PagePainter painter(canvas.dc(), t, false);
+        EXPECT_FALSE(painter.drawImageFile(png + L".gone"));
+        EXPECT_FALSE(painter.drawImageFile(text));
+        EXPECT_FALSE(painter.drawImageFile(L""));
+        EXPECT_TRUE(painter.drawImageFile(png));
+    }
+    const wxImage image = canvas.image();
+    // At device (10, 10), its own size: the canvas is wider than the image.
+    EXPECT_TRUE(qztest::near(pixel(image, 12, 12), {255, 0, 0}));
+    EXPECT_TRUE(qztest::near(pixel(image, 27, 27), {0, 0, 0}));
+    EXPECT_TRUE(qztest::isWhite(pixel(image, 8, 8)));
+    EXPECT_TRUE(qztest::isWhite(pixel(image, 31, 31)));
 }
