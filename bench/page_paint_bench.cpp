@@ -73,6 +73,7 @@ struct Host : PageViewHost {
     bool isStrokeSelected(std::size_t) const override { return false; }
     bool hasStrokeSelection() const override { return false; }
     void clearStrokeSelection() override {}
+    FloatBox selectionBox() const override { return {}; }
     void updateTitle() override {}
     void showCursorPosition(Point) override {}
 };

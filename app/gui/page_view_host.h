@@ -23,6 +23,8 @@ public:
     virtual bool isStrokeSelected(std::size_t index) const = 0;
     virtual bool hasStrokeSelection() const = 0;
     virtual void clearStrokeSelection() = 0;
+    // Unset while no selected stroke has a point.
+    virtual FloatBox selectionBox() const = 0;
 
     virtual void updateTitle() = 0;
     virtual void showCursorPosition(Point p) = 0;

@@ -98,6 +98,7 @@ public:
     bool isStrokeSelected(std::size_t index) const override { return selected.count(index) > 0; }
     bool hasStrokeSelection() const override { return !selected.empty(); }
     void clearStrokeSelection() override { selected.clear(); }
+    quillane::FloatBox selectionBox() const override { return {}; }
     void updateTitle() override { ++titleUpdates; }
     void showCursorPosition(quillane::Point) override {}
 
