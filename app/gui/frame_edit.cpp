@@ -126,12 +126,13 @@ void QuillaneFrame::invertSelection()
 
 void QuillaneFrame::copyTextToClipboard(const std::wstring& text)
 {
-    wxClipboard clipboard;
+    // The global clipboard: a clipboard object of our own would leak its
+    // data once another one takes the selection.
     bool copied = false;
-    if (clipboard.Open()) {
-        copied = clipboard.SetData(new wxTextDataObject(text));
-        clipboard.Flush();
-        clipboard.Close();
+    if (wxTheClipboard->Open()) {
+        copied = wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Flush();
+        wxTheClipboard->Close();
     }
     if (copied)
         setStatus(0, copiedToClipboardText(text));
