@@ -175,7 +175,8 @@ private:
     FrameEditor editor_;
     // The edited boxes while no page view exists.
     LayoutEditState spareLayoutEdit_;
-    wxFindReplaceData findData_;
+    // Forward: the greyed direction choice shows the way the search goes.
+    wxFindReplaceData findData_{wxFR_DOWN};
     wxFindReplaceDialog* findDialog_ = nullptr;
     CandidateFinder candidateFinder_;
     bool clipboardHasText_ = false;
