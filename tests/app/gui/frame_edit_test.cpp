@@ -10,6 +10,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/fdrepdlg.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
@@ -136,6 +137,24 @@ TEST_F(FrameEditTest, CopiedStrokesPasteOnAnotherPageAndOtherTextsPasteNothing)
     ASSERT_TRUE(putOnClipboard("1\n1\n5 5\n" + wxString(kMaxClipboardStrokesText, ' ')));
     menu(ids::Paste);
     EXPECT_EQ(strokeCount(), 2u);
+}
+
+TEST_F(FrameEditTest, PasteIsEnabledOnceTheClipboardOffersText)
+{
+    const auto pasteEnabled = [this] {
+        // The clipboard answers later: the first update asks, a later one reads.
+        for (int i = 0; i < 3; ++i) {
+            frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            qztest::processEvents();
+        }
+        return frame_->GetMenuBar()->FindItem(ids::Paste)->IsEnabled();
+    };
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    EXPECT_FALSE(pasteEnabled());
+    ASSERT_TRUE(putOnClipboard("1\n1\n5 5\n"));
+    EXPECT_TRUE(pasteEnabled());
 }
 
 TEST_F(FrameEditTest, CutIsOneStepThatUndoAndRedoName)
