@@ -74,6 +74,7 @@ struct Host : PageViewHost {
     bool hasStrokeSelection() const override { return false; }
     void clearStrokeSelection() override {}
     RecognitionTree* resultTree() const override { return nullptr; }
+    FloatBox selectionBox() const override { return {}; }
     void updateTitle() override {}
     void showCursorPosition(Point) override {}
 };

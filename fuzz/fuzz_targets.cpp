@@ -20,6 +20,7 @@ constexpr std::array kTargets = {
     Target{"gt_container", gtContainer},
     Target{"gt_unipen", gtUnipen},
     Target{"recognition_script", recognitionScript},
+    Target{"clipboard_strokes", clipboardStrokes},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/core/frame_texts.h"
 
+#include "recognition/recognizer.h"
+
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -59,6 +61,34 @@ std::wstring timeLineStatusText(FrameTab tab, int position, int length)
     case FrameTab::Recognition: return countText(L"InputUnit ", position, length);
     }
     return {};
+}
+
+std::wstring copiedToClipboardText(const std::wstring& text)
+{
+    constexpr std::size_t kShown = 20;
+    const std::wstring shown = text.size() >= kShown ? text.substr(0, kShown) + L"..." : text;
+    return L"'" + shown + L"' has been copied to clipboard";
+}
+
+std::wstring undoneText(const std::wstring& commandName)
+{
+    return commandName + L" undone";
+}
+
+std::wstring redoneText(const std::wstring& commandName)
+{
+    return commandName + L" redone";
+}
+
+std::wstring resultLabelsText(const RecognitionContext& results)
+{
+    std::wstring text;
+    for (std::size_t i = 0; i < results.resultCount(); ++i) {
+        if (i > 0)
+            text += L"\n\n";
+        text += results.result(i)->label();
+    }
+    return text;
 }
 
 } // namespace quillane

@@ -3,6 +3,7 @@
 
 #include "app/core/time_line.h"
 #include "document/float_geometry.h"
+#include "recognition/recognition_context.h"
 
 #include <cstddef>
 #include <string>
@@ -22,5 +23,17 @@ std::wstring zoomStatusText(double zoom);
 std::wstring pageStatusText(std::size_t currentPage, std::size_t pageCount);
 // Field 5: "ActiveBox %d/%d", "Stroke %d/%d" or "InputUnit %d/%d".
 std::wstring timeLineStatusText(FrameTab tab, int position, int length);
+
+// Field 0 after a copy to the clipboard: the text between apostrophes (its
+// first 20 characters and "..." from 20 characters on) and " has been copied
+// to clipboard".
+std::wstring copiedToClipboardText(const std::wstring& text);
+// Field 0 after undo and redo: "<name> undone", "<name> redone".
+std::wstring undoneText(const std::wstring& commandName);
+std::wstring redoneText(const std::wstring& commandName);
+
+// The labels of the page's results, in order, joined by a blank line: what
+// Copy puts on the clipboard on the "Recognition" tab.
+std::wstring resultLabelsText(const RecognitionContext& results);
 
 } // namespace quillane

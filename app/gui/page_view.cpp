@@ -218,6 +218,7 @@ void PageView::renderTo(wxDC& dc)
             break;
         case FrameTab::InkEdition:
             drawStrokes(painter, 0, static_cast<int>(page.strokes.size()));
+            drawSelection(painter);
             break;
         case FrameTab::Recognition:
             drawResults(painter);
@@ -263,6 +264,29 @@ void PageView::drawStrokes(PagePainter& painter, int first, int end)
     }
     if (getShowStrokesDirection())
         drawDirectionMarks(painter, first, end);
+}
+
+void PageView::reapplyTool()
+{
+    SetCursor(cursors_[cursorForTool(tool_)]);
+}
+
+// The selected strokes, thick, in a dotted frame; the frame's handles come
+// with the selection tools.
+void PageView::drawSelection(PagePainter& painter)
+{
+    const FloatBox box = host_.selectionBox();
+    if (box.isUnset())
+        return;
+    const Page& page = host_.currentPage();
+    painter.setPen(kDarkInk, 3, false);
+    for (std::size_t i = 0; i < page.strokes.size(); ++i) {
+        const Stroke& stroke = page.strokes[i];
+        if (!stroke.empty() && host_.isStrokeSelected(i))
+            painter.drawPolyline(stroke.data(), stroke.size());
+    }
+    painter.setPen(0x000000, 1, true);
+    painter.drawBox(box);
 }
 
 void PageView::drawDirectionMarks(PagePainter& painter, int first, int end)

@@ -4,6 +4,7 @@
 
 #include "app/core/page_tools.h"
 #include "app/core/page_viewport.h"
+#include "app/edit/layout_edit_state.h"
 #include "app/gui/tool_cursors.h"
 
 #include <wx/bitmap.h>
@@ -53,6 +54,10 @@ public:
     void drawStrokes(PagePainter& painter, int first, int end);
 
     PageTool tool() const { return tool_; }
+    // Takes the current tool again: its cursor.
+    void reapplyTool();
+    // The boxes this view edits on the "Layout" tab.
+    LayoutEditState& layoutEdit() { return layoutEdit_; }
     const ViewTransform& transform() const { return viewport_.transform; }
     PageViewport& viewport() { return viewport_; }
     const ToolCursors& cursors() const { return cursors_; }
@@ -64,6 +69,7 @@ private:
     void drawDirectionMarks(PagePainter& painter, int first, int end);
     // The page's results as the result tree draws them.
     void drawResults(PagePainter& painter);
+    void drawSelection(PagePainter& painter);
     // The device box of strokes first to end - 1, for a bounded repaint.
     wxRect strokesArea(int first, int end);
 
@@ -71,6 +77,7 @@ private:
     PageViewport viewport_;
     int lastTimeLinePosition_ = 0;
     PageTool tool_ = PageTool::Pencil;
+    LayoutEditState layoutEdit_;
     ToolCursors cursors_;
     wxBitmap background_;
     int backgroundWidth_ = 0;

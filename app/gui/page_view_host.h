@@ -26,6 +26,8 @@ public:
     virtual void clearStrokeSelection() = 0;
     // The active kind's tree of the page's results; null when there is none.
     virtual RecognitionTree* resultTree() const = 0;
+    // Unset while no selected stroke has a point.
+    virtual FloatBox selectionBox() const = 0;
 
     virtual void updateTitle() = 0;
     virtual void showCursorPosition(Point p) = 0;

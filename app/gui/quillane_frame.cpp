@@ -17,6 +17,7 @@
 
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -52,6 +53,17 @@ wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
     EVT_MENU(ids::ResultDetails, QuillaneFrame::toggleResultDetails)
     EVT_TREE_SEL_CHANGED(ids::ResultTree, QuillaneFrame::onResultSelected)
     EVT_TREE_KEY_DOWN(ids::ResultTree, QuillaneFrame::onResultTreeKey)
+    EVT_MENU(ids::Undo, QuillaneFrame::onEditCommand)
+    EVT_MENU(ids::Redo, QuillaneFrame::onEditCommand)
+    EVT_MENU_RANGE(ids::Cut, ids::Find, QuillaneFrame::onEditCommand)
+    EVT_MENU(ids::SelectAll, QuillaneFrame::onEditCommand)
+    EVT_MENU_RANGE(ids::ClearAll, ids::MoveSelectionDown, QuillaneFrame::onEditCommand)
+    EVT_MENU(ids::InsertPage, QuillaneFrame::onEditCommand)
+    EVT_MENU(ids::DeletePage, QuillaneFrame::onEditCommand)
+    EVT_FIND(wxID_ANY, QuillaneFrame::onFind)
+    EVT_FIND_NEXT(wxID_ANY, QuillaneFrame::onFindNext)
+    EVT_FIND_CLOSE(wxID_ANY, QuillaneFrame::onFindClose)
+    EVT_CLIPBOARD_CHANGED(QuillaneFrame::onClipboardChanged)
     EVT_UPDATE_UI_RANGE(ids::PreviousFile, ids::RecentFile1 - 1, QuillaneFrame::onUpdateUi)
 wxEND_EVENT_TABLE()
 
@@ -60,7 +72,8 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
       store_(store),
       applicationDirectory_(getApplicationDirectory()),
       fileHistory_(ids::RecentFileCount, ids::RecentFile1),
-      commandProcessor_(-1)
+      commandProcessor_(-1),
+      editor_(*this, commandProcessor_)
 {
     generalScript_ = Script::parse(getRecognitionPreferences());
     setLayoutScriptsProvider([this] { return std::vector<const Script*>{&generalScript_, &sessionScript_}; });
@@ -307,8 +320,14 @@ void QuillaneFrame::setModified(bool modified)
 
 void QuillaneFrame::selectTab(FrameTab tab)
 {
-    if (notebook_ && selectedTab() != tab)
-        notebook_->SetSelection(static_cast<std::size_t>(tab));
+    if (!notebook_ || selectedTab() == tab)
+        return;
+    notebook_->SetSelection(static_cast<std::size_t>(tab));
+    // The edits rely on the tab's view and time line, whenever the
+    // notebook's own event comes.
+    if (PageView* view = pageViewOf(tab))
+        pageView_ = view;
+    syncTimeLine();
 }
 
 void QuillaneFrame::clearGeneralScript()
@@ -327,6 +346,8 @@ bool QuillaneFrame::openFile(const std::wstring& path)
         wxMessageBox(wxString(path) + "\n\nCannot read this file!", "Error", wxOK | wxICON_ERROR, this);
         return false;
     }
+    // The history's commands name pages of the document that went.
+    editor_.history().forget();
     fileHistory_.AddFileToHistory(path);
     // Its items stand for the results of the document that is gone.
     if (resultTree_)
@@ -343,17 +364,17 @@ bool QuillaneFrame::confirmSave()
 
 void QuillaneFrame::selectAll()
 {
-    notAvailable("Selecting all strokes");
+    editor_.ink().selectAll();
 }
 
-void QuillaneFrame::moveSelection(float, float)
+void QuillaneFrame::moveSelection(float dx, float dy)
 {
-    notAvailable("Moving the selection");
+    editor_.moveSelection(dx, dy);
 }
 
-void QuillaneFrame::resizeSelection(Point, float, float)
+void QuillaneFrame::resizeSelection(Point fixedPoint, float sx, float sy)
 {
-    notAvailable("Scaling the selection");
+    editor_.ink().resizeSelection(fixedPoint, sx, sy);
 }
 
 void QuillaneFrame::addScriptText(const std::wstring& text, bool append)
@@ -372,18 +393,46 @@ void QuillaneFrame::recognizeNow()
     notAvailable("Recognition");
 }
 
-bool QuillaneFrame::isStrokeSelected(std::size_t) const
+bool QuillaneFrame::isStrokeSelected(std::size_t index) const
 {
-    return false;
+    return editor_.selection().isSelected(index);
 }
 
 bool QuillaneFrame::hasStrokeSelection() const
 {
-    return false;
+    return editor_.selection().any();
 }
 
 void QuillaneFrame::clearStrokeSelection()
 {
+    editor_.ink().clearSelection();
+}
+
+FloatBox QuillaneFrame::selectionBox() const
+{
+    return editor_.selection().box();
+}
+
+LayoutEditState& QuillaneFrame::layoutEdit()
+{
+    return pageView_ ? pageView_->layoutEdit() : spareLayoutEdit_;
+}
+
+void QuillaneFrame::reapplyTool()
+{
+    if (pageView_)
+        pageView_->reapplyTool();
+}
+
+void QuillaneFrame::refreshView()
+{
+    if (pageView_)
+        pageView_->relayout();
+}
+
+void QuillaneFrame::showStatus(const std::wstring& text)
+{
+    setStatus(0, text);
 }
 
 FrameState QuillaneFrame::frameState() const
@@ -401,6 +450,14 @@ FrameState QuillaneFrame::frameState() const
     s.resultCount = static_cast<int>(page.recognition.resultCount());
     s.canUndo = commandProcessor_.CanUndo();
     s.canRedo = commandProcessor_.CanRedo();
+    s.selectionBoxSet = !editor_.selection().box().isUnset();
+    if (pageView_) {
+        const LayoutEditState& layout = pageView_->layoutEdit();
+        s.activeBoxSelected = !layout.currentActiveBox.isUnset() && layout.currentActiveBox.viewFlags.selected;
+        s.guideBoxSelected = !layout.currentGuideBox.isUnset() && layout.currentGuideBox.viewFlags.selected;
+        s.activeBoxCopied = !layout.copiedActiveBox.isUnset();
+    }
+    s.clipboardHasText = clipboardHasText_;
     s.tab = selectedTab();
     s.tool = pageView_ ? static_cast<int>(pageView_->tool()) : 0;
     s.zoomFit = pageView_ && pageView_->zoomFit();
@@ -450,6 +507,8 @@ void QuillaneFrame::onTabChanged(wxBookCtrlEvent& event)
 
 void QuillaneFrame::onUpdateUi(wxUpdateUIEvent& event)
 {
+    if (event.GetId() == ids::Paste)
+        askClipboardForText();
     const std::optional<ItemState> state = itemState(event.GetId(), frameState());
     if (!state)
         return;

@@ -7,18 +7,24 @@
 #include "app/core/document_session.h"
 #include "app/core/time_line.h"
 #include "app/core/ui_rules.h"
+#include "app/edit/edit_target.h"
+#include "app/edit/frame_editor.h"
+#include "app/edit/layout_edit_state.h"
 #include "app/gui/page_view_host.h"
 #include "document/script.h"
 
 #include <wx/cmdproc.h>
+#include <wx/fdrepdlg.h>
 #include <wx/filehistory.h>
 #include <wx/bookctrl.h>
 #include <wx/frame.h>
 
+#include <functional>
 #include <string>
 
 class wxBoxSizer;
 class wxChoice;
+class wxClipboardEvent;
 class wxConfigBase;
 class wxNotebook;
 class wxSlider;
@@ -29,7 +35,7 @@ namespace quillane {
 class PageView;
 class RecognitionTree;
 
-class QuillaneFrame : public wxFrame, public PageViewHost {
+class QuillaneFrame : public wxFrame, public PageViewHost, public EditTarget {
 public:
     // Builds the whole window from the settings of the store; the frame is
     // not shown.
@@ -49,21 +55,21 @@ public:
     void updateTitle() override;
     // The item count of the selected tab's time line: active-box lines,
     // strokes or results of the current page.
-    int timeLineLength() const;
+    int timeLineLength() const override;
     // Makes the selected tab's time line current, moving its position to the
     // end when its item count changed; returns the count.
-    int syncTimeLine();
-    void setTimeLinePosition(int position);
+    int syncTimeLine() override;
+    void setTimeLinePosition(int position) override;
     void updateTimeLineStatus();
     void updateZoomStatus();
     // The modal preferences dialog with every kind's pages; after "&OK" the
     // view, the status bar and the title follow the stored values.
     void editPreferences();
     void showCursorPosition(Point p) override;
-    void setCurrentPage(std::size_t index);
-    void setModified(bool modified);
+    void setCurrentPage(std::size_t index) override;
+    void setModified(bool modified) override;
     // Selects the tab unless it is selected already.
-    void selectTab(FrameTab tab);
+    void selectTab(FrameTab tab) override;
     // View Result Details: flips the flag that shows the result tree beside
     // the Recognition tab.
     void toggleResultDetails(wxCommandEvent& event);
@@ -88,7 +94,37 @@ public:
     bool appendInk(const std::wstring& path);
     void recognizeNow();
 
-    // What the page views read.
+    // The Edit menu (frame_edit.cpp); the edits themselves are the editor's.
+    FrameEditor& editor() { return editor_; }
+    void undo();
+    void redo();
+    // Ink Edition: the selected strokes as clipboard text; Layout: the current
+    // active box, kept by the page view; Recognition: the result text.
+    void copy();
+    // Layout with a copied box: that box; otherwise the clipboard's strokes.
+    void paste();
+    void clear();
+    void clearAll();
+    void unskew();
+    void onSelectAll();
+    void invertSelection();
+    // Opens the find dialog, or closes it when it is open.
+    void toggleFindDialog();
+    // What the find dialog searches: the result tree's candidates (text,
+    // match case, whole text, new search); none while there is no tree.
+    using CandidateFinder = std::function<bool(const std::wstring&, bool, bool, bool)>;
+    void setCandidateFinder(CandidateFinder finder) { candidateFinder_ = std::move(finder); }
+    // Reports the copy in the status bar, or its failure in a box.
+    void copyTextToClipboard(const std::wstring& text);
+    // The selected item of the focused result tree, else every result's label.
+    void copyResultText();
+    // The active kind shows the result selected in the tree (an index into
+    // the current page's results, -1 for none), else the result at the point.
+    void showResultAt(Point p, long long selectedResult = -1);
+
+    // What the page views and the edits read.
+    Document& document() override { return session_.document(); }
+    std::size_t currentPageIndex() const override { return session_.currentPageIndex(); }
     Page& currentPage() override { return session_.currentPage(); }
     FrameTab selectedTab() const override;
     int timeLinePosition() const override;
@@ -96,6 +132,11 @@ public:
     bool hasStrokeSelection() const override;
     void clearStrokeSelection() override;
     RecognitionTree* resultTree() const override { return resultTree_; }
+    FloatBox selectionBox() const override;
+    LayoutEditState& layoutEdit() override;
+    void reapplyTool() override;
+    void refreshView() override;
+    void showStatus(const std::wstring& text) override;
 
     // The state the update rules of the menus and tools read.
     FrameState frameState() const;
@@ -111,7 +152,7 @@ public:
     wxChoice* kindChoice() const { return kindChoice_; }
     wxCommandProcessor& commandProcessor() { return commandProcessor_; }
     wxFileHistory& fileHistory() { return fileHistory_; }
-    TimeLine& timeLine() { return timeLine_; }
+    TimeLine& timeLine() override { return timeLine_; }
     Script& generalScript() { return generalScript_; }
     Script& sessionScript() { return sessionScript_; }
     const std::wstring& applicationDirectory() const { return applicationDirectory_; }
@@ -125,6 +166,14 @@ private:
     void onExit(wxCommandEvent& event);
     void onKindChosen(wxCommandEvent& event);
     void onEditPreferences(wxCommandEvent& event);
+    void onEditCommand(wxCommandEvent& event);
+    void onFind(wxFindDialogEvent& event);
+    void onFindNext(wxFindDialogEvent& event);
+    void onFindClose(wxFindDialogEvent& event);
+    void findCandidate(wxFindDialogEvent& event, bool newSearch);
+    void onClipboardChanged(wxClipboardEvent& event);
+    // Asks the clipboard, without waiting, whether it offers text.
+    void askClipboardForText();
     void setStatus(int field, const std::wstring& text);
     // Replaces the result tree by a new one of the active kind.
     void createResultTree();
@@ -142,6 +191,15 @@ private:
     Script sessionScript_;
     Script generalScript_;
     wxCommandProcessor commandProcessor_;
+    FrameEditor editor_;
+    // The edited boxes while no page view exists.
+    LayoutEditState spareLayoutEdit_;
+    // Forward: the greyed direction choice shows the way the search goes.
+    wxFindReplaceData findData_{wxFR_DOWN};
+    wxFindReplaceDialog* findDialog_ = nullptr;
+    CandidateFinder candidateFinder_;
+    bool clipboardHasText_ = false;
+    bool clipboardAsked_ = false;
     wxNotebook* notebook_ = nullptr;
     RecognitionTree* resultTree_ = nullptr;
     wxBoxSizer* treeBox_ = nullptr;

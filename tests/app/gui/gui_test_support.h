@@ -91,6 +91,7 @@ public:
     bool hasStrokeSelection() const override { return !selected.empty(); }
     void clearStrokeSelection() override { selected.clear(); }
     quillane::RecognitionTree* resultTree() const override { return tree; }
+    quillane::FloatBox selectionBox() const override { return {}; }
     void updateTitle() override { ++titleUpdates; }
     void showCursorPosition(quillane::Point) override {}
 
