@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +57,19 @@ void failOnAssert(const wxString& file, int line, const wxString& function, cons
                                           << condition.utf8_str() << " " << message.utf8_str();
 }
 
+// A modal dialog no test expected fails the test and is cancelled, rather
+// than waiting for a user until the test run times out. The expectations of
+// wxTEST_DIALOG come first, as hooks run from the last registered.
+class UnexpectedDialogs : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle().utf8_str() << "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,6 +82,8 @@ int main(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(failOnAssert);
+    UnexpectedDialogs unexpectedDialogs;
+    unexpectedDialogs.Register();
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
     // Toolkit messages go to standard error, never into boxes that would wait.
