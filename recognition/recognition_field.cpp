@@ -38,12 +38,6 @@ bool holdsDirectory(const std::vector<std::wstring>& directories, const std::wst
                        [&directory](const std::wstring& d) { return sameDirectory(d, directory); });
 }
 
-std::wstring boxNumbers(const ActiveBox& box)
-{
-    return formatFixed(box.x, 2) + L" " + formatFixed(box.y, 2) + L" " + formatFixed(box.width, 2) + L" "
-         + formatFixed(box.height, 2);
-}
-
 // Whether inner lies in outer, bounds inclusive.
 bool liesIn(const ActiveBox& inner, const ActiveBox& outer)
 {
@@ -52,6 +46,12 @@ bool liesIn(const ActiveBox& inner, const ActiveBox& outer)
 }
 
 } // namespace
+
+std::wstring boxNumbersText(const LayoutBox& box)
+{
+    return formatFixed(box.x, 2) + L" " + formatFixed(box.y, 2) + L" " + formatFixed(box.width, 2) + L" "
+         + formatFixed(box.height, 2);
+}
 
 IRecognitionField::~IRecognitionField() = default;
 
@@ -69,11 +69,11 @@ bool RecognitionField::addActiveBox(const ActiveBox& box)
 {
     for (const ActiveBox& existing : activeBoxes_) {
         if (box.isUnset() || liesIn(box, existing)) {
-            setErrorText(L"Active box already contained in " + boxNumbers(existing));
+            setErrorText(L"Active box already contained in " + boxNumbersText(existing));
             return false;
         }
         if (existing.isUnset() || liesIn(existing, box)) {
-            setErrorText(L"Active box contains " + boxNumbers(existing));
+            setErrorText(L"Active box contains " + boxNumbersText(existing));
             return false;
         }
     }

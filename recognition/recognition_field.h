@@ -34,6 +34,10 @@ private:
 
 using RecognitionFieldList = std::vector<std::unique_ptr<IRecognitionField>>;
 
+// "%.2f %.2f %.2f %.2f" of x, y, width and height, as the fields' messages
+// name a box.
+std::wstring boxNumbersText(const LayoutBox& box);
+
 // Kinds derive from it virtually, so that a kind built on two kinds holds it
 // once.
 class RecognitionField : public IRecognitionField {
@@ -44,6 +48,9 @@ public:
     bool validate() override { return true; }
 
     const std::vector<ActiveBox>& activeBoxes() const { return activeBoxes_; }
+    // The box that guide boxes and guide lines of later lines go to; null
+    // while the field has none.
+    ActiveBox* lastActiveBox() { return activeBoxes_.empty() ? nullptr : &activeBoxes_.back(); }
     std::vector<std::wstring> resources() const { return resources_; }
     std::vector<std::wstring> resourceDirectories() const { return resourceDirectories_; }
     void setResourceDirectories(std::vector<std::wstring> directories);
