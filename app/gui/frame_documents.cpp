@@ -1,5 +1,6 @@
 // The main window's document commands: each hands over to the document
 // operations, and the conversion and background dialogs.
+#include "app/core/command_ids.h"
 #include "app/core/document_flows.h"
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_frame.h"
@@ -125,7 +126,7 @@ void QuillaneFrame::onFileByIndex(wxCommandEvent&)
 
 void QuillaneFrame::onRecentFile(wxCommandEvent& event)
 {
-    const std::size_t entry = static_cast<std::size_t>(event.GetId() - wxID_FILE1);
+    const std::size_t entry = static_cast<std::size_t>(event.GetId() - ids::RecentFile1);
     if (entry >= fileHistory_.GetCount())
         return;
     const wxString path = fileHistory_.GetHistoryFile(entry);

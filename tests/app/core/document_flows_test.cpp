@@ -488,13 +488,15 @@ TEST_F(DocumentFlowsTest, AFailedSaveKeepsTheFileAndTheChanges)
     EXPECT_TRUE(session_.modified());
     EXPECT_FALSE(std::filesystem::exists(path("a.unknownext")));
 
-    // What a format cannot hold is said.
+    // What a format cannot hold is said, and the file that was there stays.
+    folder_.write("wide.notes", "earlier notes");
     session_.currentPage().strokes.append(Stroke{{40000, 1}});
     window_.choose(path("wide.notes"));
     EXPECT_FALSE(flows_.saveAs());
     EXPECT_EQ(window_.shown.back(), L"Error: " + wide("wide.notes")
                                         + L"\n\nCannot write to this file!\n\nThe coordinate 40000 cannot be stored in "
                                           L"this format.");
+    EXPECT_EQ(bytesOf(path("wide.notes")), "earlier notes");
 }
 
 TEST_F(DocumentFlowsTest, SavePageAsWritesThePageAlone)
