@@ -79,6 +79,16 @@ struct Host : PageViewHost {
     void showCursorPosition(Point) override {}
 };
 
+// Reads the file and installs it, as the main window's open does.
+bool openDocument(DocumentSession& session, const std::filesystem::path& file)
+{
+    Document fresh;
+    if (!session.readers().read(fresh, file.wstring()))
+        return false;
+    session.replaceDocument(fresh);
+    return true;
+}
+
 // What every benchmark shares: the document's file, a session with it open,
 // a page view fitted to the bitmap, and the settings store.
 struct Fixture {
@@ -92,7 +102,7 @@ struct Fixture {
     Fixture()
     {
         setSettingsStore(&store);
-        session.open(file.wstring());
+        openDocument(session, file);
         host.page = &session.currentPage();
         frame = new wxFrame(nullptr, wxID_ANY, "bench");
         view = new PageView(frame, host);
@@ -126,7 +136,7 @@ void BM_OpenDocument(benchmark::State& state)
 {
     for (auto _ : state) {
         DocumentSession session;
-        benchmark::DoNotOptimize(session.open(fixture->file.wstring()));
+        benchmark::DoNotOptimize(openDocument(session, fixture->file));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -144,7 +154,7 @@ void BM_OpenAndFirstPaint(benchmark::State& state)
 {
     for (auto _ : state) {
         DocumentSession session;
-        session.open(fixture->file.wstring());
+        openDocument(session, fixture->file);
         Host host;
         host.page = &session.currentPage();
         PageView view(fixture->frame, host);

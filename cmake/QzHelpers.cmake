@@ -22,3 +22,25 @@ function(qz_test_dir name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QZ_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" ${_labels})
 endfunction()
+
+# qz_gui_test_dir(<name> TEST <test> DIR <dir> [LIBS <libs...>] [EXCLUDE <files...>])
+# Builds every *.cpp of <dir> with the window tests' start-up (the library
+# qztest_gui_main) into one program, run under Xvfb as the CTest test <test>,
+# labelled "gui". The programs take turns: each starts an X server of its own.
+function(qz_gui_test_dir name)
+  cmake_parse_arguments(ARG "" "DIR;TEST" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(REMOVE_ITEM _sources ${ARG_EXCLUDE})
+  endif()
+  add_executable(${name} ${_sources})
+  target_link_libraries(${name} PRIVATE qztest_gui_main ${ARG_LIBS})
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+  add_test(NAME ${ARG_TEST}
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${name}>)
+  set_tests_properties(${ARG_TEST} PROPERTIES
+    LABELS gui
+    TIMEOUT 900
+    RESOURCE_LOCK xvfb
+    ENVIRONMENT "QZ_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QZ_QUILLANE_PROGRAM=$<TARGET_FILE:quillane>;${QZ_TOOLKIT_LSAN_OPTIONS}")
+endfunction()

@@ -78,6 +78,8 @@ public:
     bool openAt(Document& document, int position) override;
 
     const std::vector<std::string>& entries() const { return entries_; }
+    // The entry's file, which the main window saves to.
+    const std::wstring& currentPath() const { return currentPath_; }
     const std::wstring& currentLabel() const { return currentLabel_; }
 
 private:

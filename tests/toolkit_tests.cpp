@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,19 @@ void failOnAssert(const wxString& file, int line, const wxString& function, cons
                                           << condition.utf8_str() << " " << message.utf8_str();
 }
 
+// A modal dialog no test expected fails the test and is cancelled, rather
+// than waiting for a user until the test run times out. The expectations of
+// wxTEST_DIALOG come first, as hooks run from the last registered.
+class UnexpectedDialogs : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle().utf8_str() << "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(ToolkitTestApp);
@@ -58,6 +73,8 @@ int runToolkitTests(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(failOnAssert);
+    UnexpectedDialogs unexpectedDialogs;
+    unexpectedDialogs.Register();
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
     // Toolkit messages go to standard error, never into boxes that would wait.

@@ -1,18 +1,18 @@
 #include "app/core/document_session.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace quillane {
 
 DocumentSession::DocumentSession()
     : document_(1), readers_(createReaderRegistry()), writers_(createWriterRegistry())
 {
+    listReaders_.add(std::make_unique<DbdReader>());
 }
 
 std::size_t DocumentSession::currentPageIndex() const
 {
-    // A reader may deliver a document without pages; the page list then
-    // gets its one empty page when it is installed.
     return std::min(currentPage_, document_.pageCount() - 1);
 }
 
@@ -24,19 +24,21 @@ bool DocumentSession::setCurrentPageIndex(std::size_t index)
     return true;
 }
 
-bool DocumentSession::open(const std::wstring& path)
+void DocumentSession::replaceDocument(Document& fresh)
 {
-    Document fresh;
-    if (!readers_.read(fresh, path))
-        return false;
+    // A reader may deliver a document without pages.
     if (fresh.pageCount() == 0)
         fresh.appendPage();
     document_.swap(fresh);
     currentPage_ = 0;
-    name_ = path;
-    path_ = path;
-    modified_ = false;
-    return true;
+}
+
+void DocumentSession::closeFileList()
+{
+    fileList_.reader = nullptr;
+    fileList_.index = 0;
+    fileList_.fromListFile = false;
+    fileList_.scripts.clear();
 }
 
 } // namespace quillane

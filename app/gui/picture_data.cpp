@@ -1126,4 +1126,96 @@ const char* const programIconPicture[] = {
     "                "
 };
 
+const char* const timeLineBeginningPicture[] = {
+    "16 16 3 1",
+    "  c None",
+    "G c #40B040",
+    "g c #006000",
+    "                ",
+    "                ",
+    "                ",
+    "  gg      g   g ",
+    "  gg     gg  gg ",
+    "  gg    gGg gGg ",
+    "  gg   gGGggGGg ",
+    "  gg  gGGGgGGGg ",
+    "  gg  gGGGgGGGg ",
+    "  gg   gGGggGGg ",
+    "  gg    gGg gGg ",
+    "  gg     gg  gg ",
+    "  gg      g   g ",
+    "                ",
+    "                ",
+    "                "
+};
+
+const char* const timeLineBackwardPicture[] = {
+    "16 16 3 1",
+    "  c None",
+    "G c #40B040",
+    "g c #006000",
+    "                ",
+    "                ",
+    "                ",
+    "          g     ",
+    "         gg     ",
+    "        gGg     ",
+    "       gGGg     ",
+    "      gGGGg     ",
+    "      gGGGg     ",
+    "       gGGg     ",
+    "        gGg     ",
+    "         gg     ",
+    "          g     ",
+    "                ",
+    "                ",
+    "                "
+};
+
+const char* const timeLineForwardPicture[] = {
+    "16 16 3 1",
+    "  c None",
+    "G c #40B040",
+    "g c #006000",
+    "                ",
+    "                ",
+    "                ",
+    "     g          ",
+    "     gg         ",
+    "     gGg        ",
+    "     gGGg       ",
+    "     gGGGg      ",
+    "     gGGGg      ",
+    "     gGGg       ",
+    "     gGg        ",
+    "     gg         ",
+    "     g          ",
+    "                ",
+    "                ",
+    "                "
+};
+
+const char* const timeLineEndPicture[] = {
+    "16 16 3 1",
+    "  c None",
+    "G c #40B040",
+    "g c #006000",
+    "                ",
+    "                ",
+    "                ",
+    " g   g      gg  ",
+    " gg  gg     gg  ",
+    " gGg gGg    gg  ",
+    " gGGggGGg   gg  ",
+    " gGGGgGGGg  gg  ",
+    " gGGGgGGGg  gg  ",
+    " gGGggGGg   gg  ",
+    " gGg gGg    gg  ",
+    " gg  gg     gg  ",
+    " g   g      gg  ",
+    "                ",
+    "                ",
+    "                "
+};
+
 } // namespace quillane::pictures

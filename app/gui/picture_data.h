@@ -46,5 +46,9 @@ extern const char* const previousPagePicture[];
 extern const char* const nextPagePicture[];
 extern const char* const lastPagePicture[];
 extern const char* const programIconPicture[];
+extern const char* const timeLineBeginningPicture[];
+extern const char* const timeLineBackwardPicture[];
+extern const char* const timeLineForwardPicture[];
+extern const char* const timeLineEndPicture[];
 
 } // namespace quillane::pictures

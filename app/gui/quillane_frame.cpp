@@ -1,15 +1,18 @@
 #include "app/gui/quillane_frame.h"
 
 #include "app/core/command_ids.h"
+#include "app/core/document_flows.h"
 #include "app/core/frame_texts.h"
 #include "app/core/menu_tables.h"
 #include "app/core/script_text.h"
 #include "app/settings/application_directory.h"
 #include "app/settings/config_access.h"
 #include "app/settings/settings.h"
+#include "app/gui/frame_document_window.h"
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_tab.h"
 #include "app/gui/tool_pictures.h"
+#include "dialogs/time_tool_bar.h"
 #include "document/script_layout.h"
 #include "recognition/extension_registry.h"
 #include "recognition/recognizer.h"
@@ -64,6 +67,17 @@ wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
     EVT_FIND_NEXT(wxID_ANY, QuillaneFrame::onFindNext)
     EVT_FIND_CLOSE(wxID_ANY, QuillaneFrame::onFindClose)
     EVT_CLIPBOARD_CHANGED(QuillaneFrame::onClipboardChanged)
+    EVT_MENU(ids::New, QuillaneFrame::onNew)
+    EVT_MENU(ids::Open, QuillaneFrame::onOpen)
+    EVT_MENU(ids::Save, QuillaneFrame::onSave)
+    EVT_MENU(ids::SaveAs, QuillaneFrame::onSaveAs)
+    EVT_MENU(ids::SavePageAs, QuillaneFrame::onSavePageAs)
+    EVT_MENU(ids::PreviousFile, QuillaneFrame::onPreviousFile)
+    EVT_MENU(ids::NextFile, QuillaneFrame::onNextFile)
+    EVT_MENU(ids::FileByIndex, QuillaneFrame::onFileByIndex)
+    EVT_MENU_RANGE(ids::RecentFile1, ids::RecentFile1 + ids::RecentFileCount - 1, QuillaneFrame::onRecentFile)
+    EVT_MENU(ids::ConvertFiles, QuillaneFrame::onConvertFiles)
+    EVT_MENU(ids::LoadBackground, QuillaneFrame::onLoadBackground)
     EVT_UPDATE_UI_RANGE(ids::PreviousFile, ids::RecentFile1 - 1, QuillaneFrame::onUpdateUi)
 wxEND_EVENT_TABLE()
 
@@ -73,7 +87,9 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
       applicationDirectory_(getApplicationDirectory()),
       fileHistory_(ids::RecentFileCount, ids::RecentFile1),
       commandProcessor_(-1),
-      editor_(*this, commandProcessor_)
+      editor_(*this, commandProcessor_),
+      documentWindow_(std::make_unique<FrameDocumentWindow>(*this)),
+      documents_(std::make_unique<DocumentFlows>(session_, sessionScript_, store_, *documentWindow_))
 {
     generalScript_ = Script::parse(getRecognitionPreferences());
     setLayoutScriptsProvider([this] { return std::vector<const Script*>{&generalScript_, &sessionScript_}; });
@@ -89,6 +105,7 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
     slider_ = new wxSlider(this, ids::Slider, 0, 0, 1, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
                            wxDefaultValidator, "slider");
     slider_->SetToolTip("Time Line");
+    timeToolBar_ = new TimeToolBar(this);
     treeBox_ = new wxBoxSizer(wxHORIZONTAL);
     createNotebook();
 
@@ -101,6 +118,7 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
     top->Add(pages, 1, wxEXPAND);
     timeLineBox_ = new wxBoxSizer(wxHORIZONTAL);
     timeLineBox_->Add(slider_, 1, wxEXPAND);
+    timeLineBox_->Add(timeToolBar_, 0);
     top->Add(timeLineBox_, 0, wxEXPAND);
     SetSizer(top);
 
@@ -118,6 +136,7 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
     if (wxToolBar* tools = GetToolBar())
         tools->Show(getShowToolBar());
     slider_->Show(getShowSliderBar());
+    timeToolBar_->Show(getShowSliderBar());
     if (wxStatusBar* status = GetStatusBar())
         status->Show(getShowStatusBar());
     Layout();
@@ -335,33 +354,6 @@ void QuillaneFrame::clearGeneralScript()
     generalScript_.clear();
 }
 
-bool QuillaneFrame::openFile(const std::wstring& path)
-{
-    bool opened = false;
-    {
-        const wxBusyCursor busy;
-        opened = session_.open(path);
-    }
-    if (!opened) {
-        wxMessageBox(wxString(path) + "\n\nCannot read this file!", "Error", wxOK | wxICON_ERROR, this);
-        return false;
-    }
-    // The history's commands name pages of the document that went.
-    editor_.history().forget();
-    fileHistory_.AddFileToHistory(path);
-    // Its items stand for the results of the document that is gone.
-    if (resultTree_)
-        resultTree_->clear();
-    syncTimeLine();
-    updateTitle();
-    return true;
-}
-
-bool QuillaneFrame::confirmSave()
-{
-    return true;
-}
-
 void QuillaneFrame::selectAll()
 {
     editor_.ink().selectAll();
@@ -380,12 +372,6 @@ void QuillaneFrame::resizeSelection(Point fixedPoint, float sx, float sy)
 void QuillaneFrame::addScriptText(const std::wstring& text, bool append)
 {
     quillane::addScriptText(session_.currentPage().script, text, append);
-}
-
-bool QuillaneFrame::appendInk(const std::wstring&)
-{
-    notAvailable("Appending ink");
-    return false;
 }
 
 void QuillaneFrame::recognizeNow()

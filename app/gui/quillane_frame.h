@@ -20,6 +20,7 @@
 #include <wx/frame.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class wxBoxSizer;
@@ -32,8 +33,11 @@ class wxTreeEvent;
 
 namespace quillane {
 
+class DocumentFlows;
+class FrameDocumentWindow;
 class PageView;
 class RecognitionTree;
+class TimeToolBar;
 
 class QuillaneFrame : public wxFrame, public PageViewHost, public EditTarget {
 public:
@@ -78,12 +82,24 @@ public:
     // Empties the general script for this run; the setting stays.
     void clearGeneralScript();
 
-    // Reads the file into a fresh document that replaces the open one; a
-    // file that cannot be read is reported and changes nothing.
-    bool openFile(const std::wstring& path);
-    // Asks whether to save a modified document; false stops the operation
-    // that asked.
+    // The document operations (document_flows.h): creating, opening,
+    // walking the file list and saving.
     bool confirmSave();
+    bool openFile(const std::wstring& path);
+    void closeList();
+    void browseFileDirectory();
+    bool openFileAt(int index);
+    void openPreviousFile();
+    bool openNextFile();
+    void applyPageMode();
+    bool appendInk(const std::wstring& path);
+    void newDocument();
+    bool save();
+    bool saveAs();
+    bool saveTo(const std::wstring& path);
+    bool savePageTo(const std::wstring& path);
+    void savePageAs();
+    DocumentFlows& documents() { return *documents_; }
 
     // Entry points of the command line that the edit, document and
     // recognition pieces provide.
@@ -91,7 +107,6 @@ public:
     void moveSelection(float dx, float dy);
     void resizeSelection(Point fixedPoint, float sx, float sy);
     void addScriptText(const std::wstring& text, bool append);
-    bool appendInk(const std::wstring& path);
     void recognizeNow();
 
     // The Edit menu (frame_edit.cpp); the edits themselves are the editor's.
@@ -148,6 +163,7 @@ public:
     wxNotebook* notebook() const { return notebook_; }
     wxSlider* slider() const { return slider_; }
     wxBoxSizer* timeLineBox() const { return timeLineBox_; }
+    TimeToolBar* timeToolBar() const { return timeToolBar_; }
     wxBoxSizer* treeBox() const { return treeBox_; }
     wxChoice* kindChoice() const { return kindChoice_; }
     wxCommandProcessor& commandProcessor() { return commandProcessor_; }
@@ -174,6 +190,17 @@ private:
     void onClipboardChanged(wxClipboardEvent& event);
     // Asks the clipboard, without waiting, whether it offers text.
     void askClipboardForText();
+    void onNew(wxCommandEvent& event);
+    void onOpen(wxCommandEvent& event);
+    void onSave(wxCommandEvent& event);
+    void onSaveAs(wxCommandEvent& event);
+    void onSavePageAs(wxCommandEvent& event);
+    void onPreviousFile(wxCommandEvent& event);
+    void onNextFile(wxCommandEvent& event);
+    void onFileByIndex(wxCommandEvent& event);
+    void onRecentFile(wxCommandEvent& event);
+    void onConvertFiles(wxCommandEvent& event);
+    void onLoadBackground(wxCommandEvent& event);
     void setStatus(int field, const std::wstring& text);
     // Replaces the result tree by a new one of the active kind.
     void createResultTree();
@@ -207,7 +234,10 @@ private:
     PageView* pageView_ = nullptr;
     wxSlider* slider_ = nullptr;
     wxBoxSizer* timeLineBox_ = nullptr;
+    TimeToolBar* timeToolBar_ = nullptr;
     wxChoice* kindChoice_ = nullptr;
+    std::unique_ptr<FrameDocumentWindow> documentWindow_;
+    std::unique_ptr<DocumentFlows> documents_;
 
     wxDECLARE_EVENT_TABLE();
 };

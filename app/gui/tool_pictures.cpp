@@ -48,6 +48,10 @@ wxBitmap toolPicture(int id)
         {ids::PreviousPage, previousPagePicture},
         {ids::NextPage, nextPagePicture},
         {ids::LastPage, lastPagePicture},
+        {ids::TimeLineBeginning, timeLineBeginningPicture},
+        {ids::TimeLineBackward, timeLineBackwardPicture},
+        {ids::TimeLineForward, timeLineForwardPicture},
+        {ids::TimeLineEnd, timeLineEndPicture},
     };
     const auto found = table.find(id);
     return found == table.end() ? wxBitmap() : wxBitmap(found->second);

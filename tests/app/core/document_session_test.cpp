@@ -1,7 +1,5 @@
 #include "app/core/document_session.h"
 
-#include "temp_folder.h"
-
 #include <gtest/gtest.h>
 
 using namespace quillane;
@@ -14,31 +12,23 @@ TEST(DocumentSession, StartsWithOneEmptyUnnamedPage)
     EXPECT_EQ(session.path(), L"");
     EXPECT_FALSE(session.modified());
     EXPECT_EQ(session.currentPageIndex(), 0u);
+    EXPECT_EQ(session.fileList().reader, nullptr);
 }
 
-TEST(DocumentSession, OpenReplacesTheDocumentOnlyWhenTheFileReads)
+TEST(DocumentSession, AReplacingDocumentHasAPageAndShowsItsFirst)
 {
-    const qztest::TempFolder folder;
-    const std::wstring good = folder.write("two.qnf", "StartPage\nAddStroke\n1 2\n3 4\n"
-                                                      "StartPage\n");
     DocumentSession session;
-    session.setModified(true);
-    ASSERT_TRUE(session.open(good));
-    EXPECT_EQ(session.document().pageCount(), 2u);
-    EXPECT_EQ(session.currentPage().strokes.size(), 1u);
-    EXPECT_EQ(session.name(), good);
-    EXPECT_EQ(session.path(), good);
-    EXPECT_FALSE(session.modified());
-    EXPECT_TRUE(session.setCurrentPageIndex(1));
-    EXPECT_FALSE(session.setCurrentPageIndex(2));
-    EXPECT_EQ(session.currentPageIndex(), 1u);
-
-    session.setModified(true);
-    for (const std::wstring& bad : {folder.write("x.unknownext", "data"), folder.path().wstring() + L"/none.qnf"}) {
-        EXPECT_FALSE(session.open(bad));
-        EXPECT_EQ(session.document().pageCount(), 2u);
-        EXPECT_EQ(session.path(), good);
-        EXPECT_TRUE(session.modified());
-        EXPECT_EQ(session.currentPageIndex(), 1u);
-    }
+    Document three(3);
+    session.replaceDocument(three);
+    EXPECT_TRUE(session.setCurrentPageIndex(2));
+    EXPECT_FALSE(session.setCurrentPageIndex(3));
+    EXPECT_EQ(session.currentPageIndex(), 2u);
+    Document none;
+    session.replaceDocument(none);
+    EXPECT_EQ(session.document().pageCount(), 1u);
+    EXPECT_EQ(session.currentPageIndex(), 0u);
+    EXPECT_EQ(none.pageCount(), 3u);
+    // Lists of "dbd" files are read.
+    EXPECT_TRUE(session.listReaders().canOpen(L"x.DBD"));
+    EXPECT_FALSE(session.listReaders().canOpen(L"/folder."));
 }

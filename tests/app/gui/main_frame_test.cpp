@@ -12,6 +12,7 @@
 #include "recognition/tree/recognition_tree.h"
 #include "gui_kinds.h"
 #include "gui_test_support.h"
+#include "main_frame_fixture.h"
 #include "temp_folder.h"
 
 #include <wx/choice.h>
@@ -28,60 +29,8 @@
 
 using namespace quillane;
 
-namespace {
-
-std::string narrow(const wxString& text)
-{
-    return text.ToStdString(wxConvUTF8);
-}
-
-// A main window over a store in the test's folder, destroyed with the test
-// unless the test closes it.
-class MainFrameTest : public ::testing::Test {
-protected:
-    MainFrameTest() : store_(folder_.path() / "settings.cfg") {}
-    ~MainFrameTest() override { close(); }
-
-    QuillaneFrame& open()
-    {
-        frame_ = new QuillaneFrame(store_.store());
-        // As the application does before showing it.
-        frame_->updateTitle();
-        frame_->Show();
-        qztest::processEvents();
-        return *frame_;
-    }
-    void close()
-    {
-        if (frame_)
-            frame_->Destroy();
-        frame_ = nullptr;
-        qztest::processEvents();
-    }
-    std::string status(int field) { return narrow(frame_->GetStatusBar()->GetStatusText(field)); }
-    wxMenuItem* item(int id) { return frame_->GetMenuBar()->FindItem(id); }
-    void updateUi()
-    {
-        frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        frame_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    }
-    // A qnf file of the given number of pages with strokes on its first.
-    std::wstring inkFile(const std::string& name, int strokes, int pages = 1)
-    {
-        std::string text = "StartPage\n";
-        for (int i = 0; i < strokes; ++i)
-            text += "AddStroke\n" + std::to_string(100 * i) + " 100\n" + std::to_string(100 * i + 50) + " 200\n";
-        for (int p = 1; p < pages; ++p)
-            text += "StartPage\n";
-        return folder_.write(name, text);
-    }
-
-    qztest::TempFolder folder_;
-    qztest::InstalledStore store_;
-    QuillaneFrame* frame_ = nullptr;
-};
-
-} // namespace
+using qztest::MainFrameTest;
+using qztest::narrow;
 
 TEST_F(MainFrameTest, NewFrameShowsAnUnnamedEmptyPage)
 {

@@ -1,0 +1,22 @@
+#include "dialogs/file_conversion_dialog.h"
+
+#include "dialogs/format_conversion_page.h"
+
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+namespace quillane {
+
+FileConversionDialog::FileConversionDialog(wxWindow* parent, wxWindowID, const wxString& title, const wxPoint&,
+                                           const wxSize& size)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog")
+{
+    notebook_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    notebook_->AddPage(new FormatConversionPage(notebook_), "Format conversion", false);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(notebook_, 1, wxEXPAND | wxALL, 5);
+    SetSizer(sizer);
+    Layout();
+}
+
+} // namespace quillane
