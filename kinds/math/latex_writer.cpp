@@ -104,15 +104,9 @@ bool writeChild(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& s
     return child.object() != nullptr && writeLaTeXNode(engine, child.object(), sink);
 }
 
-// Whether the node stands for a rule of one of the names: found, not found,
-// or failed.
-enum class Found { Yes, No, Failed };
-Found standsFor(qzEngine engine, qzObject node, std::initializer_list<MathRule> names)
+RuleFound standsFor(qzEngine engine, qzObject node, std::initializer_list<MathRule> names)
 {
-    const ResolvedRule resolved = resolveRule(engine, node, names, kNameCapacity, kWriter);
-    if (!resolved.ok)
-        return Found::Failed;
-    return resolved.rule.object() != nullptr ? Found::Yes : Found::No;
+    return quillane::standsFor(engine, node, names, kNameCapacity, kWriter);
 }
 
 // A script within a columnar layout: stacked carries (a vertical pair) are
@@ -124,16 +118,14 @@ bool writeScript(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& 
     const EngineObjectRef child = ruleChild(engine, rule, index);
     if (child.object() == nullptr)
         return false;
-    Found stacked = Found::No;
-    if (mathNodeKind(engine, child.object()) != MathNodeKind::Terminal)
-        stacked = standsFor(engine, child.object(), {MathRule::VerticalPair});
-    if (stacked == Found::Failed)
+    const RuleFound stacked = standsFor(engine, child.object(), {MathRule::VerticalPair});
+    if (stacked == RuleFound::Failed)
         return false;
-    if (stacked == Found::Yes)
+    if (stacked == RuleFound::Yes)
         latexAppend(sink, "\\substack{");
     if (!writeLaTeXNode(engine, child.object(), sink))
         return false;
-    if (stacked == Found::Yes)
+    if (stacked == RuleFound::Yes)
         latexAppend(sink, "}");
     return true;
 }
@@ -235,16 +227,14 @@ const Delimiter* readDelimiter(qzEngine engine, qzObject rule, std::int32_t inde
     const EngineObjectRef content = ruleChild(engine, rule, 0);
     if (content.object() == nullptr)
         return false;
-    Found rows = Found::No;
-    if (mathNodeKind(engine, content.object()) != MathNodeKind::Terminal)
-        rows = standsFor(engine, content.object(), {MathRule::VerticalPair});
-    if (rows == Found::Failed)
+    const RuleFound rows = standsFor(engine, content.object(), {MathRule::VerticalPair});
+    if (rows == RuleFound::Failed)
         return false;
-    if (rows == Found::Yes)
+    if (rows == RuleFound::Yes)
         latexAppend(sink, "\\begin{matrix} ");
     if (!writeLaTeXNode(engine, content.object(), sink))
         return false;
-    if (rows == Found::Yes)
+    if (rows == RuleFound::Yes)
         latexAppend(sink, "\\end{matrix} ");
     const Delimiter* closing = readDelimiter(engine, rule, 2, kClosings, kUnknownClosing);
     if (closing == nullptr)
@@ -408,10 +398,10 @@ bool writeMark(qzEngine engine, qzObject rule, std::int32_t index, const LaTeXSi
         for (const auto& [name, flag] : tests) {
             if (*flag)
                 continue;
-            const Found found = standsFor(engine, left.object(), {name});
-            if (found == Found::Failed)
+            const RuleFound found = standsFor(engine, left.object(), {name});
+            if (found == RuleFound::Failed)
                 return false;
-            *flag = found == Found::Yes;
+            *flag = found == RuleFound::Yes;
         }
     }
     if (prescripted)
@@ -429,14 +419,14 @@ bool writeMark(qzEngine engine, qzObject rule, std::int32_t index, const LaTeXSi
         const EngineObjectRef mark = ruleChild(engine, rule, 1);
         if (mark.object() == nullptr)
             return false;
-        const Found stacked = standsFor(engine, mark.object(), {MathRule::VerticalPair});
-        if (stacked == Found::Failed)
+        const RuleFound stacked = standsFor(engine, mark.object(), {MathRule::VerticalPair});
+        if (stacked == RuleFound::Failed)
             return false;
-        if (stacked == Found::Yes)
+        if (stacked == RuleFound::Yes)
             latexAppend(sink, "\\substack{");
         if (!writeLaTeXNode(engine, mark.object(), sink))
             return false;
-        if (stacked == Found::Yes)
+        if (stacked == RuleFound::Yes)
             latexAppend(sink, "}");
     }
     latexAppend(sink, "}{");
@@ -731,28 +721,9 @@ void latexAppend(LaTeXSink& sink, std::string_view text)
 
 bool writeLaTeXNode(qzEngine engine, qzObject node, LaTeXSink& sink)
 {
-    if (node == nullptr || sink.depth >= kMaxMathTreeDepth)
-        return false;
-    ++sink.depth;
-    bool written = false;
-    switch (mathNodeKind(engine, node)) {
-    case MathNodeKind::Terminal:
-        written = writeLaTeXTerminal(engine, node, sink);
-        break;
-    case MathNodeKind::NonTerminal: {
-        const EngineObjectRef candidate = selectedCandidate(engine, node);
-        written = candidate.object() != nullptr && writeLaTeXNode(engine, candidate.object(), sink);
-        break;
-    }
-    case MathNodeKind::Rule:
-        written = writeLaTeXRule(engine, node, sink);
-        break;
-    case MathNodeKind::Other:
-        reportMathWriterError(kWriter, "unknown node type");
-        break;
-    }
-    --sink.depth;
-    return written && !tooLong(sink);
+    static constexpr MathNodeWriter<LaTeXSink> kWriting{kWriter, writeLaTeXTerminal, writeLaTeXRule, writeLaTeXNode,
+                                                        tooLong};
+    return writeMathNode(engine, node, sink, kWriting);
 }
 
 } // namespace quillane

@@ -243,4 +243,13 @@ ResolvedRule resolveRule(qzEngine engine, qzObject node, std::initializer_list<M
     return {};
 }
 
+RuleFound standsFor(qzEngine engine, qzObject node, std::initializer_list<MathRule> names, std::int32_t nameCapacity,
+                    const char* writer)
+{
+    const ResolvedRule resolved = resolveRule(engine, node, names, nameCapacity, writer);
+    if (!resolved.ok)
+        return RuleFound::Failed;
+    return resolved.rule.object() != nullptr ? RuleFound::Yes : RuleFound::No;
+}
+
 } // namespace quillane

@@ -113,8 +113,55 @@ struct ResolvedRule {
 ResolvedRule resolveRule(qzEngine engine, qzObject node, std::initializer_list<MathRule> names,
                          std::int32_t nameCapacity, const char* writer);
 
+// Whether the node stands for a rule of one of the names, as resolveRule
+// finds it.
+enum class RuleFound { Yes, No, Failed };
+RuleFound standsFor(qzEngine engine, qzObject node, std::initializer_list<MathRule> names, std::int32_t nameCapacity,
+                    const char* writer);
+
 // Walks nest one level per node; the engine's trees are at most 1024 deep,
 // and deeper ones would only exhaust the stack.
 inline constexpr std::int32_t kMaxMathTreeDepth = 2048;
+
+// What a writer does at each kind of node, over its output (which counts
+// the depth of the walk in a member `depth`).
+template <class Sink>
+struct MathNodeWriter {
+    const char* name;  // in its messages
+    bool (*terminal)(qzEngine, qzObject, Sink&);
+    bool (*rule)(qzEngine, qzObject, Sink&);
+    bool (*node)(qzEngine, qzObject, Sink&);  // the writer's own entry, for the selected candidate
+    bool (*tooLong)(const Sink&);
+};
+
+// The dispatch of every writer: a terminal or a rule by the writer's own
+// functions, a non-terminal by its selected candidate, anything else
+// reported as "unknown node type"; false on any failure.
+template <class Sink>
+bool writeMathNode(qzEngine engine, qzObject node, Sink& sink, const MathNodeWriter<Sink>& writer)
+{
+    if (node == nullptr || sink.depth >= kMaxMathTreeDepth)
+        return false;
+    ++sink.depth;
+    bool written = false;
+    switch (mathNodeKind(engine, node)) {
+    case MathNodeKind::Terminal:
+        written = writer.terminal(engine, node, sink);
+        break;
+    case MathNodeKind::NonTerminal: {
+        const EngineObjectRef candidate = selectedCandidate(engine, node);
+        written = candidate.object() != nullptr && writer.node(engine, candidate.object(), sink);
+        break;
+    }
+    case MathNodeKind::Rule:
+        written = writer.rule(engine, node, sink);
+        break;
+    case MathNodeKind::Other:
+        reportMathWriterError(writer.name, "unknown node type");
+        break;
+    }
+    --sink.depth;
+    return written && !writer.tooLong(sink);
+}
 
 } // namespace quillane

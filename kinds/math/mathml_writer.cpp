@@ -184,15 +184,9 @@ bool writeChild(qzEngine engine, qzObject rule, std::int32_t index, MathMLSink& 
     return child.object() != nullptr && writeMathMLNode(engine, child.object(), sink);
 }
 
-enum class Found { Yes, No, Failed };
-Found standsFor(qzEngine engine, qzObject node, MathRule name)
+RuleFound standsFor(qzEngine engine, qzObject node, MathRule name)
 {
-    if (mathNodeKind(engine, node) == MathNodeKind::Terminal)
-        return Found::No;
-    const ResolvedRule resolved = resolveRule(engine, node, {name}, kNameCapacity, kWriter);
-    if (!resolved.ok)
-        return Found::Failed;
-    return resolved.rule.object() != nullptr ? Found::Yes : Found::No;
+    return quillane::standsFor(engine, node, {name}, kNameCapacity, kWriter);
 }
 
 // Child 0 of an underscript or overscript may be absent (a mark with no
@@ -328,10 +322,10 @@ bool writeFencedTag(qzEngine engine, qzObject rule, bool bothSides, MathMLSink& 
     const EngineObjectRef content = ruleChild(engine, rule, 0);
     if (content.object() == nullptr)
         return false;
-    const Found rows = standsFor(engine, content.object(), MathRule::VerticalPair);
-    if (rows == Found::Failed)
+    const RuleFound rows = standsFor(engine, content.object(), MathRule::VerticalPair);
+    if (rows == RuleFound::Failed)
         return false;
-    if (rows == Found::Yes) {
+    if (rows == RuleFound::Yes) {
         openMathMLElement(sink, bothSides ? "<mtable>\n" : "<mtable columnalign=\"left\">\n");
         sink.rowsExpected = true;
     }
@@ -339,7 +333,7 @@ bool writeFencedTag(qzEngine engine, qzObject rule, bool bothSides, MathMLSink& 
     sink.rowsExpected = false;
     if (!written)
         return false;
-    if (rows == Found::Yes)
+    if (rows == RuleFound::Yes)
         closeMathMLElement(sink, "</mtable>\n");
     closeMathMLElement(sink, "</mrow>\n");
     closeMathMLElement(sink, "</mfenced>\n");
@@ -358,10 +352,10 @@ bool writeFencedTag(qzEngine engine, qzObject rule, bool bothSides, MathMLSink& 
         const EngineObjectRef item = ruleChild(engine, rule, index);
         if (item.object() == nullptr)
             return false;
-        const Found rows = standsFor(engine, item.object(), MathRule::VerticalPair);
-        if (rows == Found::Failed)
+        const RuleFound rows = standsFor(engine, item.object(), MathRule::VerticalPair);
+        if (rows == RuleFound::Failed)
             return false;
-        if (rows == Found::Yes) {
+        if (rows == RuleFound::Yes) {
             sink.rowsExpected = true;
             const bool written = writeMathMLNode(engine, item.object(), sink);
             sink.rowsExpected = false;
@@ -633,28 +627,9 @@ void writeMathMLEmptyElement(MathMLSink& sink, std::string_view tag)
 
 bool writeMathMLNode(qzEngine engine, qzObject node, MathMLSink& sink)
 {
-    if (node == nullptr || sink.depth >= kMaxMathTreeDepth)
-        return false;
-    ++sink.depth;
-    bool written = false;
-    switch (mathNodeKind(engine, node)) {
-    case MathNodeKind::Terminal:
-        written = writeMathMLTerminal(engine, node, sink);
-        break;
-    case MathNodeKind::NonTerminal: {
-        const EngineObjectRef candidate = selectedCandidate(engine, node);
-        written = candidate.object() != nullptr && writeMathMLNode(engine, candidate.object(), sink);
-        break;
-    }
-    case MathNodeKind::Rule:
-        written = writeMathMLRule(engine, node, sink);
-        break;
-    case MathNodeKind::Other:
-        reportMathWriterError(kWriter, "unknown node type");
-        break;
-    }
-    --sink.depth;
-    return written && !mathMLTooLong(sink);
+    static constexpr MathNodeWriter<MathMLSink> kWriting{kWriter, writeMathMLTerminal, writeMathMLRule, writeMathMLNode,
+                                                         mathMLTooLong};
+    return writeMathNode(engine, node, sink, kWriting);
 }
 
 std::int32_t parseTreeToMathML(qzEngine engine, qzObject tree, char* buffer, std::int32_t capacity)
