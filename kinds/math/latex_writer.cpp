@@ -109,12 +109,10 @@ RuleFound standsFor(qzEngine engine, qzObject node, std::initializer_list<MathRu
     return quillane::standsFor(engine, node, names, kNameCapacity, kWriter);
 }
 
-// A script within a columnar layout: stacked carries (a vertical pair) are
-// one "\substack", since a bare "\\ " would end the row of the array.
-bool writeScript(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& sink)
+// Child k, as one "\substack" when it stands for stacked carries (a
+// vertical pair): in a cell of an array a bare "\\ " would end the row.
+bool writeStacked(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& sink)
 {
-    if (!sink.columnar)
-        return writeChild(engine, rule, index, sink);
     const EngineObjectRef child = ruleChild(engine, rule, index);
     if (child.object() == nullptr)
         return false;
@@ -128,6 +126,12 @@ bool writeScript(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& 
     if (stacked == RuleFound::Yes)
         latexAppend(sink, "}");
     return true;
+}
+
+// A script: stacked within a columnar layout.
+bool writeScript(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& sink)
+{
+    return sink.columnar ? writeStacked(engine, rule, index, sink) : writeChild(engine, rule, index, sink);
 }
 
 // A rule's text as texts and children in order, each child fetched, written
@@ -415,20 +419,8 @@ bool writeMark(qzEngine engine, qzObject rule, std::int32_t index, const LaTeXSi
 [[gnu::noinline]] bool writeColumnarOverscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     latexAppend(sink, "\\overset{");
-    {
-        const EngineObjectRef mark = ruleChild(engine, rule, 1);
-        if (mark.object() == nullptr)
-            return false;
-        const RuleFound stacked = standsFor(engine, mark.object(), {MathRule::VerticalPair});
-        if (stacked == RuleFound::Failed)
-            return false;
-        if (stacked == RuleFound::Yes)
-            latexAppend(sink, "\\substack{");
-        if (!writeLaTeXNode(engine, mark.object(), sink))
-            return false;
-        if (stacked == RuleFound::Yes)
-            latexAppend(sink, "}");
-    }
+    if (!writeStacked(engine, rule, 1, sink))
+        return false;
     latexAppend(sink, "}{");
     const EngineObjectRef base = ruleChild(engine, rule, 0);
     if (base.object() == nullptr && engineReportsError(engine))
