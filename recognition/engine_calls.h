@@ -19,19 +19,13 @@
 
 namespace quillane {
 
-// The function table of an interface, or null when the engine has none (its
-// last error then says why).
+// Interface tables by id: engineInterface (engine_library.h) answers null
+// for an interface the engine lacks (its last error then says why); this is
+// the same, checked: a missing table throws the engine's error.
 template <class Table>
-const Table* findEngineInterface(qzEngine engine, qzInterfaceId id)
+const Table& requireEngineInterface(qzEngine engine, qzInterfaceId id)
 {
-    return static_cast<const Table*>(engineApi().qzGetInterface(engine, id));
-}
-
-// The same, checked: a missing table throws the engine's error.
-template <class Table>
-const Table& engineInterface(qzEngine engine, qzInterfaceId id)
-{
-    const Table* table = findEngineInterface<Table>(engine, id);
+    const Table* table = engineInterface<Table>(engine, id);
     checkEngineCall(engine, table != nullptr);
     return *table;
 }

@@ -16,8 +16,17 @@ class ScriptLine;
 class Recognizer {
 public:
     virtual ~Recognizer();
-    // Handles one script line.
+    // Handles one script line; true when it was one of the recognizer's
+    // commands.
     virtual bool processLine(const ScriptLine& line) = 0;
+
+    // The folder against which relative "AddResDir" folders are taken; the
+    // main window sets the program's folder before a run. Empty at first.
+    const std::wstring& baseDirectory() const { return baseDirectory_; }
+    void setBaseDirectory(std::wstring directory) { baseDirectory_ = std::move(directory); }
+
+private:
+    std::wstring baseDirectory_;
 };
 
 class RecognitionResult {

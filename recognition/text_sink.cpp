@@ -1,5 +1,7 @@
 #include "recognition/text_sink.h"
 
+#include "document/utf8_text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -69,6 +71,34 @@ void textSinkClose(TextSink& sink, const char* text)
 {
     --sink.indent;
     textSinkWrite(sink, text);
+}
+
+void textSinkWriteXmlText(TextSink& sink, std::string_view utf8)
+{
+    static constexpr char replacement[] = "\xEF\xBF\xBD";
+    while (!utf8.empty()) {
+        const Utf8Sequence sequence = decodeUtf8(utf8);
+        // A sequence cut short by the end of the text takes the rest.
+        const std::size_t length = sequence.length == 0 ? utf8.size() : sequence.length;
+        const char32_t c = sequence.length == 0 ? replacementCharacter : sequence.value;
+        if (c == U'&')
+            textSinkWrite(sink, "&amp;");
+        else if (c == U'<')
+            textSinkWrite(sink, "&lt;");
+        else if (c == U'>')
+            textSinkWrite(sink, "&gt;");
+        else if (c == U'\t')
+            textSinkWrite(sink, "&#9;");
+        else if (c == U'\n')
+            textSinkWrite(sink, "&#10;");
+        else if (c == U'\r')
+            textSinkWrite(sink, "&#13;");
+        else if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || c == replacementCharacter)
+            textSinkWrite(sink, replacement);
+        else
+            textSinkWrite(sink, utf8.data(), static_cast<std::ptrdiff_t>(length));
+        utf8.remove_prefix(length);
+    }
 }
 
 } // namespace quillane

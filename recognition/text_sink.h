@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace quillane {
 
@@ -30,6 +31,13 @@ void textSinkWrite(TextSink& sink, const char* text, std::ptrdiff_t count = -1);
 void textSinkOpen(TextSink& sink, const char* text, std::ptrdiff_t count = -1);
 // A line that closes a level: the level lowered, then written.
 void textSinkClose(TextSink& sink, const char* text);
+
+// UTF-8 text as XML character data: "&", "<" and ">" escaped, tab, line feed
+// and carriage return as character references (so that no line break of the
+// text is indented), and whatever is no XML character (bytes of no valid
+// sequence, other control characters, U+FFFE, U+FFFF) written as U+FFFD: text
+// the engine gives never breaks a document.
+void textSinkWriteXmlText(TextSink& sink, std::string_view utf8);
 
 // Counting stops at the largest length the writers can answer; a document
 // that reaches it is too long to be made, and its writer fails.

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <map>
 
 namespace quillane {
 
@@ -130,17 +131,23 @@ const std::vector<std::wstring>& defaultResourceDirectories()
     return directories;
 }
 
+std::optional<std::wstring> existingDirectory(const std::wstring& item, const std::wstring& base)
+{
+    wxFileName directory(wxString(item + L"/"));
+    if (!directory.IsAbsolute())
+        directory.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxString(base));
+    if (!directory.DirExists())
+        return std::nullopt;
+    return directory.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR).ToStdWstring();
+}
+
 std::vector<std::wstring> existingResourceDirectories(const std::vector<std::wstring>& items)
 {
-    const wxString applicationDirectory(getApplicationDirectory());
+    const std::wstring applicationDirectory = getApplicationDirectory();
     std::vector<std::wstring> directories;
-    for (const std::wstring& item : items) {
-        wxFileName directory(wxString(item + L"/"));
-        if (!directory.IsAbsolute())
-            directory.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, applicationDirectory);
-        if (directory.DirExists())
-            directories.push_back(directory.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR).ToStdWstring());
-    }
+    for (const std::wstring& item : items)
+        if (std::optional<std::wstring> directory = existingDirectory(item, applicationDirectory))
+            directories.push_back(std::move(*directory));
     return directories;
 }
 
@@ -186,6 +193,43 @@ bool setCurrentExtensionName(const std::wstring& name)
     if (kinds.rebuildFrame)
         kinds.rebuildFrame();
     return true;
+}
+
+std::wstring defaultInkMoveDestinationDir()
+{
+    return L"undefined_directory";
+}
+
+namespace {
+
+std::map<std::string, std::wstring>& computedDefaults()
+{
+    static std::map<std::string, std::wstring> defaults;
+    return defaults;
+}
+
+} // namespace
+
+std::wstring computedDefault(const std::string& key)
+{
+    const auto found = computedDefaults().find(key);
+    return found == computedDefaults().end() ? std::wstring() : found->second;
+}
+
+void setComputedDefault(const std::string& key, const std::wstring& value)
+{
+    computedDefaults()[key] = value;
+}
+
+std::wstring defaultMuseScoreExecutable()
+{
+    return std::wstring();
+}
+
+std::wstring defaultTemporaryDirectory()
+{
+    // The folder's bytes are UTF-8 like every other path here.
+    return widenUtf8(temporaryDirectory());
 }
 
 void setKindSwitch(KindSwitch kindSwitch)

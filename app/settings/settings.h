@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,27 @@ void computeDefaultEngineLibraryPath();
 const std::wstring& defaultEngineLibraryPath();
 // The one item "../../../resources".
 const std::vector<std::wstring>& defaultResourceDirectories();
+// The item as an existing directory, a full path ending with "/": taken
+// against base unless absolute ("." and ".." resolved, a leading "~"
+// expanded); none when there is no such directory.
+std::optional<std::wstring> existingDirectory(const std::wstring& item, const std::wstring& base);
 // The items of a resource-directory list that name existing directories, as
 // full paths ending with "/": relative ones are resolved against the
 // application directory ("." and ".." resolved, a leading "~" expanded).
 std::vector<std::wstring> existingResourceDirectories(const std::vector<std::wstring>& items);
+
+// Defaults of the settings that the math, music and analyzer kinds read.
+// "InkMoveDestinationDir".
+std::wstring defaultInkMoveDestinationDir();
+// "LaTeXExecutable", "DvipngExecutable" and "InkscapeExecutable" default to
+// what the kind's preference page computes when it is built; empty before.
+std::wstring computedDefault(const std::string& key);
+void setComputedDefault(const std::string& key, const std::wstring& value);
+// "MuseScoreExecutable".
+std::wstring defaultMuseScoreExecutable();
+// "LaTeXTemporaryDirectory", "InkscapeTemporaryDirectory" and
+// "MusicTemporaryDirectory": the temporary folder.
+std::wstring defaultTemporaryDirectory();
 
 // What setCurrentExtensionName needs from above this layer: the kinds'
 // registry (its names, in order, and the activation of a kind) and the main

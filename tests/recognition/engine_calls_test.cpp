@@ -8,7 +8,6 @@
 
 #include "engine/include/qz_engine_music.h"
 
-#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -17,35 +16,9 @@ using namespace quillane;
 
 namespace {
 
-std::string thrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const QuillaneException& e) {
-        return e.what();
-    }
-    return "nothing thrown";
-}
-
 class EngineCalls : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(qztest::liveObjects(e), 0) << "objects left unreleased"; }
-
-    EngineObjectRef loadFromMemory(const std::string& bytes)
-    {
-        struct Reader {
-            std::string_view rest;
-            static size_t read(void* buffer, size_t size, void* user)
-            {
-                auto* self = static_cast<Reader*>(user);
-                const size_t n = std::min(size, self->rest.size());
-                std::memcpy(buffer, self->rest.data(), n);
-                self->rest.remove_prefix(n);
-                return n;
-            }
-        } reader{bytes};
-        return EngineObjectRef(engine, api.qzLoadObject(e, Reader::read, &reader));
-    }
 
     // The only element of a scripted score: a numeric time signature whose
     // beats are the text given and whose beat type is absent.
@@ -53,21 +26,21 @@ protected:
     {
         const std::string resource = R"({"qzres": 1, "type": "music", "answer": {"kind": "music", "score":
             {"parts": [{"elements": [{"time": {"kind": 0, "beats": ")" + beats + R"(", "beatType": null}}]}]}}})";
-        const EngineObjectRef loaded = loadFromMemory(resource);
+        const EngineObjectRef loaded = qztest::loadFromMemory(engine, resource);
         context.check(loaded.object() != nullptr);
         const EngineObjectRef recognizer = createCheckedEngineObject(engine, QZ_T_MUSIC_RECOGNIZER);
         const EngineObjectRef document = createCheckedEngineObject(engine, QZ_T_MUSIC_DOCUMENT);
-        context.check(engineInterface<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS).attach(e, recognizer.object(),
-                                                                                      loaded.object()));
-        context.check(engineInterface<qzMusicRecognizerTable>(e, QZ_IF_MUSIC_RECOGNIZER)
+        context.check(requireEngineInterface<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS)
+                          .attach(e, recognizer.object(), loaded.object()));
+        context.check(requireEngineInterface<qzMusicRecognizerTable>(e, QZ_IF_MUSIC_RECOGNIZER)
                           .recognize(e, recognizer.object(), document.object(), nullptr, nullptr));
         const EngineObjectRef score =
-            optionalEngineObject(engine, engineInterface<qzMusicDocumentTable>(e, QZ_IF_MUSIC_DOCUMENT)
+            optionalEngineObject(engine, requireEngineInterface<qzMusicDocumentTable>(e, QZ_IF_MUSIC_DOCUMENT)
                                              .score(e, document.object()));
         const EngineObjectRef part(
-            engine, engineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE).partAt(e, score.object(), 0));
+            engine, requireEngineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE).partAt(e, score.object(), 0));
         return EngineObjectRef(
-            engine, engineInterface<qzMusicPartTable>(e, QZ_IF_MUSIC_PART).elementAt(e, part.object(), 0));
+            engine, requireEngineInterface<qzMusicPartTable>(e, QZ_IF_MUSIC_PART).elementAt(e, part.object(), 0));
     }
 
     const qztest::ConfiguredEngine configured;
@@ -81,10 +54,11 @@ protected:
 
 TEST_F(EngineCalls, TablesAndCreationsAreCheckedWithTheEnginesErrorName)
 {
-    EXPECT_NE(findEngineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE), nullptr);
-    EXPECT_EQ(findEngineInterface<qzMusicScoreTable>(e, 0x7FFD0000u), nullptr);
+    EXPECT_NE(engineInterface<qzMusicScoreTable>(e, QZ_IF_MUSIC_SCORE), nullptr);
+    EXPECT_EQ(engineInterface<qzMusicScoreTable>(e, 0x7FFD0000u), nullptr);
     EXPECT_EQ(api.qzGetError(e), QZ_E_NO_SUCH_INTERFACE);
-    EXPECT_EQ(thrownBy([&] { engineInterface<qzMusicScoreTable>(e, 0x7FFD0000u); }), "NO_SUCH_INTERFACE");
+    EXPECT_EQ(qztest::thrownBy([&] { requireEngineInterface<qzMusicScoreTable>(e, 0x7FFD0000u); }),
+              "NO_SUCH_INTERFACE");
 
     const struct {
         qzTypeId type;
@@ -98,7 +72,7 @@ TEST_F(EngineCalls, TablesAndCreationsAreCheckedWithTheEnginesErrorName)
     for (const auto& c : creations) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(createEngineObject(engine, c.type).object() != nullptr, std::string(c.thrown) == "nothing thrown");
-        EXPECT_EQ(thrownBy([&] {
+        EXPECT_EQ(qztest::thrownBy([&] {
                       const EngineObjectRef made = createCheckedEngineObject(engine, c.type);
                       EXPECT_EQ(api.qzGetType(e, made.object()), c.type);
                   }),
@@ -117,14 +91,14 @@ TEST_F(EngineCalls, TheCharsetPassesTextsInAndOutAsUtf8)
     const std::string label = "\xC3\xA9t\xC3\xA9";
     const qzText text = engineText(label);
     EXPECT_EQ(text.length, 5u);
-    context.check(engineInterface<qzCharacterCandidatesTable>(e, QZ_IF_CHARACTER_CANDIDATES)
+    context.check(requireEngineInterface<qzCharacterCandidatesTable>(e, QZ_IF_CHARACTER_CANDIDATES)
                       .addCandidate(e, list.object(), charset.object(), &text, 0.5f));
 
     // Out: a text read through the charset made for the read.
     const EngineObjectRef time = timeSignatureWithBeats("\xE2\x99\xA9 12");
-    const auto& times = engineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
+    const auto& times = requireEngineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
     const EngineObjectRef beats = optionalEngineObject(engine, times.beats(e, time.object()));
-    const auto& texts = engineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
+    const auto& texts = requireEngineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
     std::string read = "old";
     ASSERT_TRUE(readEngineText(
         [&](qzTextBuffer* io) { return texts.text(e, beats.object(), charset.object(), io); }, read));
@@ -133,8 +107,8 @@ TEST_F(EngineCalls, TheCharsetPassesTextsInAndOutAsUtf8)
 
 TEST_F(EngineCalls, TextsAreReadWholeWithinTheirLimitOrNotAtAll)
 {
-    const auto& times = engineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
-    const auto& texts = engineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
+    const auto& times = requireEngineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
+    const auto& texts = requireEngineInterface<qzMusicTextTable>(e, QZ_IF_MUSIC_TEXT);
     const struct {
         std::string beats;
         std::size_t limit;
@@ -167,7 +141,7 @@ TEST_F(EngineCalls, TextsAreReadWholeWithinTheirLimitOrNotAtAll)
 TEST_F(EngineCalls, AnAbsentObjectIsNoFailure)
 {
     const EngineObjectRef time = timeSignatureWithBeats("4");
-    const auto& times = engineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
+    const auto& times = requireEngineInterface<qzMusicTimeTable>(e, QZ_IF_MUSIC_TIME);
 
     const qzObject absent = times.beatType(e, time.object());
     EXPECT_EQ(absent, nullptr);
@@ -176,7 +150,7 @@ TEST_F(EngineCalls, AnAbsentObjectIsNoFailure)
 
     const qzObject failed = times.beatType(e, nullptr);
     EXPECT_TRUE(optionalGetterFailed(e, failed));
-    EXPECT_EQ(thrownBy([&] { optionalEngineObject(engine, failed); }), "NO_SUCH_OBJECT");
+    EXPECT_EQ(qztest::thrownBy([&] { optionalEngineObject(engine, failed); }), "NO_SUCH_OBJECT");
 
     // A present object is held, and released once with its holder.
     const qzObject present = times.beats(e, time.object());
@@ -206,7 +180,7 @@ TEST_F(EngineCalls, PropertiesAreWrittenFromTypedValuesOnlyWhenGiven)
     EXPECT_EQ(api.qzGetError(e), QZ_E_INVALID_SIZE);
     PendingProperty<double> wrongSize(QZ_PROPERTY_MUSIC_SCRATCH_OUT);
     wrongSize.set(0.25);
-    EXPECT_EQ(thrownBy([&] { wrongSize.write(e, recognizer.object()); }), "INVALID_SIZE");
+    EXPECT_EQ(qztest::thrownBy([&] { wrongSize.write(e, recognizer.object()); }), "INVALID_SIZE");
 
     EXPECT_TRUE(setEngineTypeProperty(e, QZ_T_MUSIC_ELEMENT, QZ_PROPERTY_ID(QZ_T_MUSIC_ELEMENT, 0), uint32_t{7}));
     EXPECT_FALSE(setEngineTypeProperty(e, QZ_T_MUSIC_ELEMENT, QZ_PROPERTY_ID(QZ_T_MUSIC_ELEMENT, 0), uint8_t{7}));

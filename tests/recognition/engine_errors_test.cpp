@@ -39,16 +39,6 @@ const std::vector<std::pair<uint32_t, std::string>> kErrorRows = {
     {0x0400, "RUNTIME_ERROR OUT_OF_MEMORY IO_FAILURE PREMATURE_END_OF_DATA INTERNAL_ERROR CANCELED NO_SUCH_FILE"},
 };
 
-std::string thrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const QuillaneException& e) {
-        return e.what();
-    }
-    return "nothing thrown";
-}
-
 } // namespace
 
 TEST(EngineErrorNames, EveryNamedCodeAndNothingElse)
@@ -99,8 +89,8 @@ TEST(EngineErrorCheck, NamesTheSubstitutesFailures)
         {"INVALID_CALLBACK", [&] { return api.qzLoadObject(engine, nullptr, nullptr) != nullptr; }},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(thrownBy([&] { context.check(c.call()); }), c.expected);
-    EXPECT_EQ(thrownBy([&] { context.check(true); }), "nothing thrown");
+        EXPECT_EQ(qztest::thrownBy([&] { context.check(c.call()); }), c.expected);
+    EXPECT_EQ(qztest::thrownBy([&] { context.check(true); }), "nothing thrown");
 }
 
 TEST(EngineErrorCheck, AFailedCreationNamesItsCodeAndTheNextNeedTriesAgain)
@@ -109,8 +99,8 @@ TEST(EngineErrorCheck, AFailedCreationNamesItsCodeAndTheNextNeedTriesAgain)
     RecognitionContext context;
     {
         const qztest::ScopedEnvironment refuse("QZ_SUBSTITUTE_REFUSE_ENGINE", "0x03080000");
-        EXPECT_EQ(thrownBy([&] { context.engine(); }), "CONFIGURATION_BUNDLE_NOT_FOUND");
-        EXPECT_EQ(thrownBy([&] { context.recreateEngine(); }), "CONFIGURATION_BUNDLE_NOT_FOUND");
+        EXPECT_EQ(qztest::thrownBy([&] { context.engine(); }), "CONFIGURATION_BUNDLE_NOT_FOUND");
+        EXPECT_EQ(qztest::thrownBy([&] { context.recreateEngine(); }), "CONFIGURATION_BUNDLE_NOT_FOUND");
     }
     EXPECT_NE(context.engine(), nullptr);
 }

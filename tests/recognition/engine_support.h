@@ -7,6 +7,8 @@
 #include "app/settings/config_store.h"
 #include "engine/engine_fixture.h"
 #include "recognition/engine_library.h"
+#include "recognition/engine_object_ref.h"
+#include "recognition/quillane_exception.h"
 
 #include <wx/log.h>
 
@@ -64,6 +66,26 @@ inline const qzDebugTable& debugTable(qzEngine engine)
 inline int32_t liveObjects(qzEngine engine)
 {
     return debugTable(engine).liveObjectCount(engine);
+}
+
+// The text of the QuillaneException the call throws, or "nothing thrown".
+inline std::string thrownBy(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const quillane::QuillaneException& e) {
+        return e.what();
+    }
+    return "nothing thrown";
+}
+
+// The object qzLoadObject reads from bytes in memory, held (empty when the
+// engine refused them).
+inline quillane::EngineObjectRef loadFromMemory(const quillane::EngineHandle& engine, std::string_view bytes)
+{
+    MemoryReader reader{bytes};
+    return quillane::EngineObjectRef(engine,
+                                     quillane::engineApi().qzLoadObject(engine.get(), MemoryReader::read, &reader));
 }
 
 // Whether the engine was destroyed: tokens are never reused.

@@ -126,3 +126,32 @@ TEST(TextSink, OpenAndCloseKeepTheLevelAndTheLengths)
     EXPECT_EQ(sink.length, std::numeric_limits<std::int32_t>::max());
     EXPECT_TRUE(textSinkTooLong(sink));
 }
+
+TEST(TextSink, XmlTextIsEscapedAndMadeOfXmlCharactersOnly)
+{
+    const struct {
+        std::string text;
+        const char* written;
+    } cases[] = {
+        {"6 & <8>", "6 &amp; &lt;8&gt;"},
+        {"\xC3\xA9\xE2\x99\xA9\xF0\x9D\x84\x9E", "\xC3\xA9\xE2\x99\xA9\xF0\x9D\x84\x9E"},
+        {"a\tb\nc\rd", "a&#9;b&#10;c&#13;d"},
+        {std::string("x\0y\x1F", 4), "x\xEF\xBF\xBDy\xEF\xBF\xBD"},
+        {"\xEF\xBF\xBE\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xFF\xC3(\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"cut \xE2\x99", "cut \xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        TextSink counting;
+        counting.indent = 3;
+        textSinkWriteXmlText(counting, c.text);
+        std::string buffer(static_cast<std::size_t>(counting.length), '#');
+        TextSink filling;
+        filling.data = buffer.data();
+        filling.capacity = counting.length;
+        filling.indent = 3;
+        textSinkWriteXmlText(filling, c.text);
+        EXPECT_EQ(buffer, c.written);
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,4 +227,28 @@ TEST(Settings, SettingTheActiveKindNeedsARegisteredName)
     EXPECT_EQ(activated.size(), 2u);
     EXPECT_EQ(rebuilds, 2);
     setKindSwitch({});
+}
+
+TEST(Settings, DefaultsOfTheKindsSettings)
+{
+    EXPECT_EQ(defaultInkMoveDestinationDir(), L"undefined_directory");
+    EXPECT_EQ(defaultMuseScoreExecutable(), L"");
+
+    // Empty until a preference page computes them.
+    EXPECT_EQ(computedDefault("DvipngExecutable"), L"");
+    setComputedDefault("DvipngExecutable", L"/usr/bin/dvipng");
+    EXPECT_EQ(computedDefault("DvipngExecutable"), L"/usr/bin/dvipng");
+    EXPECT_EQ(computedDefault("LaTeXExecutable"), L"");
+    setComputedDefault("DvipngExecutable", L"");
+
+    // The temporary folder, its bytes read as UTF-8.
+    struct Case {
+        std::optional<std::string> temp;
+        std::wstring folder;
+    };
+    for (const Case& c : {Case{std::nullopt, L"/tmp"}, Case{std::string("/t/r\xC3\xA9s"), L"/t/r\u00e9s"},
+                          Case{std::string(), L""}}) {
+        const ScopedEnv temp("TEMP", c.temp);
+        EXPECT_EQ(defaultTemporaryDirectory(), c.folder);
+    }
 }

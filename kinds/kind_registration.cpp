@@ -1,0 +1,13 @@
+#include "kinds/kind_registration.h"
+
+namespace quillane {
+
+// In this order, one line per kind built: registerKeyboardExtension,
+// registerTextExtension, registerShapeExtension, registerInkSearchExtension,
+// registerMathExtension, registerAnalyzerExtension, registerMusicExtension.
+// The registry sorts the names; the order only fixes who runs first.
+void registerRecognitionKinds()
+{
+}
+
+} // namespace quillane

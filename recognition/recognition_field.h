@@ -1,0 +1,81 @@
+// The fields of a recognition script: the part of a script from one
+// "StartField" line to the next, checked command by command. Every kind's
+// field derives from RecognitionField, which holds what all kinds share.
+#pragma once
+
+#include "document/float_geometry.h"
+#include "recognition/layout_values.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillane {
+
+class IRecognitionField {
+public:
+    explicit IRecognitionField(std::wstring name) : name_(std::move(name)) {}
+    virtual ~IRecognitionField();
+
+    // False when the field is incomplete, with the reason in errorText.
+    virtual bool validate() = 0;
+
+    // "Default" for the field in front of the first "StartField".
+    std::wstring name() const { return name_; }
+    // The reason of the last setter or validate that failed.
+    std::wstring errorText() const { return errorText_; }
+    void setErrorText(std::wstring text) { errorText_ = std::move(text); }
+    void clearError() { errorText_.clear(); }
+
+private:
+    std::wstring name_;
+    std::wstring errorText_;
+};
+
+using RecognitionFieldList = std::vector<std::unique_ptr<IRecognitionField>>;
+
+// Kinds derive from it virtually, so that a kind built on two kinds holds it
+// once.
+class RecognitionField : public IRecognitionField {
+public:
+    // The resource directories start as the setting "ResourceDirectories".
+    explicit RecognitionField(std::wstring name);
+
+    bool validate() override { return true; }
+
+    const std::vector<ActiveBox>& activeBoxes() const { return activeBoxes_; }
+    std::vector<std::wstring> resources() const { return resources_; }
+    std::vector<std::wstring> resourceDirectories() const { return resourceDirectories_; }
+    void setResourceDirectories(std::vector<std::wstring> directories);
+    const std::vector<Stroke>& strokes() const { return strokes_; }
+
+    // "AddActiveBox": refused when the box lies inside one of the field's
+    // boxes or holds one (bounds inclusive; a box of negative size counts as
+    // inside any box and as holding any box); overlapping is allowed.
+    bool addActiveBox(const ActiveBox& box);
+    // "AddResource": the name of a file, absolute or in the resource
+    // directories. Kept, exactly as written, when some directory holds it;
+    // refused when none does, and also (though kept) when several different
+    // directories hold it.
+    bool addResource(const std::wstring& name);
+    // "AddResDir": the directory, absolute or relative to the application
+    // directory or to one of the resource directories in turn; the first
+    // that exists joins them.
+    bool addResourceDir(const std::wstring& directory);
+    // "AddStroke".
+    bool addStroke(const Stroke& stroke);
+    // The setter of commands whose value the field does not keep.
+    template <class Value>
+    bool acceptValue(const Value&)
+    {
+        return true;
+    }
+
+private:
+    std::vector<ActiveBox> activeBoxes_;
+    std::vector<std::wstring> resources_;
+    std::vector<std::wstring> resourceDirectories_;
+    std::vector<Stroke> strokes_;
+};
+
+} // namespace quillane
