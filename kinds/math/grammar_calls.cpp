@@ -4,7 +4,7 @@ namespace quillane {
 
 int32_t GrammarCalls::terminal(std::string_view name, std::string_view text)
 {
-    const auto* table = findEngineInterface<qzMathGrammarTable>(engine_, QZ_IF_MATH_GRAMMAR);
+    const auto* table = engineInterface<qzMathGrammarTable>(engine_, QZ_IF_MATH_GRAMMAR);
     const qzText nameText{name.data(), name.size()};
     const qzText textText{text.data(), text.size()};
     const int32_t symbol = table ? table->createTerminal(engine_, grammar_, nullptr, &nameText, &textText) : -1;
@@ -15,7 +15,7 @@ int32_t GrammarCalls::terminal(std::string_view name, std::string_view text)
 
 int32_t GrammarCalls::nonTerminal(const char* name)
 {
-    const auto* table = findEngineInterface<qzMathGrammarTable>(engine_, QZ_IF_MATH_GRAMMAR);
+    const auto* table = engineInterface<qzMathGrammarTable>(engine_, QZ_IF_MATH_GRAMMAR);
     const qzText nameText{name, QZ_TEXT_ZERO_TERMINATED};
     const int32_t symbol = table ? table->createNonTerminal(engine_, grammar_, nullptr, &nameText) : -1;
     if (symbol == -1)

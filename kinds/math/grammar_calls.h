@@ -37,7 +37,7 @@ public:
               Arguments... arguments)
     {
         static_assert(sizeof...(Parameters) == sizeof...(Arguments));
-        const Table* table = findEngineInterface<Table>(engine_, grammarInterfaceId<Table>);
+        const Table* table = engineInterface<Table>(engine_, grammarInterfaceId<Table>);
         if (table == nullptr || (table->*operation)(engine_, grammar_, static_cast<Parameters>(arguments)...) == 0)
             throw std::runtime_error(failure);
     }

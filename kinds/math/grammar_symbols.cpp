@@ -223,7 +223,7 @@ constexpr WordList kWordLists[] = {
      true, false},
     {"inf sup liminf limsup lim max min argmin argmax arg arcsin arccos arctan sinh cosh tanh sin cos tan coth cot "
      "det dim deg ln log card Im Re exp sec Pr lg csc ker gcd GHz MHz kHz Hz kg hg dag dg cg mg hl dal dl cl ml dx "
-     "dy dz dt ms µs µg µA µC µF µHz µJ µN µPa µS µT µV µW µWb µWh µbar µcd µeV µlm µlx µl µm ha km hm dam dm cm mm",
+     "dy dz dt ms µs µg µA µC µF µHz µJ µN µPa µS µT µV µWb µWh µW µbar µcd µeV µlm µlx µl µm ha km hm dam dm cm mm",
      false, false},
 };
 

@@ -30,8 +30,9 @@ protected:
     }
     void TearDown() override
     {
-        if (engine)
+        if (engine) {
             EXPECT_EQ(liveObjects(engine.get()), 0) << "objects left unreleased";
+        }
     }
 
     // The dump of the grammar of the formula written between "$" signs.
