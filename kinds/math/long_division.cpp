@@ -40,6 +40,20 @@ int32_t ColumnarGrammar::longDivision(const std::string& layout)
     const auto hpQuotient = [this](int32_t left, int32_t right) {
         return calls_.columnarPair(left, right, "failed to add columnar vertical pair rule");
     };
+    // The layouts of one line: the first part and its delimiter, the second
+    // part, the closing delimiter and the quotient; the working rows below.
+    const auto inLine = [&](int32_t first, int32_t opening, int32_t second, int32_t closing, int32_t q, int32_t w,
+                            const char* name) {
+        int32_t line = first != -1 ? hp(first, opening) : opening;
+        if (second != -1)
+            line = hp(line, second);
+        line = hp(line, closing);
+        if (q != -1)
+            line = hpQuotient(line, q);
+        if (w != -1)
+            line = vp(line, w);
+        return calls_.named(line, name);
+    };
     if (english) {
         const int32_t q = row(0, n2 + 1, 0, kPartLineFrom, kPartLineTo);
         const int32_t d = row(1, n2 + 1, 0, kPartLineFrom, kPartLineTo);
@@ -104,15 +118,7 @@ int32_t ColumnarGrammar::longDivision(const std::string& layout)
                                       : placedTerminal("right parenthesis", ")", n2, n2, 0, 0);
         const int32_t closing = dutch ? placedTerminal("reverse solidus", "\\", n1 + n2 + 1, n1 + n2 + 1, 0, 0)
                                       : placedTerminal("left parenthesis", "(", n1 + n2 + 1, n1 + n2 + 1, 0, 0);
-        int32_t line = v != -1 ? hp(v, opening) : opening;
-        if (d != -1)
-            line = hp(line, d);
-        line = hp(line, closing);
-        if (q != -1)
-            line = hpQuotient(line, q);
-        if (w != -1)
-            line = vp(line, w);
-        return calls_.named(line, dutch ? "columnar division dutch" : "columnar division indian");
+        return inLine(v, opening, d, closing, q, w, dutch ? "columnar division dutch" : "columnar division indian");
     }
 
     const int32_t q = row(0, n1 + n2 + 2, 0, kPartLineFrom, kPartLineTo);
@@ -121,15 +127,7 @@ int32_t ColumnarGrammar::longDivision(const std::string& layout)
     const int32_t w = rows(3, 0, -2, kWorkLineBack, kWorkLineTo);
     const int32_t colon = placedTerminal("colon", ":", n1, n1, 0, 0);
     const int32_t equal = placedTerminal("equal sign", "=", n1 + n2 + 1, n1 + n2 + 1, 0, 0);
-    int32_t line = d != -1 ? hp(d, colon) : colon;
-    if (v != -1)
-        line = hp(line, v);
-    line = hp(line, equal);
-    if (q != -1)
-        line = hpQuotient(line, q);
-    if (w != -1)
-        line = vp(line, w);
-    return calls_.named(line, "columnar division german");
+    return inLine(d, colon, v, equal, q, w, "columnar division german");
 }
 
 } // namespace quillane
