@@ -1,8 +1,29 @@
 #include "recognition/recognizer.h"
 
+#include "app/settings/application_directory.h"
+#include "recognition/recognition_context.h"
+
+#include <wx/filename.h>
+
 namespace quillane {
 
 Recognizer::~Recognizer() = default;
+
+void Recognizer::addResourceDirectory(const std::wstring& directory)
+{
+    if (directory.empty())
+        return;
+    const std::wstring base = baseDirectory_.empty() ? getApplicationDirectory() : baseDirectory_;
+    wxFileName name = wxFileName::DirName(wxString(directory));
+    name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxString(base));
+    if (name.DirExists())
+        context_.addResourceDirectory(name.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR).ToStdWstring());
+}
+
+const EngineHandle& Recognizer::getEngine()
+{
+    return context_.engine();
+}
 
 RecognitionResult::RecognitionResult(std::vector<StrokeList> ink, std::wstring name, std::wstring label)
     : ink_(std::move(ink)), name_(std::move(name)), label_(std::move(label))

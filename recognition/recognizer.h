@@ -5,27 +5,50 @@
 
 #include "document/float_geometry.h"
 #include "document/stroke_list.h"
+#include "recognition/engine_library.h"
 
 #include <string>
 #include <vector>
 
 namespace quillane {
 
+class RecognitionContext;
 class ScriptLine;
 
 class Recognizer {
 public:
+    // The recognizer works for the page of the context, which outlives it.
+    explicit Recognizer(RecognitionContext& context) : context_(context) {}
     virtual ~Recognizer();
+    Recognizer(const Recognizer&) = delete;
+    Recognizer& operator=(const Recognizer&) = delete;
+
     // Handles one script line; true when it was one of the recognizer's
     // commands.
     virtual bool processLine(const ScriptLine& line) = 0;
 
     // The folder against which relative "AddResDir" folders are taken; the
-    // main window sets the program's folder before a run. Empty at first.
+    // main window sets the program's folder before a run. Empty at first,
+    // which stands for the application directory.
     const std::wstring& baseDirectory() const { return baseDirectory_; }
     void setBaseDirectory(std::wstring directory) { baseDirectory_ = std::move(directory); }
 
+    RecognitionContext& context() const { return context_; }
+
+    // What every kind does for "AddResDir" with the line's argument text:
+    // ".", ".." and a leading "~" resolved, a relative folder taken against
+    // the base directory, never the current one, and an existing folder
+    // added to the context's resource directories. Anything else (empty, a
+    // file, nothing there) is skipped without a word.
+    void addResourceDirectory(const std::wstring& directory);
+    // The engine of the context, shared by every recognizer of the page and
+    // created on first need. Throws QuillaneException when the library does
+    // not load or the engine refuses; the context then has none and the next
+    // call tries again.
+    const EngineHandle& getEngine();
+
 private:
+    RecognitionContext& context_;
     std::wstring baseDirectory_;
 };
 

@@ -302,6 +302,7 @@ TEST(Page, RunRecognitionSendsTheSegmentationScript)
 {
     class Collecting : public Recognizer {
     public:
+        using Recognizer::Recognizer;
         std::vector<std::wstring> lines;
         bool processLine(const ScriptLine& line) override
         {
@@ -311,7 +312,7 @@ TEST(Page, RunRecognitionSendsTheSegmentationScript)
     };
     Page page;
     page.scriptInk.script = Script::parse(L"StartField\nAddStroke 1 1\n");
-    Collecting recognizer;
+    Collecting recognizer(page.recognition);
     page.runRecognition(&recognizer, {ScriptLine::fromText(L"SetMode Text")}, nullptr);
     EXPECT_EQ(recognizer.lines, (std::vector<std::wstring>{L"SetMode Text", L"StartField", L"AddStroke 1 1", L"EndField"}));
 }

@@ -36,7 +36,7 @@ public:
 // holding one.
 class EngineRecognizer : public Recognizer {
 public:
-    explicit EngineRecognizer(RecognitionContext& context) : context(context) {}
+    explicit EngineRecognizer(RecognitionContext& context) : Recognizer(context), context(context) {}
     bool processLine(const ScriptLine& line) override
     {
         if (line.isCommand(L"loaddravelinengine")) {
@@ -61,6 +61,7 @@ public:
 // Delivers nothing: a run of it only drops the previous results.
 class SilentRecognizer : public Recognizer {
 public:
+    using Recognizer::Recognizer;
     bool processLine(const ScriptLine&) override { return true; }
 };
 
@@ -87,7 +88,7 @@ TEST(EngineLifetime, HoldersAndResultsKeepTheirEngineThroughRecreateEngine)
                   QZ_T_TRAK_INK);
     }
     EXPECT_EQ(qztest::liveObjects(old), 1);  // the result's object
-    SilentRecognizer silent;
+    SilentRecognizer silent(context);
     context.runScript(&silent, {}, Script(), nullptr);
     EXPECT_TRUE(qztest::destroyed(old));
     EXPECT_EQ(liveEngineCount(), before + 1);
@@ -122,7 +123,7 @@ TEST(EngineLifetime, ClosingADocumentReleasesEveryPagesEngine)
         }
         EXPECT_EQ(liveEngineCount(), before + 3);
         // A result releases its object when a later run drops it.
-        SilentRecognizer silent;
+        SilentRecognizer silent(document.page(0).recognition);
         document.page(0).runRecognition(&silent, {}, nullptr);
         EXPECT_EQ(qztest::liveObjects(engines[0]), 0);
     }

@@ -33,7 +33,10 @@ public:
 // throws on the line "Fail".
 class Collecting : public Recognizer {
 public:
-    Collecting(RecognitionContext& context, std::vector<int>& destroyed) : context(context), destroyed(destroyed) {}
+    Collecting(RecognitionContext& context, std::vector<int>& destroyed)
+        : Recognizer(context), context(context), destroyed(destroyed)
+    {
+    }
     bool processLine(const ScriptLine& line) override
     {
         lines.push_back(line.toText());
@@ -77,7 +80,7 @@ TEST(RecognitionContext, ANewRunDropsThePreviousResultsFirst)
 
     class CheckingEmpty : public Recognizer {
     public:
-        explicit CheckingEmpty(RecognitionContext& c) : context(c) {}
+        explicit CheckingEmpty(RecognitionContext& c) : Recognizer(c), context(c) {}
         bool processLine(const ScriptLine&) override
         {
             sawResults = sawResults || context.resultCount() != 0;

@@ -55,7 +55,7 @@ bool TestRecognizer::processLine(const ScriptLine& line)
 {
     lines.push_back(line.toText());
     if (line.isCommand(L"loaddravelinengine")) {
-        context_.setEngineLibraryPath(line);  // its refusal names the line already
+        context().setEngineLibraryPath(line);  // its refusal names the line already
         return true;
     }
     try {
@@ -68,14 +68,14 @@ bool TestRecognizer::processLine(const ScriptLine& line)
 bool TestRecognizer::handle(const ScriptLine& line)
 {
     if (line.isCommand(L"addresdir")) {
-        context_.addResourceDirectory(line.argumentText());
+        addResourceDirectory(line.argumentText());
     } else if (line.isCommand(L"startfield")) {
         endField();
         name_ = line.argumentText();
     } else if (line.isCommand(L"addresource")) {
         EngineObjectRef resource =
-            loadEngineResource(context_.engine(), context_.resourceDirectories(), line.argumentText());
-        context_.check(resource.object() != nullptr);
+            loadEngineResource(getEngine(), context().resourceDirectories(), line.argumentText());
+        context().check(resource.object() != nullptr);
         resources_.push_back(std::move(resource));
     } else if (line.isCommand(L"addstroke")) {
         std::wistringstream in = numberInput(line.argumentText());
@@ -97,7 +97,7 @@ void TestRecognizer::endField()
     std::wstring label;
     for (const EngineObjectRef& resource : resources_) {
         const qzTypeId type = engineApi().qzGetType(resource.engine(), resource.object());
-        context_.check(type != qzTypeId(-1));
+        context().check(type != qzTypeId(-1));
         label += (label.empty() ? L"" : L",") + std::to_wstring(type);
     }
     auto result = std::make_unique<TestResult>(std::vector<StrokeList>{strokes_}, name_, label);
@@ -105,7 +105,7 @@ void TestRecognizer::endField()
     resources_.clear();
     strokes_.clear();
     name_.clear();
-    context_.deliverResult(std::move(result));
+    context().deliverResult(std::move(result));
 }
 
 std::unique_ptr<RecognitionConfigurationParser> TestExtension::createConfigurationParser() const

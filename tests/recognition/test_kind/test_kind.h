@@ -45,7 +45,7 @@ public:
 // "AddStroke" and "EndField"; a failure throws "<line>: <reason>!".
 class TestRecognizer : public quillane::Recognizer {
 public:
-    explicit TestRecognizer(quillane::RecognitionContext& context) : context_(context) {}
+    explicit TestRecognizer(quillane::RecognitionContext& context) : Recognizer(context) {}
     bool processLine(const quillane::ScriptLine& line) override;
 
     // Every line received, as text.
@@ -55,7 +55,6 @@ private:
     bool handle(const quillane::ScriptLine& line);
     void endField();
 
-    quillane::RecognitionContext& context_;
     std::wstring name_;
     quillane::StrokeList strokes_;
     std::vector<quillane::EngineObjectRef> resources_;
