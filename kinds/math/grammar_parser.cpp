@@ -8,8 +8,8 @@ namespace quillane {
 
 namespace {
 
-// Each level of nesting is a few calls deep on the stack; no written formula
-// comes near this, and no deeper parse tree could be recognized.
+// Each level of nesting takes a few calls' worth of stack; written formulas
+// stay far below this.
 constexpr int kMaxNesting = 256;
 
 class NestingLevel {
