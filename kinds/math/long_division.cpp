@@ -114,7 +114,10 @@ int32_t ColumnarGrammar::longDivision(const std::string& layout)
         const int32_t d = row(1, n2 + 1, -1, kPartLineFrom, kPartLineTo);
         const int32_t v = row(2, 0, -2, kPartLineFrom, kPartLineTo);
         const int32_t w = rows(3, n2 + 1, -2, kWorkLineBack, kWorkLineTo);
-        const int32_t opening = dutch ? placedTerminal("solidus", "/", n2, n2 + 1, 0, 0)
+        // The solidus takes its one column, as the parenthesis does: spread
+        // over the dividend's first column, it would hide that digit from
+        // the MathML writer, which reads the dividend right of its last one.
+        const int32_t opening = dutch ? placedTerminal("solidus", "/", n2, n2, 0, 0)
                                       : placedTerminal("right parenthesis", ")", n2, n2, 0, 0);
         const int32_t closing = dutch ? placedTerminal("reverse solidus", "\\", n1 + n2 + 1, n1 + n2 + 1, 0, 0)
                                       : placedTerminal("left parenthesis", "(", n1 + n2 + 1, n1 + n2 + 1, 0, 0);

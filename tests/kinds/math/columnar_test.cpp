@@ -246,7 +246,7 @@ nonterminal 5 "cell"
 rule 5097/14 5 2 0 0 0 0
 nonterminal 6 "cell"
 terminal 7 "solidus" "/"
-rule 5097/14 6 7 1 2 0 0
+rule 5097/14 6 7 1 1 0 0
 nonterminal 8 "cell"
 terminal 9 "reverse solidus" "\\"
 rule 5097/14 8 9 3 3 0 0
@@ -264,7 +264,7 @@ start 14
 )~";
     std::string indian = dutch;
     for (const auto& [from, to] : std::initializer_list<std::pair<std::string, std::string>>{
-             {"\"solidus\" \"/\"\nrule 5097/14 6 7 1 2", "\"right parenthesis\" \")\"\nrule 5097/14 6 7 1 1"},
+             {"\"solidus\" \"/\"", "\"right parenthesis\" \")\""},
              {"\"reverse solidus\" \"\\\\\"", "\"left parenthesis\" \"(\""},
              {"dutch", "indian"},
              {"dutch", "indian"}})

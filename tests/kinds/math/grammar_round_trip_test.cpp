@@ -23,6 +23,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(qztest::latexProblems(written_), "");
+        EXPECT_EQ(qztest::mathMLProblems(mathML_), "");
         GrammarTest::TearDown();
     }
 
@@ -49,11 +50,19 @@ protected:
         quillane::parseTreeToLaTeX(e, root.object(), text, false);
         if (text != "<not written>")
             written_.push_back(text);
+        std::string mathML;
+        quillane::mathMLString(e, root.object(), mathML);
+        EXPECT_FALSE(mathML.empty()) << formula;
+        mathML_.push_back(mathML);
+        lastMathML = mathML;
         return text;
     }
 
+    std::string lastMathML;
+
 private:
     std::vector<std::string> written_;
+    std::vector<std::string> mathML_;
 };
 
 TEST_F(GrammarRoundTrip, FormulasComeBackAsTheyWereWritten)
@@ -92,7 +101,9 @@ TEST_F(GrammarRoundTrip, ColumnarLayoutsComeBackAsArraysOfTheirRows)
 {
     const struct {
         const char* formula;
-        const char* rows;  // with the operator's sign where the compiler sets it
+        // With the operator's sign where the compiler sets it; a division's
+        // vertical bar stands in the column specification.
+        const char* rows;
     } cases[] = {
         {"\\begin{vopadd} 1 2 \\\\ 3 4 \\\\ \\hline 4 6 \\end{vopadd}", "12|+34|46"},
         {"\\begin{vopadd} 1 . 5 \\\\ 2 2 . 2 5 \\end{vopadd}", "1.5|+22.25"},
@@ -100,9 +111,40 @@ TEST_F(GrammarRoundTrip, ColumnarLayoutsComeBackAsArraysOfTheirRows)
         {"\\begin{vopsub} 5 6 \\\\ 2 3 \\\\ \\cline{1-2} 3 3 \\end{vopsub}", "56|-23|33"},
         {"\\begin{vopmul} 1 2 \\\\ 3 \\\\ \\hline 3 6 \\end{vopmul}", "12|\\times3|36"},
         {"\\begin{vopadd} 1 \\c[n]{1} 2 \\\\ 3 4 \\end{vopadd}", "\\overset{1}{1}2|+34"},
+        {"\\begin{vopdiv} 4 2 \\\\ 8 4 \\\\ 2 \\end{vopdiv}", "42|2)84"},
+        {"\\begin[longdiv=srr]{vopdiv} 4 2 \\\\ 8 4 \\\\ 2 \\end{vopdiv}", "842|42"},
+        {"\\begin[longdiv=l/\\r]{vopdiv} 4 2 \\\\ 8 4 \\\\ 2 \\end{vopdiv}", "2/84\\backslash42"},
+        {"\\begin[longdiv=l)(r]{vopdiv} 4 2 \\\\ 8 4 \\\\ 2 \\end{vopdiv}", "2)84(42"},
+        {"\\begin[longdiv=:rr]{vopdiv} 4 2 \\\\ 8 4 \\\\ 2 \\end{vopdiv}", "84:2=42"},
+        {"\\begin{vopdiv} 1 2 \\\\ 3 6 \\\\ 3 \\\\ 3 \\\\ \\hline 0 6 \\\\ 6 \\\\ \\hline 0 \\end{vopdiv}",
+         "12|3)36|3|06|6|0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(arrayRows(writtenBack(c.formula)), c.rows) << c.formula;
+}
+
+// A long division compiled from LaTeX reaches the MathML writer in the layout
+// of its style, its parts found by the names the compiler gave its symbols.
+TEST_F(GrammarRoundTrip, LongDivisionsComeBackInTheirMathMLStyle)
+{
+    const std::pair<const char*, const char*> styles[] = {
+        {"", "lefttop"},          {"[longdiv=srr]", "stackedrightright"}, {"[longdiv=l/\\r]", "left/\\right"},
+        {"[longdiv=l)(r]", "left)(right"}, {"[longdiv=:rr]", ":right=right"},
+    };
+    for (const auto& [option, style] : styles) {
+        writtenBack(std::string("\\begin") + option + "{vopdiv} 4 2 \\\\ 8 4 \\\\ 2 \\end{vopdiv}");
+        static const std::regex division(R"re(<mlongdiv longdivstyle="([^"]*)">)re");
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(lastMathML, found, division)) << option << "\n" << lastMathML;
+        // The divisor, the result, then the dividend.
+        static const std::regex number("<mn> ([0-9]+) </mn>");
+        std::string numbers;
+        for (auto it = std::sregex_iterator(lastMathML.begin(), lastMathML.end(), number); it != std::sregex_iterator();
+             ++it)
+            numbers += (numbers.empty() ? "" : " ") + (*it)[1].str();
+        EXPECT_EQ(numbers, "2 42 84") << option;
+        EXPECT_EQ(found[1].str(), style);
+    }
 }
 
 } // namespace
