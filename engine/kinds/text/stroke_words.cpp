@@ -43,7 +43,10 @@ std::string StrokeWordLabeller::label(size_t strokeCount, size_t wordIndex) cons
     // The position-th index of both lists merged in list order: a[k] stands
     // at k plus the number of b's indexes before it.
     const size_t position = wordIndex % (shorter->size() + longer->size());
-    for (const auto& [a, b] : {std::pair{shorter, longer}, std::pair{longer, shorter}}) {
+    for (const auto& lists : {std::pair{shorter, longer}, std::pair{longer, shorter}}) {
+        // Named apart: clang 14 lets no lambda capture a structured binding.
+        const auto* a = lists.first;
+        const auto* b = lists.second;
         const auto at = [&](size_t k) {
             return k + static_cast<size_t>(std::lower_bound(b->begin(), b->end(), (*a)[k]) - b->begin());
         };
