@@ -19,6 +19,7 @@ constexpr std::array kTargets = {
     Target{"engine_load", engineLoad},
     Target{"gt_container", gtContainer},
     Target{"gt_unipen", gtUnipen},
+    Target{"latex_grammar", latexGrammar},
     Target{"recognition_script", recognitionScript},
 };
 

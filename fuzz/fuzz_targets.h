@@ -29,6 +29,7 @@ int appReaders(const uint8_t* data, size_t size);
 int engineLoad(const uint8_t* data, size_t size);
 int gtContainer(const uint8_t* data, size_t size);
 int gtUnipen(const uint8_t* data, size_t size);
+int latexGrammar(const uint8_t* data, size_t size);
 int recognitionScript(const uint8_t* data, size_t size);
 
 // Every target, by the name its executable and corpus folder carry.

@@ -56,6 +56,40 @@ public:
         text << "pen " << std::hex << colour << std::dec << " " << width << (dotted ? " dotted" : " solid");
         calls.push_back(text.str());
     }
+    void setBrush(int colour) override
+    {
+        std::ostringstream text;
+        text << "brush " << std::hex << colour;
+        calls.push_back(text.str());
+    }
+    void setTextColour(int colour) override
+    {
+        std::ostringstream text;
+        text << "textColour " << std::hex << colour;
+        calls.push_back(text.str());
+    }
+    void setFont(float size, const std::wstring& faceName) override
+    {
+        calls.push_back("font " + numberText(size) + " " + std::string(faceName.begin(), faceName.end()));
+    }
+    int penColour() const override { return 0; }
+    void drawLine(const Point& a, const Point& b) override
+    {
+        calls.push_back("line " + pointText(a) + " " + pointText(b));
+    }
+    void drawText(const std::wstring& text, const Point& anchor) override
+    {
+        calls.push_back("text " + pointText(anchor) + " " + std::string(text.begin(), text.end()));
+    }
+    void drawArrowHead(const Point& tip, float direction, float length) override
+    {
+        calls.push_back("arrow " + pointText(tip) + " " + numberText(direction) + " " + numberText(length));
+    }
+    void drawArc(const Point& centre, float rx, float ry, float rotation, float start, float sweep) override
+    {
+        calls.push_back("arc " + pointText(centre) + " " + numberText(rx) + " " + numberText(ry) + " "
+                        + numberText(rotation) + " " + numberText(start) + " " + numberText(sweep));
+    }
     void drawPolyline(const Point* points, std::size_t count) override
     {
         std::string text = "polyline";
@@ -72,6 +106,13 @@ public:
     {
         calls.push_back("box " + numberText(box.x) + " " + numberText(box.y) + " " + numberText(box.width) + " "
                         + numberText(box.height));
+    }
+    // Whether an image file "loads".
+    bool imagesLoad = true;
+    bool drawImageFile(const std::wstring& path) override
+    {
+        calls.push_back("image " + std::string(path.begin(), path.end()));
+        return imagesLoad;
     }
 };
 

@@ -1,0 +1,32 @@
+// The LaTeX writer of the math parse tree: appends the LaTeX text of a node
+// and everything below it to a bounded output, reading the tree through the
+// engine. A walk with no buffer only counts, so that the caller can size its
+// text and walk again into it (parseTreeToLaTeX, math_texts.h). The text has
+// no line breaks; labels reach it only through the symbol table and escapes,
+// so that nothing a document or resource gives can command TeX.
+#pragma once
+
+#include "engine/include/qz_engine.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace quillane {
+
+struct LaTeXSink {
+    char* data = nullptr;       // null while measuring
+    std::int32_t capacity = 0;  // bytes available in data
+    std::int32_t length = 0;    // bytes appended, also those that did not fit
+    bool columnar = false;      // within a columnar layout, or asked for by the caller
+    bool inCases = false;       // within "\begin{cases} "
+    std::int32_t depth = 0;     // nodes being written, one within another
+};
+
+// Copies what fits, counts all; counting stops at the largest length the
+// writer can answer, and a text that reaches it fails its writer.
+void latexAppend(LaTeXSink& sink, std::string_view text);
+
+// False on any failure; the text appended so far is then meaningless.
+bool writeLaTeXNode(qzEngine engine, qzObject node, LaTeXSink& sink);
+
+} // namespace quillane
