@@ -1,5 +1,7 @@
 #include "document/number_text.h"
 
+#include "inkformats/stream_number.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -30,6 +32,15 @@ std::wistringstream numberInput(const std::wstring& text)
     std::wistringstream in(text);
     in.imbue(std::locale::classic());
     return in;
+}
+
+bool readFloatPair(std::string_view line, float& x, float& y)
+{
+    const char* p = line.data();
+    const char* end = p + line.size();
+    // Out of range is left to the stream like everything this cannot read.
+    return qz::readStreamNumber(p, end, x) == qz::StreamNumber::Read
+        && qz::readStreamNumber(p, end, y) == qz::StreamNumber::Read;
 }
 
 std::optional<double> leadingNumber(std::wstring_view text)

@@ -24,6 +24,12 @@ std::wstring formatFixed(double value, int decimals = 6);
 // A wide input stream over text that parses numbers the classic way.
 std::wistringstream numberInput(const std::wstring& text);
 
+// The two floats that `numberInput(line) >> x >> y` reads, without making a
+// stream: most lines of an ink file are points. False (values undefined)
+// whenever this quick reading cannot vouch for the stream's result, also in
+// cases the stream would read: callers then read the line with the stream.
+bool readFloatPair(std::string_view line, float& x, float& y);
+
 // The decimal number at the start of the text (white space before it
 // skipped): digits with an optional point and exponent, in the classic form
 // whatever the process locale; none when the text does not begin with one or

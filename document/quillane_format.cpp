@@ -79,6 +79,8 @@ public:
 
     // False when the line ends the read as a failure.
     bool handle(const std::wstring& line);
+    // Takes a point line read quickly; false for any other line.
+    bool handlePoint(const std::string& line);
 
 private:
     void stroke();
@@ -96,6 +98,17 @@ private:
     std::vector<std::wstring> pendingLines_;
     std::size_t replayed_ = 0;
 };
+
+bool QnfParse::handlePoint(const std::string& line)
+{
+    float x = 0.0f, y = 0.0f;
+    if (!readFloatPair(line, x, y))
+        return false;
+    receiver_.addPoint(x, y);
+    currentPoints_.push_back({x, y});
+    ++lineIndex_;
+    return true;
+}
 
 bool QnfParse::handle(const std::wstring& line)
 {
@@ -205,6 +218,8 @@ bool QuillaneReader::read(DocumentReceiver& receiver, const std::wstring& path)
     QnfParse parse(receiver);
     std::string line;
     while (readTextLine(in, line)) {
+        if (parse.handlePoint(line))
+            continue;
         // Leniently decoded, so that one bad byte costs one character rather
         // than the whole line.
         if (!parse.handle(widenUtf8(line)))

@@ -3,15 +3,37 @@
 #include "document/number_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace quillane {
 
-static int toDeviceCoordinate(float v, double zoom, int offset)
+namespace {
+
+int clampToInt(long long v)
 {
-    const long long device = static_cast<long long>(saturatingTruncate(v * zoom + 0.5)) + offset;
-    return static_cast<int>(std::clamp<long long>(device, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+// int(v * zoom + 0.5): the rounding every view shares.
+int scaled(float v, double zoom)
+{
+    return saturatingTruncate(v * zoom + 0.5);
+}
+
+int toDeviceCoordinate(float v, double zoom, int offset)
+{
+    return clampToInt(static_cast<long long>(scaled(v, zoom)) + offset);
+}
+
+int centredOffset(int extent, int origin, float boxStart, float boxExtent, double zoom)
+{
+    // Integer halving truncates toward zero.
+    const long long free = static_cast<long long>(extent) - scaled(boxExtent, zoom) - 1;
+    return clampToInt(free / 2 + origin - scaled(boxStart, zoom));
+}
+
+} // namespace
 
 int ViewTransform::toDeviceX(float x) const
 {
@@ -38,6 +60,51 @@ IntRect ViewTransform::toDevice(const FloatBox& box) const
     const long long height = static_cast<long long>(std::max(a.y, b.y)) - top + 1;
     return {left, top, static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max())),
             static_cast<int>(std::min<long long>(height, std::numeric_limits<int>::max()))};
+}
+
+Point ViewTransform::toPage(DevicePoint p) const
+{
+    return {static_cast<float>((static_cast<double>(p.x) - offsetX) / zoom),
+            static_cast<float>((static_cast<double>(p.y) - offsetY) / zoom)};
+}
+
+FloatBox ViewTransform::toPageBox(DevicePoint a, DevicePoint b) const
+{
+    const Point p = toPage(a);
+    const Point q = toPage(b);
+    return {std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(p.x - q.x), std::fabs(p.y - q.y)};
+}
+
+void ViewTransform::fitBox(const FloatBox& box, const IntRect& rect)
+{
+    if (box.width == 0.0f && box.height == 0.0f) {
+        zoom = 1.0;
+        return;
+    }
+    const int nx = std::max(rect.width - 2 * margin - 1, 1);
+    const int ny = std::max(rect.height - 2 * margin - 1, 1);
+    // Single precision, as the views have always fitted.
+    float fitted;
+    if (box.width == 0.0f)
+        fitted = static_cast<float>(ny) / box.height;
+    else if (box.height == 0.0f)
+        fitted = static_cast<float>(nx) / box.width;
+    else
+        fitted = std::min(static_cast<float>(nx) / box.width, static_cast<float>(ny) / box.height);
+    zoom = limitZoom(fitted);
+}
+
+void ViewTransform::centreBox(const FloatBox& box, const IntRect& rect)
+{
+    offsetX = centredOffset(rect.width, rect.x, box.x, box.width, zoom);
+    offsetY = centredOffset(rect.height, rect.y, box.y, box.height, zoom);
+}
+
+double ViewTransform::limitZoom(double zoom)
+{
+    if (std::isnan(zoom))
+        return 1.0;
+    return std::clamp(zoom, kMinZoom, kMaxZoom);
 }
 
 } // namespace quillane

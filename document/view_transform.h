@@ -15,6 +15,11 @@ struct DevicePoint {
 
 class ViewTransform {
 public:
+    // Zooms beyond these overflow device coordinates or the stroke bitmaps,
+    // or make page coordinates meaningless; every zoom change is held to them.
+    static constexpr double kMinZoom = 1e-3;
+    static constexpr double kMaxZoom = 1e3;
+
     int offsetX = 0;
     int offsetY = 0;
     double zoom = 1.0;
@@ -28,6 +33,20 @@ public:
     // The device rectangle spanned inclusively by the device points of the
     // box's two corners.
     IntRect toDevice(const FloatBox& box) const;
+
+    Point toPage(DevicePoint p) const;
+    // The box spanned by the page points of two device points.
+    FloatBox toPageBox(DevicePoint a, DevicePoint b) const;
+
+    // Zoom at which the box fits the rectangle less the margin on each side;
+    // 1.0 for a box of no extent.
+    void fitBox(const FloatBox& box, const IntRect& rect);
+    // Offsets that centre the box in the rectangle at the current zoom.
+    void centreBox(const FloatBox& box, const IntRect& rect);
+
+    // The zoom held to [kMinZoom, kMaxZoom]; a zoom that is not a number
+    // becomes 1.
+    static double limitZoom(double zoom);
 };
 
 } // namespace quillane

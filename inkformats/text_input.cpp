@@ -1,6 +1,6 @@
 #include "text_input.h"
 
-#include <charconv>
+#include "stream_number.h"
 
 namespace qz {
 
@@ -13,48 +13,16 @@ std::istringstream classicLineStream(const std::string& line)
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// White space as the classic locale classifies it.
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// One double as a classic-locale stream extracts it: after white space, the
-// longest run of an optional sign, digits with at most one decimal point,
-// and after a digit an exponent mark with an optional sign and digits. The
-// run must convert as a whole, and a value beyond the double range fails.
+// A value beyond the double range one way or the other is the stream's to
+// decide (overflow fails, underflow gives the tiny value).
 bool readStreamDouble(const char*& p, const char* end, double& value)
 {
-    while (p < end && isSpace(*p))
-        ++p;
     const char* start = p;
-    if (p < end && (*p == '+' || *p == '-'))
-        ++p;
-    bool mantissa = false;
-    bool point = false;
-    bool exponent = false;
-    while (p < end) {
-        if (isDigit(*p)) {
-            mantissa = true;
-        } else if (*p == '.' && !point && !exponent) {
-            point = true;
-        } else if ((*p == 'e' || *p == 'E') && mantissa && !exponent) {
-            exponent = true;
-            if (p + 1 < end && (p[1] == '+' || p[1] == '-'))
-                ++p;
-        } else {
-            break;
-        }
-        ++p;
+    switch (readStreamNumber(p, end, value)) {
+    case StreamNumber::Read: return true;
+    case StreamNumber::NotRead: return false;
+    case StreamNumber::OutOfRange: break;
     }
-    // from_chars takes no plus sign; strtod, which the stream uses, skips it.
-    const char* digits = start < p && *start == '+' ? start + 1 : start;
-    const auto [stop, error] = std::from_chars(digits, p, value);
-    if (error == std::errc() && stop == p)
-        return true;
-    if (error != std::errc::result_out_of_range)
-        return false;
-    // Beyond the double range one way or the other: the stream decides
-    // (overflow fails, underflow gives the tiny value).
     std::istringstream run = classicLineStream(std::string(start, p));
     return static_cast<bool>(run >> value);
 }

@@ -73,7 +73,9 @@ void textSinkClose(TextSink& sink, const char* text)
     textSinkWrite(sink, text);
 }
 
-void textSinkWriteXmlText(TextSink& sink, std::string_view utf8)
+namespace {
+
+void writeXml(TextSink& sink, std::string_view utf8, bool quoted)
 {
     static constexpr char replacement[] = "\xEF\xBF\xBD";
     while (!utf8.empty()) {
@@ -87,6 +89,8 @@ void textSinkWriteXmlText(TextSink& sink, std::string_view utf8)
             textSinkWrite(sink, "&lt;");
         else if (c == U'>')
             textSinkWrite(sink, "&gt;");
+        else if (c == U'"' && quoted)
+            textSinkWrite(sink, "&quot;");
         else if (c == U'\t')
             textSinkWrite(sink, "&#9;");
         else if (c == U'\n')
@@ -99,6 +103,18 @@ void textSinkWriteXmlText(TextSink& sink, std::string_view utf8)
             textSinkWrite(sink, utf8.data(), static_cast<std::ptrdiff_t>(length));
         utf8.remove_prefix(length);
     }
+}
+
+} // namespace
+
+void textSinkWriteXmlText(TextSink& sink, std::string_view utf8)
+{
+    writeXml(sink, utf8, false);
+}
+
+void textSinkWriteXmlAttribute(TextSink& sink, std::string_view utf8)
+{
+    writeXml(sink, utf8, true);
 }
 
 } // namespace quillane

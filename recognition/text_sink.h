@@ -38,6 +38,9 @@ void textSinkClose(TextSink& sink, const char* text);
 // sequence, other control characters, U+FFFE, U+FFFF) written as U+FFFD: text
 // the engine gives never breaks a document.
 void textSinkWriteXmlText(TextSink& sink, std::string_view utf8);
+// The same for an attribute value between double quotes, which are escaped
+// too.
+void textSinkWriteXmlAttribute(TextSink& sink, std::string_view utf8);
 
 // Counting stops at the largest length the writers can answer; a document
 // that reaches it is too long to be made, and its writer fails.

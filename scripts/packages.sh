@@ -1,8 +1,15 @@
 # Debian packages the build and the tests need; sourced by the scripts.
 QZ_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils zlib1g-dev libbenchmark-dev libicu-dev
                    libagg-dev libcairo2-dev libfreetype-dev libfontconfig-dev libexpat1-dev
-                   libwxgtk3.2-dev nlohmann-json3-dev)
-QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev fonts-dejavu-core libxml2-utils)
+                   libwxgtk3.2-dev libgdk-pixbuf-2.0-dev nlohmann-json3-dev)
+QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev fonts-dejavu-core libxml2-utils xvfb xauth libx11-dev
+                  # the MathML 3 DTD, found by xmllint through the XML catalog
+                  w3c-sgml-lib
+                  # latex and dvipng with the math preamble's packages: cancel (latex-extra),
+                  # fourier (fonts-extra) on Utopia (fonts-recommended), mathdots and ulem
+                  # (plain-generic)
+                  texlive-latex-base texlive-latex-extra texlive-fonts-recommended texlive-fonts-extra
+                  texlive-plain-generic dvipng)
 # Only scripts/fuzz needs these: libFuzzer comes with clang's runtime.
 QZ_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

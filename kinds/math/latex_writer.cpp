@@ -87,7 +87,7 @@ bool writeLaTeXSymbols(std::string_view label, LaTeXSink& sink)
     return true;
 }
 
-bool writeLaTeXTerminal(qzEngine engine, qzObject node, LaTeXSink& sink)
+[[gnu::noinline]] bool writeLaTeXTerminal(qzEngine engine, qzObject node, LaTeXSink& sink)
 {
     char label[kLabelCapacity];
     const std::int32_t length = readTerminalLabel(engine, node, MathCharset::Utf8, label, kLabelCapacity);
@@ -158,7 +158,7 @@ constexpr Piece script(std::int32_t index)
     return {Piece::Script, {}, index};
 }
 
-bool writePieces(qzEngine engine, qzObject rule, LaTeXSink& sink, std::initializer_list<Piece> pieces)
+bool writePieces(qzEngine engine, qzObject rule, LaTeXSink& sink, std::span<const Piece> pieces)
 {
     for (const Piece& piece : pieces) {
         switch (piece.kind) {
@@ -176,6 +176,11 @@ bool writePieces(qzEngine engine, qzObject rule, LaTeXSink& sink, std::initializ
         }
     }
     return true;
+}
+
+bool writePieces(qzEngine engine, qzObject rule, LaTeXSink& sink, std::initializer_list<Piece> pieces)
+{
+    return writePieces(engine, rule, sink, std::span<const Piece>(pieces.begin(), pieces.size()));
 }
 
 // --- fences ---
@@ -221,7 +226,7 @@ const Delimiter* readDelimiter(qzEngine engine, qzObject rule, std::int32_t inde
     return &unknown;
 }
 
-bool writeFence(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeFence(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     const Delimiter* opening = readDelimiter(engine, rule, 1, kOpenings, kUnknownOpening);
     if (opening == nullptr)
@@ -248,7 +253,7 @@ bool writeFence(qzEngine engine, qzObject rule, LaTeXSink& sink)
     return true;
 }
 
-bool writeLeftFence(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeLeftFence(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     const Delimiter* opening = readDelimiter(engine, rule, 1, kLeftFenceOpenings, kUnknownOpening);
     if (opening == nullptr)
@@ -308,7 +313,7 @@ bool writeMark(qzEngine engine, qzObject rule, std::int32_t index, const LaTeXSi
     return writeChild(engine, rule, index, mark.sink);
 }
 
-bool writeOverscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeOverscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     static constexpr Delimiter kAccents[] = {
         {"-", "\\overline {"},
@@ -336,7 +341,7 @@ bool writeOverscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
     return true;
 }
 
-bool writeOverlap(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeOverlap(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     static constexpr Delimiter kStrikes[] = {
         {"\\backslash ", "\\bcancel{"},
@@ -361,7 +366,7 @@ bool writeOverlap(qzEngine engine, qzObject rule, LaTeXSink& sink)
 
 // --- scripts ---
 
-bool writePresuperscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writePresuperscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     {
         const EngineObjectRef base = ruleChild(engine, rule, 0);
@@ -388,7 +393,7 @@ bool writePresuperscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
                        {text("\\vphantom {"), child(0), text("}^{"), child(1), text("} {"), child(0), text("}")});
 }
 
-bool writeColumnarPair(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeColumnarPair(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     const EngineObjectRef left = ruleChild(engine, rule, 0);
     if (left.object() == nullptr)
@@ -417,7 +422,7 @@ bool writeColumnarPair(qzEngine engine, qzObject rule, LaTeXSink& sink)
     return writeChild(engine, rule, 1, sink);
 }
 
-bool writeColumnarOverscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeColumnarOverscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     latexAppend(sink, "\\overset{");
     {
@@ -448,7 +453,7 @@ bool writeColumnarOverscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
     return true;
 }
 
-bool writeColumnarUnderscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeColumnarUnderscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     const EngineObjectRef base = ruleChild(engine, rule, 0);
     if (base.object() == nullptr && engineReportsError(engine))
@@ -464,7 +469,7 @@ bool writeColumnarUnderscript(qzEngine engine, qzObject rule, LaTeXSink& sink)
 
 // --- lists, tables and columnar layouts ---
 
-bool writeVerticalList(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeVerticalList(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     const std::int32_t count = ruleChildCount(engine, rule);
     if (count < 0)
@@ -485,7 +490,7 @@ bool writeVerticalList(qzEngine engine, qzObject rule, LaTeXSink& sink)
     return true;
 }
 
-bool writeTable(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeTable(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     if (!sink.inCases)
         latexAppend(sink, "\\begin{matrix} ");
@@ -547,6 +552,7 @@ void writeColumnSpecification(const LineList& vertical, std::int32_t columns, La
     static constexpr std::string_view kBarredColumn = "|@{}>{$\\:}p{0.35cm}<{$}@{}";
     latexAppend(sink, "\\begin{array}{");
     std::int32_t next = 0;
+    int barsAfterLast = 0;
     for (int i = 0; i < vertical.count; ++i) {
         const std::int32_t position = vertical.lines[i].position;
         if (position < columns) {
@@ -555,15 +561,18 @@ void writeColumnSpecification(const LineList& vertical, std::int32_t columns, La
             latexAppend(sink, kBarredColumn);
             next = std::max(next, position) + 1;
         } else {
-            latexAppend(sink, columns == 0 ? "|c" : "|");
+            ++barsAfterLast;
         }
     }
     for (std::int32_t column = next; column < columns; ++column)
         latexAppend(sink, kColumn);
+    // A line beyond the last column stands to the right of all of them.
+    for (int i = 0; i < barsAfterLast; ++i)
+        latexAppend(sink, columns == 0 ? "|c" : "|");
     latexAppend(sink, "}");
 }
 
-bool writeLaTeXColumnar(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeLaTeXColumnar(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
     sink.columnar = true;
     std::int32_t grid[2];
@@ -643,49 +652,56 @@ bool writeLaTeXColumnar(qzEngine engine, qzObject rule, LaTeXSink& sink)
 
 bool writeLaTeXRule(qzEngine engine, qzObject rule, LaTeXSink& sink)
 {
+    // The pieces are static: a walk nests one frame of this per level.
+    static constexpr Piece kIdentity[] = {child(0)};
+    static constexpr Piece kPair[] = {child(0), child(1)};
+    static constexpr Piece kFraction[] = {text("\\dfrac {"), child(1), text("} {"), child(2), text("}")};
+    static constexpr Piece kSqrt[] = {text("\\sqrt {"), child(1), text("}")};
+    static constexpr Piece kSubscript[] = {child(0), text("_{"), child(1), text("}")};
+    static constexpr Piece kTightSubscript[] = {child(0), text("_{"), text("\\!"), script(1), text("}")};
+    static constexpr Piece kSuperscript[] = {child(0), text("^{"), child(1), text("}")};
+    static constexpr Piece kTightSuperscript[] = {child(0), text("^{"), text("\\!"), script(1), text("}")};
+    static constexpr Piece kSubsuperscript[] = {child(0), text("_{"), child(1), text("}^{"), child(2), text("}")};
+    static constexpr Piece kVerticalPair[] = {child(0), text("\\\\ "), child(1)};
+    static constexpr Piece kPresubscript[] = {text("\\vphantom {"), child(0), text("}_{"), child(1), text("} {"),
+                                              child(0), text("}")};
+    static constexpr Piece kTightPresubscript[] = {text("\\!"), text("\\vphantom {"), child(0), text("}_{"),
+                                                   text("\\!"), script(1), text("} {"), child(0), text("}")};
+
     const MathRuleName name = readMathRule(engine, rule, kNameCapacity);
     if (!name.read)
         return false;
     const bool columnar = sink.columnar;
     switch (name.rule) {
     case MathRule::Identity:
-        return writePieces(engine, rule, sink, {child(0)});
+        return writePieces(engine, rule, sink, kIdentity);
     case MathRule::HorizontalPair:
-        return columnar ? writeColumnarPair(engine, rule, sink) : writePieces(engine, rule, sink, {child(0), child(1)});
+        return columnar ? writeColumnarPair(engine, rule, sink) : writePieces(engine, rule, sink, kPair);
     case MathRule::Fence:
         return writeFence(engine, rule, sink);
     case MathRule::Fraction:
-        return writePieces(engine, rule, sink, {text("\\dfrac {"), child(1), text("} {"), child(2), text("}")});
+        return writePieces(engine, rule, sink, kFraction);
     case MathRule::Sqrt:
-        return writePieces(engine, rule, sink, {text("\\sqrt {"), child(1), text("}")});
+        return writePieces(engine, rule, sink, kSqrt);
     case MathRule::Subscript:
-        return columnar ? writePieces(engine, rule, sink, {child(0), text("_{"), text("\\!"), script(1), text("}")})
-                        : writePieces(engine, rule, sink, {child(0), text("_{"), child(1), text("}")});
+        return writePieces(engine, rule, sink, columnar ? std::span<const Piece>(kTightSubscript) : kSubscript);
     case MathRule::Superscript:
-        return columnar ? writePieces(engine, rule, sink, {child(0), text("^{"), text("\\!"), script(1), text("}")})
-                        : writePieces(engine, rule, sink, {child(0), text("^{"), child(1), text("}")});
+        return writePieces(engine, rule, sink, columnar ? std::span<const Piece>(kTightSuperscript) : kSuperscript);
     case MathRule::Subsuperscript:
     case MathRule::Underoverscript:
-        return writePieces(engine, rule, sink,
-                           {child(0), text("_{"), child(1), text("}^{"), child(2), text("}")});
+        return writePieces(engine, rule, sink, kSubsuperscript);
     case MathRule::Underscript:
-        return columnar ? writeColumnarUnderscript(engine, rule, sink)
-                        : writePieces(engine, rule, sink, {child(0), text("_{"), child(1), text("}")});
+        return columnar ? writeColumnarUnderscript(engine, rule, sink) : writePieces(engine, rule, sink, kSubscript);
     case MathRule::Overscript:
         return columnar ? writeColumnarOverscript(engine, rule, sink) : writeOverscript(engine, rule, sink);
     case MathRule::Presuperscript:
         return writePresuperscript(engine, rule, sink);
     case MathRule::VerticalPair:
-        return writePieces(engine, rule, sink, {child(0), text("\\\\ "), child(1)});
+        return writePieces(engine, rule, sink, kVerticalPair);
     case MathRule::LeftFence:
         return writeLeftFence(engine, rule, sink);
     case MathRule::Presubscript:
-        return columnar ? writePieces(engine, rule, sink,
-                                      {text("\\!"), text("\\vphantom {"), child(0), text("}_{"), text("\\!"), script(1),
-                                       text("} {"), child(0), text("}")})
-                        : writePieces(engine, rule, sink,
-                                      {text("\\vphantom {"), child(0), text("}_{"), child(1), text("} {"), child(0),
-                                       text("}")});
+        return writePieces(engine, rule, sink, columnar ? std::span<const Piece>(kTightPresubscript) : kPresubscript);
     case MathRule::Overlap:
         return writeOverlap(engine, rule, sink);
     case MathRule::Columnar:

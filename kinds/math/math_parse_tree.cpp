@@ -8,12 +8,6 @@ namespace quillane {
 
 namespace {
 
-template <class Table>
-const Table* mathTable(qzEngine engine, qzInterfaceId id)
-{
-    return findEngineInterface<Table>(engine, id);
-}
-
 qzObject createCharset(qzEngine engine, MathCharset charset)
 {
     if (charset == MathCharset::Utf8)
@@ -67,7 +61,7 @@ MathNodeKind mathNodeKind(qzEngine engine, qzObject node)
 
 EngineObjectRef selectedCandidate(qzEngine engine, qzObject node)
 {
-    const auto* table = mathTable<qzMathNonTerminalTable>(engine, QZ_IF_MATH_NONTERMINAL);
+    const auto* table = engineInterface<qzMathNonTerminalTable>(engine, QZ_IF_MATH_NONTERMINAL);
     if (table == nullptr)
         return {};
     const std::int32_t selected = table->selectedCandidate(engine, node);
@@ -78,7 +72,7 @@ EngineObjectRef selectedCandidate(qzEngine engine, qzObject node)
 
 EngineObjectRef ruleChild(qzEngine engine, qzObject rule, std::int32_t index)
 {
-    const auto* table = mathTable<qzMathRuleTable>(engine, QZ_IF_MATH_RULE);
+    const auto* table = engineInterface<qzMathRuleTable>(engine, QZ_IF_MATH_RULE);
     if (table == nullptr)
         return {};
     return heldMathObject(engine, table->childAt(engine, rule, index));
@@ -86,14 +80,14 @@ EngineObjectRef ruleChild(qzEngine engine, qzObject rule, std::int32_t index)
 
 std::int32_t ruleChildCount(qzEngine engine, qzObject rule)
 {
-    const auto* table = mathTable<qzMathRuleTable>(engine, QZ_IF_MATH_RULE);
+    const auto* table = engineInterface<qzMathRuleTable>(engine, QZ_IF_MATH_RULE);
     return table == nullptr ? -1 : table->childCount(engine, rule);
 }
 
 std::int32_t readTerminalLabel(qzEngine engine, qzObject terminal, MathCharset charset, char* buffer,
                                std::int32_t capacity)
 {
-    const auto* table = mathTable<qzMathTerminalTable>(engine, QZ_IF_MATH_TERMINAL);
+    const auto* table = engineInterface<qzMathTerminalTable>(engine, QZ_IF_MATH_TERMINAL);
     if (table == nullptr)
         return -1;
     const std::int32_t selected = table->selectedCandidate(engine, terminal);
@@ -106,7 +100,7 @@ std::int32_t readTerminalLabel(qzEngine engine, qzObject terminal, MathCharset c
 
 std::int32_t readRuleName(qzEngine engine, qzObject rule, char* buffer, std::int32_t capacity)
 {
-    const auto* table = mathTable<qzMathRuleTable>(engine, QZ_IF_MATH_RULE);
+    const auto* table = engineInterface<qzMathRuleTable>(engine, QZ_IF_MATH_RULE);
     if (table == nullptr)
         return -1;
     return readText(engine, MathCharset::Utf8, buffer, capacity, [&](qzObject set, qzTextBuffer* text) {
@@ -116,7 +110,7 @@ std::int32_t readRuleName(qzEngine engine, qzObject rule, char* buffer, std::int
 
 std::int32_t readSymbolName(qzEngine engine, qzObject terminal, char* buffer, std::int32_t capacity)
 {
-    const auto* table = mathTable<qzMathTerminalTable>(engine, QZ_IF_MATH_TERMINAL);
+    const auto* table = engineInterface<qzMathTerminalTable>(engine, QZ_IF_MATH_TERMINAL);
     if (table == nullptr)
         return -1;
     return readText(engine, MathCharset::Utf8, buffer, capacity, [&](qzObject set, qzTextBuffer* text) {
@@ -126,19 +120,19 @@ std::int32_t readSymbolName(qzEngine engine, qzObject terminal, char* buffer, st
 
 bool readCellRecord(qzEngine engine, qzObject cell, std::int32_t record[4])
 {
-    const auto* table = mathTable<qzMathCellTable>(engine, QZ_IF_MATH_CELL);
+    const auto* table = engineInterface<qzMathCellTable>(engine, QZ_IF_MATH_CELL);
     return table != nullptr && table->cell(engine, cell, record) != 0 && withinGrid(record, 4);
 }
 
 bool readLineRecord(qzEngine engine, qzObject line, std::int32_t record[4])
 {
-    const auto* table = mathTable<qzMathLineTable>(engine, QZ_IF_MATH_LINE);
+    const auto* table = engineInterface<qzMathLineTable>(engine, QZ_IF_MATH_LINE);
     return table != nullptr && table->line(engine, line, record) != 0 && withinGrid(record + 1, 3);
 }
 
 bool readGridRecord(qzEngine engine, qzObject rule, std::int32_t record[2])
 {
-    const auto* table = mathTable<qzMathGridTable>(engine, QZ_IF_MATH_GRID);
+    const auto* table = engineInterface<qzMathGridTable>(engine, QZ_IF_MATH_GRID);
     return table != nullptr && table->grid(engine, rule, record) != 0 && withinGrid(record, 2);
 }
 

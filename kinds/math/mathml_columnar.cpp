@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace quillane {
@@ -101,7 +102,7 @@ void writeFormatted(MathMLSink& sink, const char* format, int first, int second 
 
 // The index of the name that the terminal below the node is called by (the
 // node followed through choices and identities): -1 for none, -2 on failure.
-int namedAs(qzEngine engine, qzObject node, std::initializer_list<std::string_view> names)
+int namedAs(qzEngine engine, qzObject node, std::span<const std::string_view> names)
 {
     EngineObjectRef held;
     qzObject current = node;
@@ -183,17 +184,20 @@ struct Separators {
 // The separator symbols of the divisions that have two; the compiler of
 // grammars names "=" "equal sign", the recognizer "equals sign".
 struct SeparatorNames {
-    std::initializer_list<std::string_view> first, second;
+    std::span<const std::string_view> first, second;
 };
 SeparatorNames separatorNames(ColumnarLayout layout)
 {
+    static constexpr std::string_view kSolidus[] = {"solidus"}, kReverseSolidus[] = {"reverse solidus"},
+                                      kRight[] = {"right parenthesis"}, kLeft[] = {"left parenthesis"},
+                                      kColon[] = {"colon"}, kEquals[] = {"equals sign", "equal sign"};
     switch (layout) {
     case ColumnarLayout::Dutch:
-        return {{"solidus"}, {"reverse solidus"}};
+        return {kSolidus, kReverseSolidus};
     case ColumnarLayout::Indian:
-        return {{"right parenthesis"}, {"left parenthesis"}};
+        return {kRight, kLeft};
     default:
-        return {{"colon"}, {"equals sign", "equal sign"}};
+        return {kColon, kEquals};
     }
 }
 
@@ -207,7 +211,8 @@ int classifyCell(const Layout& layout, ColumnarLayout kind, qzObject cell, const
         return 1;
     case ColumnarLayout::English:
         if (separators.a == layout.columns && firstRow == lastRow) {
-            const int named = namedAs(layout.engine, cell, {"right parenthesis"});
+            static constexpr std::string_view kClosing[] = {"right parenthesis"};
+            const int named = namedAs(layout.engine, cell, kClosing);
             if (named == -2)
                 return -1;
             if (named == 0)

@@ -156,7 +156,7 @@ void writeMathMLSymbols(std::string_view text, MathMLSink& sink)
     flush();
 }
 
-bool writeMathMLTerminal(qzEngine engine, qzObject node, MathMLSink& sink)
+[[gnu::noinline]] bool writeMathMLTerminal(qzEngine engine, qzObject node, MathMLSink& sink)
 {
     alignas(char32_t) char label[kLabelCapacity];
     const std::int32_t length = readTerminalLabel(engine, node, MathCharset::Utf32, label, kLabelCapacity);
@@ -238,7 +238,7 @@ constexpr Piece optionalRow(std::int32_t index)
     return {Piece::OptionalRow, {}, index};
 }
 
-bool writePieces(qzEngine engine, qzObject rule, MathMLSink& sink, std::initializer_list<Piece> pieces)
+bool writePieces(qzEngine engine, qzObject rule, MathMLSink& sink, std::span<const Piece> pieces)
 {
     for (const Piece& piece : pieces) {
         switch (piece.kind) {
@@ -270,44 +270,12 @@ bool writePieces(qzEngine engine, qzObject rule, MathMLSink& sink, std::initiali
     return true;
 }
 
-// --- fences ---
-
-// A label in an attribute value: the characters with a meaning to XML as
-// references, what XML cannot hold as the replacement character.
-void writeAttributeValue(MathMLSink& sink, std::string_view label)
+bool writePieces(qzEngine engine, qzObject rule, MathMLSink& sink, std::initializer_list<Piece> pieces)
 {
-    for (const char c : label) {
-        switch (c) {
-        case '&':
-            write(sink, "&amp;");
-            break;
-        case '<':
-            write(sink, "&lt;");
-            break;
-        case '>':
-            write(sink, "&gt;");
-            break;
-        case '"':
-            write(sink, "&quot;");
-            break;
-        case '\t':
-            write(sink, "&#x9;");
-            break;
-        case '\n':
-            write(sink, "&#xA;");
-            break;
-        case '\r':
-            write(sink, "&#xD;");
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20)
-                write(sink, "&#xFFFD;");
-            else
-                write(sink, std::string_view(&c, 1));
-            break;
-        }
-    }
+    return writePieces(engine, rule, sink, std::span<const Piece>(pieces.begin(), pieces.size()));
 }
+
+// --- fences ---
 
 // The label of child k, read as a terminal's; -1 on failure.
 std::int32_t readDelimiterLabel(qzEngine engine, qzObject rule, std::int32_t index, char* label)
@@ -330,7 +298,7 @@ bool writeFencedTag(qzEngine engine, qzObject rule, bool bothSides, MathMLSink& 
         write(sink, "<mfenced");
     } else {
         write(sink, "<mfenced open=\"");
-        writeAttributeValue(sink, text);
+        textSinkWriteXmlAttribute(sink.text, text);
         write(sink, "\"");
     }
     if (bothSides) {
@@ -342,7 +310,7 @@ bool writeFencedTag(qzEngine engine, qzObject rule, bool bothSides, MathMLSink& 
             write(sink, ">\n");
         } else {
             write(sink, " close=\"");
-            writeAttributeValue(sink, text);
+            textSinkWriteXmlAttribute(sink.text, text);
             write(sink, "\">\n");
         }
     } else {
@@ -352,7 +320,7 @@ bool writeFencedTag(qzEngine engine, qzObject rule, bool bothSides, MathMLSink& 
     return true;
 }
 
-bool writeFence(qzEngine engine, qzObject rule, bool bothSides, MathMLSink& sink)
+[[gnu::noinline]] bool writeFence(qzEngine engine, qzObject rule, bool bothSides, MathMLSink& sink)
 {
     if (!writeFencedTag(engine, rule, bothSides, sink))
         return false;
@@ -382,7 +350,7 @@ bool writeFence(qzEngine engine, qzObject rule, bool bothSides, MathMLSink& sink
 
 // The rows of a table that a fence opened around the pair; a pair anywhere
 // else has no table to stand in and opens its own, as rows must stand in one.
-bool writeVerticalPair(qzEngine engine, qzObject rule, bool rowsExpected, MathMLSink& sink)
+[[gnu::noinline]] bool writeVerticalPair(qzEngine engine, qzObject rule, bool rowsExpected, MathMLSink& sink)
 {
     if (!rowsExpected)
         openMathMLElement(sink, "<mtable>\n");
@@ -413,7 +381,7 @@ bool writeVerticalPair(qzEngine engine, qzObject rule, bool rowsExpected, MathML
     return true;
 }
 
-bool writeVerticalList(qzEngine engine, qzObject rule, MathMLSink& sink)
+[[gnu::noinline]] bool writeVerticalList(qzEngine engine, qzObject rule, MathMLSink& sink)
 {
     const std::int32_t count = ruleChildCount(engine, rule);
     if (count < 0)
@@ -431,7 +399,7 @@ bool writeVerticalList(qzEngine engine, qzObject rule, MathMLSink& sink)
     return true;
 }
 
-bool writeTable(qzEngine engine, qzObject rule, MathMLSink& sink)
+[[gnu::noinline]] bool writeTable(qzEngine engine, qzObject rule, MathMLSink& sink)
 {
     openMathMLElement(sink, "<mtable>\n");
     std::int32_t grid[2];
@@ -491,7 +459,7 @@ bool writeMark(qzEngine engine, qzObject rule, std::int32_t index, const MathMLS
     return writeChild(engine, rule, index, mark.sink);
 }
 
-bool writeOverscript(qzEngine engine, qzObject rule, MathMLSink& sink)
+[[gnu::noinline]] bool writeOverscript(qzEngine engine, qzObject rule, MathMLSink& sink)
 {
     if (!writePieces(engine, rule, sink, {open("<mover>\n"), optionalRow(0), open("<mrow>\n")}))
         return false;
@@ -513,7 +481,7 @@ bool writeOverscript(qzEngine engine, qzObject rule, MathMLSink& sink)
     return true;
 }
 
-bool writeOverlap(qzEngine engine, qzObject rule, MathMLSink& sink)
+[[gnu::noinline]] bool writeOverlap(qzEngine engine, qzObject rule, MathMLSink& sink)
 {
     static constexpr struct {
         std::string_view stroke, tag;
@@ -535,7 +503,7 @@ bool writeOverlap(qzEngine engine, qzObject rule, MathMLSink& sink)
     return false;
 }
 
-bool writePresuperscript(qzEngine engine, qzObject rule, MathMLSink& sink)
+[[gnu::noinline]] bool writePresuperscript(qzEngine engine, qzObject rule, MathMLSink& sink)
 {
     {
         const EngineObjectRef base = ruleChild(engine, rule, 0);
@@ -564,6 +532,20 @@ bool writePresuperscript(qzEngine engine, qzObject rule, MathMLSink& sink)
 
 bool writeMathMLRule(qzEngine engine, qzObject rule, MathMLSink& sink)
 {
+    // The pieces are static: a walk nests one frame of this per level.
+    static constexpr Piece kPair[] = {child(0), child(1)};
+    static constexpr Piece kFraction[] = {open("<mfrac>\n"), row(1), row(2), close("</mfrac>\n")};
+    static constexpr Piece kSqrt[] = {open("<msqrt>\n"), child(1), close("</msqrt>\n")};
+    static constexpr Piece kSubscript[] = {open("<msub>\n"), row(0), row(1), close("</msub>\n")};
+    static constexpr Piece kSuperscript[] = {open("<msup>\n"), row(0), row(1), close("</msup>\n")};
+    static constexpr Piece kSubsuperscript[] = {open("<msubsup>\n"), row(0), row(1), row(2), close("</msubsup>\n")};
+    static constexpr Piece kUnderscript[] = {open("<munder>\n"), optionalRow(0), row(1), close("</munder>\n")};
+    static constexpr Piece kUnderoverscript[] = {open("<munderover>\n"), row(0), row(1), row(2),
+                                                 close("</munderover>\n")};
+    static constexpr Piece kPresubscript[] = {open("<mmultiscripts>\n"), row(0),  empty("<none/>\n"),
+                                              empty("<none/>\n"),       empty("<mprescripts/>\n"), row(1),
+                                              empty("<none/>\n"),       close("</mmultiscripts>\n")};
+
     const MathRuleName name = readMathRule(engine, rule, kNameCapacity);
     if (!name.read)
         return false;
@@ -575,27 +557,25 @@ bool writeMathMLRule(qzEngine engine, qzObject rule, MathMLSink& sink)
     case MathRule::Identity:
         return writeChild(engine, rule, 0, sink);
     case MathRule::HorizontalPair:
-        return writePieces(engine, rule, sink, {child(0), child(1)});
+        return writePieces(engine, rule, sink, kPair);
     case MathRule::Fence:
         return writeFence(engine, rule, true, sink);
     case MathRule::Fraction:
-        return writePieces(engine, rule, sink, {open("<mfrac>\n"), row(1), row(2), close("</mfrac>\n")});
+        return writePieces(engine, rule, sink, kFraction);
     case MathRule::Sqrt:
-        return writePieces(engine, rule, sink, {open("<msqrt>\n"), child(1), close("</msqrt>\n")});
+        return writePieces(engine, rule, sink, kSqrt);
     case MathRule::Subscript:
-        return writePieces(engine, rule, sink, {open("<msub>\n"), row(0), row(1), close("</msub>\n")});
+        return writePieces(engine, rule, sink, kSubscript);
     case MathRule::Superscript:
-        return writePieces(engine, rule, sink, {open("<msup>\n"), row(0), row(1), close("</msup>\n")});
+        return writePieces(engine, rule, sink, kSuperscript);
     case MathRule::Subsuperscript:
-        return writePieces(engine, rule, sink,
-                           {open("<msubsup>\n"), row(0), row(1), row(2), close("</msubsup>\n")});
+        return writePieces(engine, rule, sink, kSubsuperscript);
     case MathRule::Underscript:
-        return writePieces(engine, rule, sink, {open("<munder>\n"), optionalRow(0), row(1), close("</munder>\n")});
+        return writePieces(engine, rule, sink, kUnderscript);
     case MathRule::Overscript:
         return writeOverscript(engine, rule, sink);
     case MathRule::Underoverscript:
-        return writePieces(engine, rule, sink,
-                           {open("<munderover>\n"), row(0), row(1), row(2), close("</munderover>\n")});
+        return writePieces(engine, rule, sink, kUnderoverscript);
     case MathRule::Presuperscript:
         return writePresuperscript(engine, rule, sink);
     case MathRule::VerticalPair:
@@ -603,9 +583,7 @@ bool writeMathMLRule(qzEngine engine, qzObject rule, MathMLSink& sink)
     case MathRule::LeftFence:
         return writeFence(engine, rule, false, sink);
     case MathRule::Presubscript:
-        return writePieces(engine, rule, sink,
-                           {open("<mmultiscripts>\n"), row(0), empty("<none/>\n"), empty("<none/>\n"),
-                            empty("<mprescripts/>\n"), row(1), empty("<none/>\n"), close("</mmultiscripts>\n")});
+        return writePieces(engine, rule, sink, kPresubscript);
     case MathRule::Overlap:
         return writeOverlap(engine, rule, sink);
     case MathRule::Columnar:

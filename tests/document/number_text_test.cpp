@@ -5,6 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <limits>
 
 using namespace quillane;
@@ -78,4 +82,31 @@ TEST(NumberText, SaturatingTruncate)
     };
     for (const Case& c : cases)
         EXPECT_EQ(saturatingTruncate(c.v), c.expected);
+}
+
+TEST(NumberText, QuickFloatPairsAgreeWithTheStream)
+{
+    const std::vector<std::string> lines = {
+        "1 2", "  -3.5\t4e2 trailing", "+7 -.5", "1.25e-3 6E+2", "0.1 0.2", "123456789 3.4028235e38",
+        "3.4028236e38 1", "1e-50 1", "1e 2", "1. .5", ". 1", "- 1", "+-1 2", "1", "", "x 1", "1,5 2",
+        "0x10 1", "inf 1", "nan 2", "1e+ 2", "\xc2\xa0" "1 2", "1\xc2\xa0" "2", "12 34\r", "1.2.3 4",
+    };
+    for (const std::string& line : lines) {
+        float qx = 0, qy = 0;
+        const bool quick = readFloatPair(line, qx, qy);
+        std::wistringstream in = numberInput(std::wstring(line.begin(), line.end()));
+        float sx = 0, sy = 0;
+        const bool stream = static_cast<bool>(in >> sx >> sy);
+        // A quick reading is the stream's; where it declines, the stream decides.
+        if (quick) {
+            EXPECT_TRUE(stream) << line;
+            EXPECT_EQ(std::memcmp(&qx, &sx, sizeof qx), 0) << line;
+            EXPECT_EQ(std::memcmp(&qy, &sy, sizeof qy), 0) << line;
+        }
+    }
+    float x = 0, y = 0;
+    EXPECT_TRUE(readFloatPair("  -3.5\t4e2 trailing", x, y));
+    EXPECT_EQ(x, -3.5f);
+    EXPECT_EQ(y, 400.0f);
+    EXPECT_FALSE(readFloatPair("AddStroke", x, y));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace quillane;
@@ -68,4 +69,66 @@ TEST(ViewTransform, BoxBecomesTheInclusiveDeviceRectangle)
         t.offsetY = c.offsetY;
         EXPECT_EQ(t.toDevice(c.box), c.expected);
     }
+}
+
+TEST(ViewTransform, DevicePointsGoBackToPagePoints)
+{
+    ViewTransform t;
+    t.zoom = 2;
+    t.offsetX = 10;
+    t.offsetY = -4;
+    EXPECT_EQ(t.toPage({30, 6}), (Point{10, 5}));
+    EXPECT_EQ(t.toPage({11, -4}), (Point{0.5f, 0}));
+    // The box of two device points in either order.
+    EXPECT_EQ(t.toPageBox({30, 16}, {10, 6}), (FloatBox{0, 5, 10, 5}));
+    EXPECT_EQ(t.toPageBox({12, 12}, {12, 12}), (FloatBox{1, 8, 0, 0}));
+}
+
+TEST(ViewTransform, FitsABoxInsideTheMargins)
+{
+    struct Case {
+        FloatBox box;
+        IntRect rect;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 100, 50}, {0, 0, 800, 600}, static_cast<float>(789) / 100.0f},
+        {{0, 0, 0, 50}, {0, 0, 800, 600}, static_cast<float>(589) / 50.0f},
+        {{0, 0, 100, 0}, {0, 0, 800, 600}, static_cast<float>(789) / 100.0f},
+        {{3, 4, 0, 0}, {0, 0, 800, 600}, 1.0},
+        // Narrower than twice the margin: the numerator stays 1.
+        {{0, 0, 10, 10}, {0, 0, 8, 8}, static_cast<float>(1) / 10.0f},
+        // A box of almost nothing would ask for an unbounded zoom.
+        {{0, 0, 1e-6f, 1e-6f}, {0, 0, 800, 600}, ViewTransform::kMaxZoom},
+        {{0, 0, 1e9f, 1e9f}, {0, 0, 800, 600}, ViewTransform::kMinZoom},
+    };
+    for (const Case& c : cases) {
+        ViewTransform t;
+        t.fitBox(c.box, c.rect);
+        EXPECT_DOUBLE_EQ(t.zoom, c.expected) << c.box.width << " x " << c.box.height;
+    }
+}
+
+TEST(ViewTransform, CentresABoxWithIntegerHalving)
+{
+    ViewTransform t;
+    t.zoom = 2;
+    t.centreBox({10, 20, 100, 50}, {0, 0, 800, 600});
+    // (800 - 200 - 1) / 2 - 20 and (600 - 100 - 1) / 2 - 40.
+    EXPECT_EQ(t.offsetX, 279);
+    EXPECT_EQ(t.offsetY, 209);
+    t.centreBox({0, 0, 100, 50}, {5, 7, 100, 50});
+    // (100 - 200 - 1) / 2 truncates toward zero to -50.
+    EXPECT_EQ(t.offsetX, -45);
+    EXPECT_EQ(t.offsetY, -18);
+}
+
+TEST(ViewTransform, ZoomIsHeldToItsLimits)
+{
+    EXPECT_EQ(ViewTransform::limitZoom(0.5), 0.5);
+    EXPECT_EQ(ViewTransform::limitZoom(0), ViewTransform::kMinZoom);
+    EXPECT_EQ(ViewTransform::limitZoom(-3), ViewTransform::kMinZoom);
+    EXPECT_EQ(ViewTransform::limitZoom(1e300), ViewTransform::kMaxZoom);
+    EXPECT_EQ(ViewTransform::limitZoom(std::numeric_limits<double>::infinity()), ViewTransform::kMaxZoom);
+    EXPECT_EQ(ViewTransform::limitZoom(std::nan("")), 1.0);
 }

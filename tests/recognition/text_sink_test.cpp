@@ -155,3 +155,18 @@ TEST(TextSink, XmlTextIsEscapedAndMadeOfXmlCharactersOnly)
         EXPECT_EQ(buffer, c.written);
     }
 }
+
+TEST(TextSink, XmlAttributeValuesEscapeTheirQuotesToo)
+{
+    TextSink counting;
+    textSinkWriteXmlAttribute(counting, "\"<&>'\n");
+    std::string buffer(static_cast<std::size_t>(counting.length), '#');
+    TextSink filling;
+    filling.data = buffer.data();
+    filling.capacity = counting.length;
+    textSinkWriteXmlAttribute(filling, "\"<&>'\n");
+    EXPECT_EQ(buffer, "&quot;&lt;&amp;&gt;'&#10;");
+    TextSink text;
+    textSinkWriteXmlText(text, "\"");
+    EXPECT_EQ(text.length, 1) << "character data keeps its quotes";
+}

@@ -7,13 +7,10 @@
 #include "recognition/engine_calls.h"
 #include "recognition/engine_support.h"
 #include "recognition/recognition_context.h"
+#include "outside_program.h"
 #include "temp_folder.h"
 
 #include "engine/include/qz_engine_music.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <functional>
@@ -21,42 +18,11 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
-
 using namespace quillane;
 
 namespace {
 
 constexpr std::int32_t kFailed = -1;
-
-// The exit status of a program run with these arguments (no shell); its
-// output goes to the file given.
-int runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& output)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part)
 {
@@ -146,14 +112,13 @@ protected:
     std::string lint(const std::string& xml, bool schema = true)
     {
         const std::filesystem::path document = temp.path() / "score.xml";
-        const std::filesystem::path output = temp.path() / "xmllint.txt";
         std::ofstream(document, std::ios::binary) << xml;
         std::vector<std::string> arguments = {"xmllint", "--noout", "--nonet"};
         if (schema)
             arguments.insert(arguments.end(), {"--schema", QZ_MUSICXML_SUBSET_SCHEMA});
         arguments.push_back(document.string());
-        const int status = runProgram(arguments, output);
-        return status == 0 ? std::string() : "xmllint " + std::to_string(status) + ": " + fileText(output);
+        const qztest::ProgramRun run = qztest::runProgram(arguments);
+        return run.status == 0 ? std::string() : "xmllint " + std::to_string(run.status) + ": " + run.output;
     }
 
     // The written document, which must be well-formed and valid.

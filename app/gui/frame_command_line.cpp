@@ -1,0 +1,89 @@
+#include "app/gui/frame_command_line.h"
+
+#include "app/core/program_log.h"
+#include "app/gui/image_files.h"
+#include "app/gui/page_view.h"
+#include "app/gui/quillane_frame.h"
+
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+namespace quillane {
+
+CommandLineFiles commandLineFiles()
+{
+    return {[](const std::wstring& path) { return !path.empty() && wxFileName::FileExists(path); },
+            [](const std::wstring& path) { return loadImageFile(path).IsOk(); }};
+}
+
+void FrameCommandLine::showMessage(const std::wstring& text, const std::wstring& caption)
+{
+    wxMessageBox(text, caption, wxOK | wxCENTRE);
+}
+
+void FrameCommandLine::log(const std::wstring& text)
+{
+    logText(text);
+}
+
+void FrameCommandLine::maximize()
+{
+    frame_.Maximize(true);
+}
+
+void FrameCommandLine::setFitBackground()
+{
+    frame_.pageView()->setFitBackground(true);
+}
+
+void FrameCommandLine::clearGeneralScript()
+{
+    frame_.clearGeneralScript();
+}
+
+void FrameCommandLine::openFile(const std::wstring& path)
+{
+    frame_.openFile(path);
+}
+
+void FrameCommandLine::selectInkEditionTab()
+{
+    frame_.selectTab(FrameTab::InkEdition);
+}
+
+void FrameCommandLine::selectAll()
+{
+    frame_.selectAll();
+}
+
+void FrameCommandLine::moveSelection(float dx, float dy)
+{
+    frame_.moveSelection(dx, dy);
+}
+
+void FrameCommandLine::resizeSelection(float sx, float sy)
+{
+    frame_.resizeSelection({0, 0}, sx, sy);
+}
+
+void FrameCommandLine::appendInk(const std::wstring& path)
+{
+    frame_.appendInk(path);
+}
+
+void FrameCommandLine::addScriptText(const std::wstring& text)
+{
+    frame_.addScriptText(text, false);
+}
+
+void FrameCommandLine::setBackgroundImage(const std::wstring& path)
+{
+    frame_.pageView()->setBackgroundImage(path);
+}
+
+void FrameCommandLine::setBackgroundSize(int width, int height)
+{
+    frame_.pageView()->setBackgroundSize(width, height);
+}
+
+} // namespace quillane

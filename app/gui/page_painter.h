@@ -1,0 +1,96 @@
+// The drawing back end on a device context: page coordinates go through the
+// view's transform, and ink is drawn as plain polylines or, when asked,
+// anti-aliased by the ink library's renderer into a bitmap that is then
+// blended onto the context. A painter lives for one drawing pass.
+//
+// Ink is the bulk of a page: consecutive rendered strokes go to the context
+// as one bitmap of the area they cover, kept within the visible area.
+// Whatever else is drawn, and the end of the painter, puts the pending ink on
+// the context first, so the order of drawing stays as it was asked.
+#pragma once
+
+#include "document/painter.h"
+#include "document/view_transform.h"
+
+#include <wx/dc.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class wxBitmap;
+class wxImage;
+
+namespace quillane {
+
+class PagePainter : public Painter {
+public:
+    // Reads the renderer settings ("PressureFactor", "SmoothingFactor",
+    // "EnableSoftAliasing") afresh; leaves the black pen and no brush set.
+    PagePainter(wxDC& dc, const ViewTransform& transform, bool renderInk);
+    ~PagePainter() override;
+    PagePainter(const PagePainter&) = delete;
+    PagePainter& operator=(const PagePainter&) = delete;
+
+    // Polylines go through the renderer.
+    bool renderInk;
+
+    void setPen(int colour, int width, bool dotted) override;
+    void setBrush(int colour) override;
+    void setTextColour(int colour) override;
+    void setFont(float size, const std::wstring& faceName) override;
+    int penColour() const override;
+    void clearPen();
+    void clearBrush();
+
+    void drawPolyline(const Point* points, std::size_t count) override;
+    void drawLine(const Point& a, const Point& b) override;
+    void drawPoint(const Point& point) override;
+    void drawMarker(const Point& point, int kind, unsigned size) override;
+    void drawBox(const FloatBox& box) override;
+    void drawText(const std::wstring& text, const Point& anchor) override;
+    void drawArrowHead(const Point& tip, float direction, float length) override;
+    void drawArc(const Point& centre, float rx, float ry, float rotation, float start, float sweep) override;
+
+    // The points as one anti-aliased stroke in the pen's colour.
+    void renderStroke(const Point* points, std::size_t count);
+    // Puts the pending rendered ink on the context.
+    void flush();
+    // The image at device (10, 10), scaled down to the context's width.
+    void drawBitmap(const wxImage& image);
+    // The page's background: its top-left corner on page (0, 0), covering the
+    // page size (its own pixel size when the page has none).
+    void drawBackground(const wxBitmap& bitmap, int offsetX, int offsetY, double zoom, int pageWidth,
+                        int pageHeight);
+
+    // The context, with the pending ink on it.
+    wxDC& dc()
+    {
+        flush();
+        return *dc_;
+    }
+
+private:
+    wxPoint device(const Point& p) const;
+    void drawDeviceLines(std::size_t count);
+    void strokeDeviceLines(std::size_t count);
+    // The bitmap at (x, y) in a user scale of (sx, sy).
+    void drawScaled(const wxBitmap& bitmap, int x, int y, double sx, double sy, bool useMask);
+    // A layer over the area, transparent white.
+    void takeLayer(const IntRect& area);
+
+    wxDC* dc_;
+    void* renderer_;
+    const ViewTransform* transform_;
+    std::vector<wxPoint> points_;
+    int fontSize_ = -1;
+    std::wstring faceName_;
+    // Rendered strokes not yet blended: a buffer over the visible area, and
+    // the part of it they touched.
+    std::vector<std::uint8_t> layer_;
+    IntRect layerArea_;
+    IntRect layerDirty_;
+    std::vector<std::uint32_t> premultiplied_;
+};
+
+} // namespace quillane

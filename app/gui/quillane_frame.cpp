@@ -1,0 +1,459 @@
+#include "app/gui/quillane_frame.h"
+
+#include "app/core/command_ids.h"
+#include "app/core/frame_texts.h"
+#include "app/core/menu_tables.h"
+#include "app/core/script_text.h"
+#include "app/settings/application_directory.h"
+#include "app/settings/config_access.h"
+#include "app/settings/settings.h"
+#include "app/gui/page_view.h"
+#include "app/gui/quillane_tab.h"
+#include "app/gui/tool_pictures.h"
+#include "document/script_layout.h"
+#include "recognition/extension_registry.h"
+#include "recognition/recognizer.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/statline.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+namespace quillane {
+
+namespace {
+
+constexpr int kStatusFields = 6;
+
+// Not built in this program yet; said in the log so that a command line
+// that asked for it does not pass unnoticed.
+void notAvailable(const wxString& operation)
+{
+    wxLogWarning("%s is not available in this version of the program", operation);
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
+    EVT_SIZE(QuillaneFrame::onSize)
+    EVT_CLOSE(QuillaneFrame::onClose)
+    EVT_NOTEBOOK_PAGE_CHANGED(ids::Notebook, QuillaneFrame::onTabChanged)
+    EVT_MENU(ids::Exit, QuillaneFrame::onExit)
+    EVT_UPDATE_UI_RANGE(ids::PreviousFile, ids::RecentFile1 - 1, QuillaneFrame::onUpdateUi)
+wxEND_EVENT_TABLE()
+
+QuillaneFrame::QuillaneFrame(wxConfigBase& store)
+    : wxFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+      store_(store),
+      applicationDirectory_(getApplicationDirectory()),
+      fileHistory_(ids::RecentFileCount, ids::RecentFile1),
+      commandProcessor_(-1)
+{
+    generalScript_ = Script::parse(getRecognitionPreferences());
+    setLayoutScriptsProvider([this] { return std::vector<const Script*>{&generalScript_, &sessionScript_}; });
+    setKindSwitch(registryKindSwitch([this] { rebuildForExtension(); }));
+    ExtensionRegistry::instance().activateStartupExtension();
+
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    SetIcon(programIcon());
+    createMenuBar();
+    createToolBar();
+    setUpStatusBar();
+
+    slider_ = new wxSlider(this, ids::Slider, 0, 0, 1, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
+                           wxDefaultValidator, "slider");
+    slider_->SetToolTip("Time Line");
+    treeBox_ = new wxBoxSizer(wxHORIZONTAL);
+    createNotebook();
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"), 0,
+             wxEXPAND);
+    auto* pages = new wxBoxSizer(wxHORIZONTAL);
+    pages->Add(notebook_, 1, wxEXPAND);
+    pages->Add(treeBox_, 1, wxEXPAND);
+    top->Add(pages, 1, wxEXPAND);
+    timeLineBox_ = new wxBoxSizer(wxHORIZONTAL);
+    timeLineBox_->Add(slider_, 1, wxEXPAND);
+    top->Add(timeLineBox_, 0, wxEXPAND);
+    SetSizer(top);
+
+    fileHistory_.Load(store_);
+    if (wxMenuBar* bar = GetMenuBar())
+        fileHistory_.AddFilesToMenu(bar->GetMenu(0));
+
+    pageView_->setZoomFit(getZoomFit());
+    const FrameSize size = readFrameGeometry(store_);
+    if (size.width != -1 && size.height != -1)
+        SetSize(size.width, size.height);
+    if (getMaximize(store_))
+        Maximize(true);
+
+    if (wxToolBar* tools = GetToolBar())
+        tools->Show(getShowToolBar());
+    slider_->Show(getShowSliderBar());
+    if (wxStatusBar* status = GetStatusBar())
+        status->Show(getShowStatusBar());
+    Layout();
+    syncTimeLine();
+}
+
+QuillaneFrame::~QuillaneFrame()
+{
+    fileHistory_.Save(store_);
+    if (pageView_)
+        quillane::setZoomFit(pageView_->zoomFit());
+    setMaximize(store_, IsMaximized());
+    if (!IsMaximized() && !IsIconized()) {
+        const wxPoint position = GetPosition();
+        const wxSize size = GetSize();
+        writeFrameGeometry(store_, {position.x, position.y}, {size.x, size.y});
+    }
+    setShowToolBar(GetToolBar() && GetToolBar()->IsShown());
+    setShowSliderBar(slider_ && slider_->IsShown());
+    setShowStatusBar(GetStatusBar() && GetStatusBar()->IsShown());
+    // In tab order: each view stores its zoom-fit mode, the last one's stays.
+    pageView_ = nullptr;
+    if (notebook_) {
+        while (notebook_->GetPageCount() > 0)
+            notebook_->DeletePage(0);
+    }
+    setLayoutScriptsProvider(nullptr);
+    setKindSwitch({});
+    // The menus go with the frame; the processor must not touch them after.
+    commandProcessor_.SetEditMenu(nullptr);
+}
+
+void QuillaneFrame::rebuildForExtension()
+{
+    wxMenuBar* oldBar = GetMenuBar();
+    if (oldBar) {
+        fileHistory_.RemoveMenu(oldBar->GetMenu(0));
+        fileHistory_.Save(store_);
+    }
+    // The new bar takes the processor's edit menu before the old one goes.
+    createMenuBar();
+    if (wxMenuBar* bar = GetMenuBar())
+        fileHistory_.AddFilesToMenu(bar->GetMenu(0));
+    delete oldBar;
+    if (wxToolBar* oldTools = GetToolBar()) {
+        // The kind choice on it may be handling the event that led here.
+        SetToolBar(nullptr);
+        oldTools->Hide();
+        kindChoice_ = nullptr;
+        wxTheApp->ScheduleForDestruction(oldTools);
+    }
+    createToolBar();
+    createNotebook();
+    Layout();
+    if (kindChoice_)
+        kindChoice_->SetSelection(kindChoiceSelection(ExtensionRegistry::instance().names(), getCurrentExtensionName()));
+    syncTimeLine();
+    updateTitle();
+}
+
+void QuillaneFrame::createNotebook()
+{
+    pageView_ = nullptr;
+    if (notebook_) {
+        while (notebook_->GetPageCount() > 0)
+            notebook_->DeletePage(0);
+    } else {
+        notebook_ = new wxNotebook(this, ids::Notebook, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    }
+    notebook_->AddPage(new QuillaneTab(notebook_, *this), "Layout", false);
+    notebook_->AddPage(new QuillaneTab(notebook_, *this), "Ink Edition", false);
+    notebook_->AddPage(new QuillaneTab(notebook_, *this), "Recognition", false);
+    notebook_->ChangeSelection(static_cast<std::size_t>(FrameTab::InkEdition));
+    pageView_ = pageViewOf(FrameTab::InkEdition);
+    // The result tree of the active kind joins treeBox_ here.
+}
+
+PageView* QuillaneFrame::pageViewOf(FrameTab tab) const
+{
+    const auto index = static_cast<std::size_t>(tab);
+    if (!notebook_ || index >= notebook_->GetPageCount())
+        return nullptr;
+    return static_cast<QuillaneTab*>(notebook_->GetPage(index))->getPageView();
+}
+
+void QuillaneFrame::setUpStatusBar()
+{
+    CreateStatusBar(kStatusFields);
+    const int widths[kStatusFields] = {-1, 160, 80, 80, 70, 100};
+    SetStatusWidths(kStatusFields, widths);
+}
+
+void QuillaneFrame::setStatus(int field, const std::wstring& text)
+{
+    if (GetStatusBar())
+        SetStatusText(text, field);
+}
+
+FrameTab QuillaneFrame::selectedTab() const
+{
+    const int selection = notebook_ ? notebook_->GetSelection() : wxNOT_FOUND;
+    if (selection < 0 || selection >= kFrameTabCount)
+        return FrameTab::InkEdition;
+    return static_cast<FrameTab>(selection);
+}
+
+int QuillaneFrame::timeLinePosition() const
+{
+    return timeLine_.position(selectedTab());
+}
+
+int QuillaneFrame::timeLineLength() const
+{
+    const Page& page = session_.currentPage();
+    switch (selectedTab()) {
+    case FrameTab::Layout: {
+        int count = 0;
+        for (const ScriptLine& line : page.script) {
+            if (line.command.size() == 12 && equalsIgnoringCase(line.command, L"addactivebox"))
+                ++count;
+        }
+        return count;
+    }
+    case FrameTab::InkEdition: return static_cast<int>(page.strokes.size());
+    case FrameTab::Recognition: return static_cast<int>(page.recognition.resultCount());
+    }
+    return 0;
+}
+
+int QuillaneFrame::syncTimeLine()
+{
+    return timeLine_.sync(selectedTab(), timeLineLength());
+}
+
+void QuillaneFrame::setTimeLinePosition(int position)
+{
+    timeLine_.setPosition(position, timeLineLength());
+}
+
+void QuillaneFrame::updateTitle()
+{
+    if (pageView_)
+        pageView_->relayout();
+    const int length = timeLineLength();
+    if (slider_) {
+        // A slider needs a range of at least one step; an empty time line
+        // has nothing to move.
+        slider_->SetRange(0, std::max(length, 1));
+        slider_->SetValue(std::min(timeLine_.position(), std::max(length, 1)));
+        slider_->Enable(length > 0);
+    }
+    if (GetStatusBar()) {
+        const DocumentSession::FileList& list = session_.fileList();
+        setStatus(2, fileStatusText(list.index, list.count));
+        updateZoomStatus();
+        setStatus(4, pageStatusText(session_.currentPageIndex(), session_.document().pageCount()));
+        updateTimeLineStatus();
+    }
+    SetTitle(frameTitle(session_.name(), session_.modified()));
+}
+
+void QuillaneFrame::updateTimeLineStatus()
+{
+    if (!GetStatusBar())
+        return;
+    const FrameTab tab = selectedTab();
+    const int position = timeLine_.position();
+    setStatus(5, timeLineStatusText(tab, position, timeLineLength()));
+    if (tab == FrameTab::Recognition) {
+        const RecognitionContext& results = session_.currentPage().recognition;
+        const bool valid = position >= 0 && static_cast<std::size_t>(position) < results.resultCount();
+        setStatus(1, valid ? results.result(static_cast<std::size_t>(position))->name() : L"");
+    }
+}
+
+void QuillaneFrame::updateZoomStatus()
+{
+    if (GetStatusBar() && pageView_)
+        setStatus(3, zoomStatusText(pageView_->transform().zoom));
+}
+
+void QuillaneFrame::showCursorPosition(Point p)
+{
+    setStatus(1, cursorPositionText(p));
+}
+
+void QuillaneFrame::setCurrentPage(std::size_t index)
+{
+    if (index == session_.currentPageIndex())
+        return;
+    if (session_.setCurrentPageIndex(index))
+        syncTimeLine();
+}
+
+void QuillaneFrame::setModified(bool modified)
+{
+    session_.setModified(modified);
+}
+
+void QuillaneFrame::selectTab(FrameTab tab)
+{
+    if (notebook_ && selectedTab() != tab)
+        notebook_->SetSelection(static_cast<std::size_t>(tab));
+}
+
+void QuillaneFrame::clearGeneralScript()
+{
+    generalScript_.clear();
+}
+
+bool QuillaneFrame::openFile(const std::wstring& path)
+{
+    bool opened = false;
+    {
+        const wxBusyCursor busy;
+        opened = session_.open(path);
+    }
+    if (!opened) {
+        wxMessageBox(wxString(path) + "\n\nCannot read this file!", "Error", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    fileHistory_.AddFileToHistory(path);
+    syncTimeLine();
+    updateTitle();
+    return true;
+}
+
+bool QuillaneFrame::confirmSave()
+{
+    return true;
+}
+
+void QuillaneFrame::selectAll()
+{
+    notAvailable("Selecting all strokes");
+}
+
+void QuillaneFrame::moveSelection(float, float)
+{
+    notAvailable("Moving the selection");
+}
+
+void QuillaneFrame::resizeSelection(Point, float, float)
+{
+    notAvailable("Scaling the selection");
+}
+
+void QuillaneFrame::addScriptText(const std::wstring& text, bool append)
+{
+    quillane::addScriptText(session_.currentPage().script, text, append);
+}
+
+bool QuillaneFrame::appendInk(const std::wstring&)
+{
+    notAvailable("Appending ink");
+    return false;
+}
+
+void QuillaneFrame::recognizeNow()
+{
+    notAvailable("Recognition");
+}
+
+bool QuillaneFrame::isStrokeSelected(std::size_t) const
+{
+    return false;
+}
+
+bool QuillaneFrame::hasStrokeSelection() const
+{
+    return false;
+}
+
+void QuillaneFrame::clearStrokeSelection()
+{
+}
+
+FrameState QuillaneFrame::frameState() const
+{
+    FrameState s;
+    const Page& page = session_.currentPage();
+    s.modified = session_.modified();
+    s.hasPath = !session_.path().empty();
+    s.fileIndex = session_.fileList().index;
+    s.fileCount = session_.fileList().count;
+    s.openedThroughListFile = session_.fileList().fromListFile;
+    s.currentPage = session_.currentPageIndex();
+    s.pageCount = session_.document().pageCount();
+    s.strokeCount = static_cast<int>(page.strokes.size());
+    s.resultCount = static_cast<int>(page.recognition.resultCount());
+    s.canUndo = commandProcessor_.CanUndo();
+    s.canRedo = commandProcessor_.CanRedo();
+    s.tab = selectedTab();
+    s.tool = pageView_ ? static_cast<int>(pageView_->tool()) : 0;
+    s.zoomFit = pageView_ && pageView_->zoomFit();
+    s.toolBarShown = GetToolBar() && GetToolBar()->IsShown();
+    s.sliderShown = slider_ && slider_->IsShown();
+    s.statusBarShown = GetStatusBar() && GetStatusBar()->IsShown();
+    s.resultTreeShown = resultTree_ && resultTree_->IsShown();
+    s.resultDetailsShown = resultDetailsShown_;
+    s.timeLinePosition = timeLinePosition();
+    s.timeLineLength = timeLineLength();
+    if (s.tab == FrameTab::Layout) {
+        for (const ScriptLine& line : page.script)
+            s.activeBoxLines += line.command.size() == 12 && equalsIgnoringCase(line.command, L"addactivebox");
+    }
+    return s;
+}
+
+void QuillaneFrame::onSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (notebook_ && pageView_ && slider_ && GetClientSize().x > 0 && GetClientSize().y > 0)
+        updateZoomStatus();
+}
+
+void QuillaneFrame::onClose(wxCloseEvent& event)
+{
+    if (confirmSave() || !event.CanVeto())
+        Destroy();
+    else
+        event.Veto();
+}
+
+void QuillaneFrame::onTabChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    // Pages are added one by one while the notebook is built.
+    PageView* view = pageViewOf(selectedTab());
+    if (!view)
+        return;
+    pageView_ = view;
+    syncTimeLine();
+    updateTitle();
+}
+
+void QuillaneFrame::onUpdateUi(wxUpdateUIEvent& event)
+{
+    const std::optional<ItemState> state = itemState(event.GetId(), frameState());
+    if (!state)
+        return;
+    event.Enable(state->enabled);
+    if (state->checked)
+        event.Check(*state->checked);
+}
+
+void QuillaneFrame::onExit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void QuillaneFrame::onKindChosen(wxCommandEvent& event)
+{
+    setCurrentExtensionName(event.GetString().ToStdWstring());
+}
+
+} // namespace quillane

@@ -1,0 +1,226 @@
+// Opening a qnf document of 10,000 strokes and painting its first page as the
+// page view paints it, into an off-screen bitmap of 1280 x 1024, side by side
+// with the ink library's renderer drawing the same strokes straight into a
+// pixel buffer: the lower bound of any painting path.
+//
+// It needs a display: scripts/bench runs it under Xvfb when there is none.
+#include "app/core/document_session.h"
+#include "app/gui/page_view.h"
+#include "app/gui/page_view_host.h"
+#include "app/settings/config_access.h"
+#include "app/settings/config_store.h"
+#include "app/settings/settings.h"
+#include "document/document.h"
+#include "inklib/qz.h"
+#include "recording_reporter.h"
+
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace quillane;
+
+constexpr int kStrokes = 10000;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// 100 lines of 100 handwriting-like strokes over an A4 page: small loops of
+// 24 to 40 points each.
+std::filesystem::path writeDocument()
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qz_bench_page_" + std::to_string(getpid()) + ".qnf");
+    std::ofstream out(path);
+    std::mt19937 random(31);
+    std::uniform_real_distribution<double> jitter(-0.5, 0.5);
+    out << "StartPage\n";
+    for (int s = 0; s < kStrokes; ++s) {
+        const double x0 = 60 + (s % 100) * 19.5;
+        const double y0 = 80 + (s / 100) * 28.5;
+        const int points = 24 + s % 17;
+        out << "AddStroke\n";
+        for (int i = 0; i < points; ++i) {
+            const double t = static_cast<double>(i) / (points - 1);
+            out << x0 + 14 * t + 4 * std::sin(t * 9) + jitter(random) << ' '
+                << y0 - 10 * std::sin(t * 6.3) * (0.5 + t) + jitter(random) << '\n';
+        }
+    }
+    return path;
+}
+
+struct Host : PageViewHost {
+    Page* page = nullptr;
+    Page& currentPage() override { return *page; }
+    FrameTab selectedTab() const override { return FrameTab::InkEdition; }
+    int timeLinePosition() const override { return kStrokes; }
+    bool isStrokeSelected(std::size_t) const override { return false; }
+    bool hasStrokeSelection() const override { return false; }
+    void clearStrokeSelection() override {}
+    void updateTitle() override {}
+    void showCursorPosition(Point) override {}
+};
+
+// What every benchmark shares: the document's file, a session with it open,
+// a page view fitted to the bitmap, and the settings store.
+struct Fixture {
+    std::filesystem::path file = writeDocument();
+    ConfigStore store{wxString()};
+    DocumentSession session;
+    Host host;
+    wxFrame* frame = nullptr;
+    PageView* view = nullptr;
+
+    Fixture()
+    {
+        setSettingsStore(&store);
+        session.open(file.wstring());
+        host.page = &session.currentPage();
+        frame = new wxFrame(nullptr, wxID_ANY, "bench");
+        view = new PageView(frame, host);
+        fit(view->viewport().transform);
+    }
+    ~Fixture()
+    {
+        frame->Destroy();
+        setSettingsStore(nullptr);
+        std::filesystem::remove(file);
+    }
+    void fit(ViewTransform& t) const
+    {
+        const FloatBox page(0, 0, 2100, 2970);
+        t.fitBox(page, {0, 0, kWidth, kHeight});
+        t.centreBox(page, {0, 0, kWidth, kHeight});
+    }
+    void setRenderInk(bool on) { writeConfigFlag(store, "RenderInk", on); }
+};
+
+Fixture* fixture = nullptr;
+
+void paint(PageView& view)
+{
+    wxBitmap bitmap(kWidth, kHeight, 24);
+    wxMemoryDC dc(bitmap);
+    view.renderTo(dc);
+}
+
+void BM_OpenDocument(benchmark::State& state)
+{
+    for (auto _ : state) {
+        DocumentSession session;
+        benchmark::DoNotOptimize(session.open(fixture->file.wstring()));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PaintFirstPage(benchmark::State& state)
+{
+    fixture->setRenderInk(state.range(0) != 0);
+    for (auto _ : state)
+        paint(*fixture->view);
+    fixture->setRenderInk(false);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_OpenAndFirstPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        DocumentSession session;
+        session.open(fixture->file.wstring());
+        Host host;
+        host.page = &session.currentPage();
+        PageView view(fixture->frame, host);
+        fixture->fit(view.viewport().transform);
+        paint(view);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The same strokes at the same device points, rendered straight into one
+// pixel buffer by the ink library.
+void BM_RendererLowerBound(benchmark::State& state)
+{
+    ViewTransform t;
+    fixture->fit(t);
+    std::vector<QzInkStroke*> strokes;
+    for (const Stroke& s : fixture->session.currentPage().strokes) {
+        QzInkStroke* stroke = qzCreateInkStroke();
+        qzInkStrokeSetColor(stroke, 255, 0, 0, 160);
+        for (const Point& p : s) {
+            const DevicePoint d = t.toDevicePoint(p);
+            qzInkStrokeAddPoint(stroke, d.x, d.y, 1, 1);
+        }
+        strokes.push_back(stroke);
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    // The painter's renderer settings.
+    QzRenderer* renderer = qzCreateRenderer(4);
+    qzRendererSetPressureFactor(renderer, getPressureFactor());
+    qzRendererSetSmoothing(renderer, getSmoothingFactor());
+    qzRendererEnableSoftAntialiasing(renderer, getEnableSoftAliasing() ? 1 : 0);
+    qzRendererSetBuffer(renderer, pixels.data(), kWidth * 4, kWidth, kHeight);
+    for (auto _ : state) {
+        qzRendererClear(renderer, 255, 255, 255, 255);
+        for (QzInkStroke* stroke : strokes)
+            qzInkStrokeRender(stroke, 0, -1, renderer);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    qzRendererDestroy(renderer);
+    for (QzInkStroke* stroke : strokes)
+        qzInkStrokeDestroy(stroke);
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFirstPage)->Arg(0)->Arg(1)->ArgName("RenderInk")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererLowerBound)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "bench_page_paint needs a display (xvfb-run).\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    {
+        Fixture shared;
+        fixture = &shared;
+        RecordingReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double lowerBound = reporter.speed("BM_RendererLowerBound");
+        const double plain = reporter.speed("BM_PaintFirstPage/RenderInk:0");
+        const double rendered = reporter.speed("BM_PaintFirstPage/RenderInk:1");
+        if (!std::isnan(lowerBound) && !std::isnan(plain)) {
+            std::printf("\npaint of the first page against the renderer alone: %.2f times its time (plain ink), "
+                        "%.2f (RenderInk)\n", lowerBound / plain, lowerBound / rendered);
+            benchSummary("first page paint, 10,000 strokes", "renderer alone, same strokes", plain / lowerBound);
+            benchSummary("first page paint with RenderInk", "renderer alone, same strokes", rendered / lowerBound);
+        }
+        fixture = nullptr;
+    }
+    wxEntryCleanup();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,369 @@
+#include "app/gui/quillane_frame.h"
+
+#include "app/core/app_test_support.h"
+#include "app/core/command_ids.h"
+#include "app/gui/frame_command_line.h"
+#include "app/gui/page_view.h"
+#include "app/gui/quillane_app.h"
+#include "app/settings/config_access.h"
+#include "app/settings/settings.h"
+#include "recognition/extension_registry.h"
+#include "recognition/test_kind/test_kind.h"
+#include "gui_test_support.h"
+#include "temp_folder.h"
+
+#include <wx/choice.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/testing.h>
+#include <wx/toolbar.h>
+
+#include <gtest/gtest.h>
+
+using namespace quillane;
+
+namespace {
+
+std::string narrow(const wxString& text)
+{
+    return text.ToStdString(wxConvUTF8);
+}
+
+// A main window over a store in the test's folder, destroyed with the test
+// unless the test closes it.
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest() : store_(folder_.path() / "settings.cfg") {}
+    ~MainFrameTest() override { close(); }
+
+    QuillaneFrame& open()
+    {
+        frame_ = new QuillaneFrame(store_.store());
+        // As the application does before showing it.
+        frame_->updateTitle();
+        frame_->Show();
+        qztest::processEvents();
+        return *frame_;
+    }
+    void close()
+    {
+        if (frame_)
+            frame_->Destroy();
+        frame_ = nullptr;
+        qztest::processEvents();
+    }
+    std::string status(int field) { return narrow(frame_->GetStatusBar()->GetStatusText(field)); }
+    wxMenuItem* item(int id) { return frame_->GetMenuBar()->FindItem(id); }
+    void updateUi()
+    {
+        frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        frame_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    }
+    // A qnf file of the given number of pages with strokes on its first.
+    std::wstring inkFile(const std::string& name, int strokes, int pages = 1)
+    {
+        std::string text = "StartPage\n";
+        for (int i = 0; i < strokes; ++i)
+            text += "AddStroke\n" + std::to_string(100 * i) + " 100\n" + std::to_string(100 * i + 50) + " 200\n";
+        for (int p = 1; p < pages; ++p)
+            text += "StartPage\n";
+        return folder_.write(name, text);
+    }
+
+    qztest::TempFolder folder_;
+    qztest::InstalledStore store_;
+    QuillaneFrame* frame_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, NewFrameShowsAnUnnamedEmptyPage)
+{
+    QuillaneFrame& frame = open();
+    EXPECT_EQ(narrow(frame.GetTitle()), "unnamed - Quillane");
+    EXPECT_EQ(status(2), " ");
+    EXPECT_EQ(status(4), "Page 1/1");
+    EXPECT_EQ(status(5), "Stroke 0/0");
+    EXPECT_EQ(frame.notebook()->GetSelection(), 1);
+    EXPECT_EQ(narrow(frame.notebook()->GetPageText(0)), "Layout");
+    EXPECT_EQ(narrow(frame.notebook()->GetPageText(1)), "Ink Edition");
+    EXPECT_EQ(narrow(frame.notebook()->GetPageText(2)), "Recognition");
+    EXPECT_EQ(frame.pageView(), frame.pageViewOf(FrameTab::InkEdition));
+    EXPECT_EQ(frame.GetStatusBar()->GetFieldsCount(), 6);
+    // The stored size is missing: 400 x 300.
+    EXPECT_EQ(frame.GetSize(), wxSize(400, 300));
+}
+
+TEST_F(MainFrameTest, MenusAndToolsOfTheFirstKind)
+{
+    // Neither a stored kind nor "Text": the first registered kind, "Plain".
+    QuillaneFrame& frame = open();
+    ASSERT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Plain"));
+    wxMenuBar* bar = frame.GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 7u);
+    EXPECT_EQ(narrow(bar->GetMenuLabel(4)), "T&ime");
+    // The background item and its separator before Exit.
+    wxMenu* file = bar->GetMenu(0);
+    const int exit = file->GetMenuItems().IndexOf(item(ids::Exit));
+    EXPECT_TRUE(file->FindItemByPosition(exit - 1)->IsSeparator());
+    EXPECT_EQ(file->FindItemByPosition(exit - 2)->GetId(), ids::LoadBackground);
+    EXPECT_EQ(narrow(item(ids::Open)->GetItemLabel()), "&Open...\tCtrl+O");
+    EXPECT_EQ(narrow(item(ids::Open)->GetHelp()), "Open an document");
+    EXPECT_EQ(item(ids::BoxedFields), nullptr);
+    wxToolBar* tools = frame.GetToolBar();
+    // 35 tools (the guide-line tool, not the guide-box one) and 8
+    // separators; then a separator and the kind choice.
+    EXPECT_EQ(tools->GetToolsCount(), 45u);
+    EXPECT_EQ(tools->FindById(ids::FirstTool + 4), nullptr);
+    EXPECT_NE(tools->FindById(ids::FirstTool + 5), nullptr);
+    EXPECT_EQ(narrow(tools->FindById(ids::FileByIndex)->GetLabel()), "Open File n\u00B0");
+    EXPECT_EQ(narrow(tools->GetToolShortHelp(ids::Open)), "Open a new document");
+    EXPECT_EQ(tools->GetToolByPos(42)->GetId(), ids::LastPage);
+    EXPECT_TRUE(tools->GetToolByPos(43)->IsSeparator());
+    ASSERT_NE(frame.kindChoice(), nullptr);
+    EXPECT_EQ(tools->GetToolByPos(44)->GetControl(), frame.kindChoice());
+    EXPECT_EQ(frame.kindChoice()->GetCount(), 2u);
+    EXPECT_EQ(narrow(frame.kindChoice()->GetString(0)), "Plain");
+    EXPECT_EQ(frame.kindChoice()->GetSelection(), 0);
+    EXPECT_EQ(narrow(frame.kindChoice()->GetToolTipText()), "Choose active extension");
+}
+
+TEST_F(MainFrameTest, MenusAndToolsOfTheStoredKind)
+{
+    store_.store().Write("QuillaneExtension", "test");
+    QuillaneFrame& frame = open();
+    ASSERT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Test"));
+    EXPECT_NE(item(ids::BoxedFields), nullptr);
+    wxToolBar* tools = frame.GetToolBar();
+    EXPECT_NE(tools->FindById(ids::FirstTool + 4), nullptr);
+    EXPECT_EQ(tools->FindById(ids::FirstTool + 5), nullptr);
+    EXPECT_EQ(frame.kindChoice()->GetSelection(), 1);
+}
+
+TEST_F(MainFrameTest, ChoosingAKindRebuildsTheBarsAndTabs)
+{
+    QuillaneFrame& frame = open();
+    ASSERT_TRUE(frame.openFile(inkFile("a.qnf", 1)));
+    PageView* before = frame.pageView();
+    wxChoice* choice = frame.kindChoice();
+    ASSERT_NE(choice, nullptr);
+    choice->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetEventObject(choice);
+    chosen.SetInt(1);
+    chosen.SetString(choice->GetString(1));
+    choice->GetEventHandler()->ProcessEvent(chosen);
+    qztest::processEvents();
+    EXPECT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Test"));
+    EXPECT_EQ(narrow(store_.store().Read("QuillaneExtension", "")), "Test");
+    EXPECT_NE(frame.GetToolBar()->FindById(ids::FirstTool + 4), nullptr);
+    EXPECT_NE(item(ids::BoxedFields), nullptr);
+    ASSERT_NE(frame.kindChoice(), nullptr);
+    EXPECT_EQ(frame.kindChoice()->GetSelection(), 1);
+    // New tabs with new views; the document and the file history stay.
+    EXPECT_NE(frame.pageView(), before);
+    EXPECT_EQ(frame.pageView(), frame.pageViewOf(FrameTab::InkEdition));
+    EXPECT_EQ(frame.fileHistory().GetCount(), 1u);
+    EXPECT_EQ(frame.session().currentPage().strokes.size(), 1u);
+    // A name no kind bears changes nothing.
+    EXPECT_FALSE(setCurrentExtensionName(L"Other"));
+    EXPECT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Test"));
+}
+
+TEST_F(MainFrameTest, UpdateRulesReachItemsAndTools)
+{
+    QuillaneFrame& frame = open();
+    updateUi();
+    wxToolBar* tools = frame.GetToolBar();
+    for (const int id : {ids::FirstPage, ids::PreviousPage, ids::NextPage, ids::LastPage, ids::DeletePage, ids::Save}) {
+        EXPECT_FALSE(item(id)->IsEnabled()) << id;
+        EXPECT_FALSE(tools->FindById(id) && tools->GetToolEnabled(id)) << id;
+    }
+    EXPECT_TRUE(item(ids::InsertPage)->IsEnabled());
+    EXPECT_TRUE(item(ids::SaveAs)->IsEnabled());
+    // One tool of the twelve is checked: the pencil.
+    for (int id = ids::FirstTool; id <= ids::LastTool; ++id) {
+        if (tools->FindById(id)) {
+            EXPECT_EQ(tools->GetToolState(id), id == ids::FirstTool + 6) << id;
+        }
+    }
+    EXPECT_TRUE(item(ids::FirstTool + 6)->IsChecked());
+    EXPECT_FALSE(item(ids::FirstTool + 7)->IsChecked());
+    EXPECT_TRUE(item(ids::ShowToolBar)->IsChecked());
+
+    ASSERT_TRUE(frame.openFile(inkFile("pages.qnf", 3, 2)));
+    updateUi();
+    EXPECT_TRUE(item(ids::NextPage)->IsEnabled());
+    EXPECT_TRUE(item(ids::DeletePage)->IsEnabled());
+    EXPECT_TRUE(item(ids::StrokeViewer)->IsEnabled());
+    EXPECT_FALSE(item(ids::PreviousPage)->IsEnabled());
+}
+
+TEST_F(MainFrameTest, OpeningAFileShowsItsInkAndTimeLine)
+{
+    QuillaneFrame& frame = open();
+    const std::wstring path = inkFile("page.qnf", 5);
+    ASSERT_TRUE(frame.openFile(path));
+    EXPECT_EQ(narrow(frame.GetTitle()), narrow(path) + " - Quillane");
+    EXPECT_EQ(status(5), "Stroke 5/5");
+    EXPECT_EQ(frame.slider()->GetMax(), 5);
+    EXPECT_EQ(frame.slider()->GetValue(), 5);
+    EXPECT_EQ(narrow(frame.fileHistory().GetHistoryFile(0)), narrow(path));
+    // Back to 3: it stays until the count changes.
+    frame.setTimeLinePosition(3);
+    frame.updateTitle();
+    EXPECT_EQ(status(5), "Stroke 3/5");
+    frame.selectTab(FrameTab::Layout);
+    qztest::processEvents();
+    EXPECT_EQ(frame.pageView(), frame.pageViewOf(FrameTab::Layout));
+    EXPECT_EQ(status(5), "ActiveBox 0/0");
+    frame.selectTab(FrameTab::InkEdition);
+    qztest::processEvents();
+    EXPECT_EQ(status(5), "Stroke 3/5");
+    frame.session().currentPage().strokes.append(Stroke{{1, 1}, {2, 2}});
+    frame.syncTimeLine();
+    frame.updateTitle();
+    EXPECT_EQ(status(5), "Stroke 6/6");
+    frame.setModified(true);
+    frame.updateTitle();
+    EXPECT_EQ(narrow(frame.GetTitle()), narrow(path) + "* - Quillane");
+}
+
+TEST_F(MainFrameTest, AFileThatCannotBeReadChangesNothing)
+{
+    QuillaneFrame& frame = open();
+    ASSERT_TRUE(frame.openFile(inkFile("good.qnf", 2)));
+    const std::wstring bad = folder_.write("bad.unknownformat", "nothing");
+    wxTEST_DIALOG(EXPECT_FALSE(frame.openFile(bad)),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("Cannot read this file!"));
+    EXPECT_EQ(frame.session().currentPage().strokes.size(), 2u);
+    EXPECT_EQ(frame.fileHistory().GetCount(), 1u);
+}
+
+TEST_F(MainFrameTest, RebuildKeepsTheFileHistoryAndMakesNewViews)
+{
+    QuillaneFrame& frame = open();
+    ASSERT_TRUE(frame.openFile(inkFile("a.qnf", 1)));
+    ASSERT_TRUE(frame.openFile(inkFile("b.qnf", 1)));
+    PageView* old = frame.pageView();
+    old->setBackgroundSize(10, 10);
+    frame.rebuildForExtension();
+    qztest::processEvents();
+    EXPECT_NE(frame.pageView(), nullptr);
+    EXPECT_EQ(frame.pageView(), frame.pageViewOf(FrameTab::InkEdition));
+    EXPECT_EQ(frame.fileHistory().GetCount(), 2u);
+    EXPECT_EQ(frame.GetMenuBar()->GetMenuCount(), 7u);
+    EXPECT_NE(item(ids::RecentFile1), nullptr);
+    EXPECT_EQ(frame.GetToolBar()->GetToolsCount(), 45u);
+    // Undo and redo labels follow the new Edit menu.
+    EXPECT_EQ(frame.commandProcessor().GetEditMenu(), frame.GetMenuBar()->GetMenu(1));
+}
+
+TEST_F(MainFrameTest, ClosingWritesTheWindowSettings)
+{
+    writeConfigFlag(store_.store(), "ShowStatusBar", false);
+    QuillaneFrame& frame = open();
+    EXPECT_FALSE(frame.GetStatusBar()->IsShown());
+    frame.pageView()->setZoomFit(true);
+    frame.SetSize(500, 400);
+    qztest::processEvents();
+    close();
+    wxConfigBase& s = store_.store();
+    EXPECT_EQ(s.Read("width", 0L), 500);
+    EXPECT_EQ(s.Read("height", 0L), 400);
+    EXPECT_TRUE(s.HasEntry("x"));
+    EXPECT_EQ(narrow(s.Read("Maximize", "")), "0");
+    EXPECT_EQ(narrow(s.Read("ShowToolBar", "")), "1");
+    EXPECT_EQ(narrow(s.Read("ShowSliderBar", "")), "1");
+    EXPECT_EQ(narrow(s.Read("ShowStatusBar", "")), "0");
+    // The views store theirs in tab order: the Recognition view's stays.
+    EXPECT_EQ(narrow(s.Read("ZoomFit", "")), "0");
+
+    // The stored size comes back; the position is not applied.
+    QuillaneFrame& again = open();
+    EXPECT_EQ(again.GetSize(), wxSize(500, 400));
+}
+
+TEST_F(MainFrameTest, ScriptTextGoesBeforeThePageScript)
+{
+    QuillaneFrame& frame = open();
+    frame.session().currentPage().script.append(ScriptLine::fromText(L"Old"));
+    frame.addScriptText(L"A|B", false);
+    std::vector<std::wstring> lines;
+    for (const ScriptLine& line : frame.session().currentPage().script)
+        lines.push_back(line.toText());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"A", L"B", L"Old"}));
+    frame.generalScript().append(ScriptLine::fromText(L"AddResDir x"));
+    frame.clearGeneralScript();
+    EXPECT_TRUE(frame.generalScript().empty());
+}
+
+TEST_F(MainFrameTest, CommandLineRequestsReachTheWindow)
+{
+    QuillaneFrame& frame = open();
+    const std::wstring ink = inkFile("page.qnf", 2);
+    const std::string image = (folder_.path() / "back.png").string();
+    ASSERT_TRUE(qztest::quadrantImage(8).SaveFile(image, wxBITMAP_TYPE_PNG));
+    const std::vector<std::wstring> args = {L"quillane", ink, L"--script", L"SetMode Text|AddResDir a/b", L"-b",
+                                            std::wstring(image.begin(), image.end()), L"10", L"20", L"-fb"};
+    const CommandLineFiles files = commandLineFiles();
+    const CommandLine line = readCommandLine(args, files);
+    FrameCommandLine target(frame);
+    runCommandLine(args, line, files, target);
+    EXPECT_EQ(frame.session().path(), ink);
+    std::vector<std::wstring> lines;
+    for (const ScriptLine& l : frame.session().currentPage().script)
+        lines.push_back(l.toText());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"SetMode Text", L"AddResDir a/b"}));
+    EXPECT_TRUE(frame.pageView()->background().IsOk());
+    EXPECT_TRUE(frame.pageView()->fitBackground());
+    // 10 x 20 millimetres: 100 x 200 page units join the content box.
+    EXPECT_EQ(frame.pageView()->viewport().contentBox(frame.currentPage(), {}, {true, 100, 200}).width, 150.0f);
+
+    // An unknown option is said in a box; a missing file in another.
+    const std::vector<std::wstring> bad = {L"quillane", L"-x", L"missing.qnf"};
+    wxTEST_DIALOG(runCommandLine(bad, readCommandLine(bad, files), files, target),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("Unrecognized option : -x"),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("Impossible to load this file"));
+    EXPECT_EQ(frame.session().path(), ink);
+}
+
+TEST_F(MainFrameTest, DroppingFilesOpensTheFirst)
+{
+    QuillaneFrame& frame = open();
+    QuillaneDropTarget drop(&frame);
+    EXPECT_TRUE(drop.OnDropFiles(0, 0, wxArrayString()));
+    EXPECT_EQ(frame.session().path(), L"");
+    wxArrayString files;
+    files.Add(inkFile("first.qnf", 3));
+    files.Add(inkFile("second.qnf", 1));
+    EXPECT_TRUE(drop.OnDropFiles(0, 0, files));
+    EXPECT_EQ(frame.session().path(), files[0].ToStdWstring());
+    EXPECT_EQ(frame.session().currentPage().strokes.size(), 3u);
+    EXPECT_TRUE(frame.pageView()->zoomFit());
+    EXPECT_EQ(status(5), "Stroke 3/3");
+}
+
+TEST(HelpFile, LiesTwoFoldersAboveTheProgram)
+{
+    EXPECT_EQ(helpFilePath(L"/opt/q/bin/lin-x64"), L"/opt/q/bin/lin-x64/../../Quillane/Quillane.chm");
+}
+
+TEST_F(MainFrameTest, RecognitionTabNamesTheResultAtTheTimeLine)
+{
+    QuillaneFrame& frame = open();
+    RecognitionContext& context = frame.session().currentPage().recognition;
+    for (const wchar_t* name : {L"first", L"second"})
+        context.deliverResult(std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, name, L"label"));
+    frame.selectTab(FrameTab::Recognition);
+    qztest::processEvents();
+    EXPECT_EQ(status(5), "InputUnit 2/2");
+    EXPECT_EQ(status(1), "");
+    frame.setTimeLinePosition(1);
+    frame.updateTitle();
+    EXPECT_EQ(status(5), "InputUnit 1/2");
+    EXPECT_EQ(status(1), "second");
+}
