@@ -3,6 +3,8 @@
 #include "kinds/math/math_configuration_parser.h"
 #include "kinds/math/math_field.h"
 
+#include "document/utf8_text.h"
+#include "fuzz_seeds.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +32,11 @@ struct Parsed {
 
 class MathScriptCheck : public ::testing::Test {
 protected:
-    // The lines of the text, "$res" standing for an existing resource file.
+    // The lines of the text, "$res" standing for an existing resource file;
+    // the text also seeds the fuzz target of the script grammar.
     Parsed parse(std::wstring text) const
     {
+        qztest::fuzzSeed("recognition_script", narrowToUtf8(text));
         for (std::size_t at; (at = text.find(L"$res")) != std::wstring::npos;)
             text.replace(at, 4, resource);
         std::vector<std::wstring> lines;

@@ -340,6 +340,16 @@ TEST_F(MathRun, ScriptedTreesGiveTheirTextsAndHostileOnesGiveNone)
     }
 }
 
+TEST_F(MathRun, ACharacterTextBeyondTheLabelsRoomIsCutBetweenCharacters)
+{
+    // 1200 bytes of UTF-8 go to the engine whole; its labels hold 255 bytes.
+    ASSERT_EQ(run(L"AddResource plain.res\nAddCharacter 0 0 1 1 " + std::wstring(600, L'\u00e9') + L" 1\n"), "");
+    ASSERT_EQ(context.resultCount(), 1u);
+    EXPECT_EQ(result(0).label(), std::wstring(127, L'\u00e9'));
+    EXPECT_FALSE(result(0).getMathML().empty());
+    EXPECT_EQ(liveObjectsAfterwards(), 0);
+}
+
 TEST_F(MathRun, TheDeepestDefaultTreeIsWritten)
 {
     // The default recognition chains units as deep as the engine allows.
