@@ -1,0 +1,26 @@
+// The result of one math field: the field's ink and typed characters, the
+// engine's math document (from which the result tree reads the parse tree),
+// the LaTeX text of the formula as its label and its MathML text. A field
+// whose run built no tree gives an empty result: no document, empty texts.
+#pragma once
+
+#include "recognition/recognition_result_2d.h"
+
+#include <string>
+#include <vector>
+
+namespace quillane {
+
+class MathRecognitionResult : public RecognitionResult2D {
+public:
+    // Takes its own reference to the document, if any.
+    MathRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document, std::wstring name,
+                          std::wstring latex, std::wstring mathML, std::vector<CharacterBox> characters);
+
+    std::wstring getMathML() const { return mathML_; }
+
+private:
+    std::wstring mathML_;
+};
+
+} // namespace quillane
