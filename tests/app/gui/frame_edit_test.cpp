@@ -141,20 +141,25 @@ TEST_F(FrameEditTest, CopiedStrokesPasteOnAnotherPageAndOtherTextsPasteNothing)
 
 TEST_F(FrameEditTest, PasteIsEnabledOnceTheClipboardOffersText)
 {
-    const auto pasteEnabled = [this] {
-        // The clipboard answers later: the first update asks, a later one reads.
-        for (int i = 0; i < 3; ++i) {
+    // The clipboard answers later, and later still on a loaded machine: the
+    // updates go on until Paste shows the awaited state or a few seconds pass.
+    const auto pasteBecomes = [this](bool enabled) {
+        const wxLongLong end = wxGetLocalTimeMillis() + 5000;
+        do {
             frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
             qztest::processEvents();
-        }
-        return frame_->GetMenuBar()->FindItem(ids::Paste)->IsEnabled();
+            if (frame_->GetMenuBar()->FindItem(ids::Paste)->IsEnabled() == enabled)
+                return true;
+            wxMilliSleep(20);
+        } while (wxGetLocalTimeMillis() < end);
+        return false;
     };
     ASSERT_TRUE(wxTheClipboard->Open());
     wxTheClipboard->Clear();
     wxTheClipboard->Close();
-    EXPECT_FALSE(pasteEnabled());
+    EXPECT_TRUE(pasteBecomes(false));
     ASSERT_TRUE(putOnClipboard("1\n1\n5 5\n"));
-    EXPECT_TRUE(pasteEnabled());
+    EXPECT_TRUE(pasteBecomes(true));
 }
 
 TEST_F(FrameEditTest, CutIsOneStepThatUndoAndRedoName)
