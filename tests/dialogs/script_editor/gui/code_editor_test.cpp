@@ -10,6 +10,7 @@
 #include "gui_test_support.h"
 #include "recognition/test_kind/test_kind.h"
 #include "temp_folder.h"
+#include "test_code_editor.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -32,14 +33,7 @@ using namespace quillane;
 
 namespace {
 
-class TestCodeEditor : public CodeEditor {
-public:
-    using CodeEditor::CodeEditor;
-    std::unique_ptr<RecognitionConfigurationParser> createConfigurationParser() const override
-    {
-        return std::make_unique<qztest::TestParser>();
-    }
-};
+using qztest::TestCodeEditor;
 
 // An editor over a store of the test's own, destroyed with the test.
 class CodeEditorTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "recognition/extension_registry.h"
 #include "recognition/test_kind/test_kind.h"
 #include "temp_folder.h"
+#include "test_code_editor.h"
 
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
@@ -23,14 +24,7 @@ using namespace quillane;
 
 namespace {
 
-class KindEditor : public CodeEditor {
-public:
-    using CodeEditor::CodeEditor;
-    std::unique_ptr<RecognitionConfigurationParser> createConfigurationParser() const override
-    {
-        return std::make_unique<qztest::TestParser>();
-    }
-};
+using KindEditor = qztest::TestCodeEditor;
 
 class EditingExtension : public qztest::TestExtension {
 public:
