@@ -211,15 +211,47 @@ bool replaceNext(ScriptTextBuffer& buffer, const std::wstring& search, const std
 int replaceAll(ScriptTextBuffer& buffer, const std::wstring& search, const std::wstring& replacement,
                FindOptions options)
 {
+    // Each replacement is followed by a search of the rest, which is still
+    // the original text, so one pass over it finds the same matches as
+    // replacing them one at a time, and the box is written once.
     buffer.setInsertionPoint(0);
+    if (search.empty())
+        return 0;
+    const std::wstring content = buffer.text();
+    const long end = static_cast<long>(content.size());
+    const long length = static_cast<long>(search.size());
+    const std::wstring hay = options.matchCase ? content : lowered(content);
+    const std::wstring needle = options.matchCase ? search : lowered(search);
+    std::wstring result;
+    long copied = 0;
+    long from = 0;
     int count = 0;
-    while (findText(buffer, search, options)) {
-        long from = 0;
-        long to = 0;
-        buffer.selection(from, to);
-        buffer.replace(from, to, replacement);
+    for (;;) {
+        const auto found = hay.find(needle, static_cast<std::size_t>(from));
+        if (found == std::wstring::npos)
+            break;
+        const long position = static_cast<long>(found);
+        if (options.wholeWord) {
+            // Before the match lies the original text, or the end of the
+            // replacement just made.
+            const bool blankBefore = position > copied
+                                         ? isWordBoundary(content, position - 1, end)
+                                         : (result.empty() || result.back() == L' ');
+            if (!blankBefore || !isWordBoundary(content, position + length, end)) {
+                from = position + length;
+                continue;
+            }
+        }
+        result.append(content, static_cast<std::size_t>(copied), static_cast<std::size_t>(position - copied));
+        result += replacement;
+        copied = from = position + length;
         ++count;
     }
+    if (count == 0)
+        return 0;
+    result.append(content, static_cast<std::size_t>(copied));
+    buffer.replace(0, end, result);
+    buffer.setInsertionPoint(0);
     return count;
 }
 

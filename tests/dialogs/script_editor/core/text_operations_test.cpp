@@ -205,6 +205,10 @@ TEST(Replace, ReplaceAllCountsAndEndsWhenTheReplacementHoldsTheSearch)
         {L"aaa", L"a", L"", {}, L"", 3},
         {L"ab ab xab", L"ab", L"c", {false, true}, L"c c xab", 2},
         {L"AB ab", L"ab", L"c", {true, false}, L"AB c", 1},
+        // The blank that ends one match is gone before the next one.
+        {L" a a", L" a", L"Q", {false, true}, L"Q a", 1},
+        {L" a a", L" a", L"", {false, true}, L"", 2},
+        {L"A a", L"a", L"b", {false, true}, L"b b", 2},
     };
     for (const auto& c : cases) {
         MemoryTextBuffer buffer(c.text, static_cast<long>(c.text.size()));
@@ -226,4 +230,36 @@ TEST(Replace, ReplaceTakesTheSelectedMatchAndSelectsTheNext)
     long to = 0;
     buffer.selection(from, to);
     EXPECT_EQ(from, 4);
+}
+
+TEST(Replace, ReplaceAllMatchesReplacingOneMatchAtATime)
+{
+    // The one-pass replacement against the match-by-match loop over findText.
+    const auto oneAtATime = [](MemoryTextBuffer& buffer, const std::wstring& search, const std::wstring& replacement,
+                               FindOptions options) {
+        buffer.setInsertionPoint(0);
+        int count = 0;
+        while (findText(buffer, search, options)) {
+            long from = 0;
+            long to = 0;
+            buffer.selection(from, to);
+            buffer.replace(from, to, replacement);
+            ++count;
+        }
+        return count;
+    };
+    const std::wstring texts[] = {L"a a  a\na", L" aa a A", L"ab ba ab\n ab", L"  ", L"a"};
+    const std::wstring searches[] = {L"a", L" a", L"a ", L"ab", L"A A"};
+    const std::wstring replacements[] = {L"", L" ", L"a a", L"x"};
+    for (const auto& text : texts)
+        for (const auto& search : searches)
+            for (const auto& replacement : replacements)
+                for (const FindOptions options : {FindOptions{false, false}, FindOptions{true, false},
+                                                  FindOptions{false, true}, FindOptions{true, true}}) {
+                    MemoryTextBuffer pass(text);
+                    MemoryTextBuffer loop(text);
+                    const int count = replaceAll(pass, search, replacement, options);
+                    EXPECT_EQ(count, oneAtATime(loop, search, replacement, options));
+                    EXPECT_EQ(pass.text(), loop.text());
+                }
 }
