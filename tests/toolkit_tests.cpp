@@ -49,10 +49,14 @@ void failOnAssert(const wxString& file, int line, const wxString& function, cons
 // A modal dialog no test expected fails the test and is cancelled, rather
 // than waiting for a user until the test run times out. The expectations of
 // wxTEST_DIALOG come first, as hooks run from the last registered.
+int realModalLoops = 0;
+
 class UnexpectedDialogs : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (realModalLoops > 0)
+            return wxID_NONE;
         ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle().utf8_str() << "\"";
         return wxID_CANCEL;
     }
@@ -64,6 +68,16 @@ protected:
 wxIMPLEMENT_APP_NO_MAIN(ToolkitTestApp);
 
 namespace qztest {
+
+RealModalLoops::RealModalLoops()
+{
+    ++realModalLoops;
+}
+
+RealModalLoops::~RealModalLoops()
+{
+    --realModalLoops;
+}
 
 int runToolkitTests(int argc, char** argv)
 {

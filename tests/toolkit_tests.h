@@ -18,6 +18,16 @@ inline void processEvents()
     }
 }
 
+// While one lives, a modal dialog runs its own loop (a test that ends it
+// itself); otherwise a modal dialog no test expected fails the test.
+class RealModalLoops {
+public:
+    RealModalLoops();
+    ~RealModalLoops();
+    RealModalLoops(const RealModalLoops&) = delete;
+    RealModalLoops& operator=(const RealModalLoops&) = delete;
+};
+
 // Starts the toolkit, runs every test and ends the toolkit; 1 when the
 // toolkit cannot start (no display). A failed toolkit assertion fails the
 // test, and toolkit messages go to standard error.

@@ -5,6 +5,7 @@
 #include "app/core/frame_texts.h"
 #include "app/core/menu_tables.h"
 #include "app/core/script_text.h"
+#include "app/gui/frame_script_editor.h"
 #include "app/settings/application_directory.h"
 #include "app/settings/config_access.h"
 #include "app/settings/settings.h"
@@ -95,6 +96,7 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
     setLayoutScriptsProvider([this] { return std::vector<const Script*>{&generalScript_, &sessionScript_}; });
     setKindSwitch(registryKindSwitch([this] { rebuildForExtension(); }));
     ExtensionRegistry::instance().activateStartupExtension();
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { editScripts(*this); }, ids::Script);
 
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     SetIcon(programIcon());

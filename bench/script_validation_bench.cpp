@@ -1,0 +1,63 @@
+// The script editor checks its three texts after every change the user
+// types. A general script of 10,000 lines, as the text kind's parser sees
+// it: the whole check (numbering the boxes and parsing) must stay well below
+// the time between two key strokes.
+#include "dialogs/script_editor/script_validation.h"
+#include "kinds/text/text_configuration_parser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Fields of a few commands each, some comments, and one unknown command in
+// fifty so that the error list has rows to show.
+std::wstring longScript(int lines)
+{
+    std::wstring text;
+    for (int i = 0; i < lines; ++i) {
+        const int x = (i * 37) % 2000;
+        switch (i % 10) {
+        case 0:
+            text += L"StartField field" + std::to_wstring(i) + L"\n";
+            break;
+        case 1:
+        case 2:
+        case 3:
+            text += L"AddActiveBox " + std::to_wstring(x) + L" " + std::to_wstring(i % 2900) + L" 50 60\n";
+            break;
+        case 4:
+            text += L"# comment on line " + std::to_wstring(i) + L"\n";
+            break;
+        case 5:
+            text += i % 50 == 5 ? L"Bogus 1 2 3\n" : L"\n";
+            break;
+        default:
+            text += L"AddStroke " + std::to_wstring(x) + L" 10 " + std::to_wstring(x + 5) + L" 20\n";
+            break;
+        }
+    }
+    return text;
+}
+
+void validateLongScript(benchmark::State& state)
+{
+    const std::vector<std::wstring> boxes{longScript(static_cast<int>(state.range(0))), L"", L"AddActiveBox 0 0 1 1"};
+    std::size_t messages = 0;
+    for (auto _ : state) {
+        quillane::TextRecognitionConfigurationParser parser;
+        const auto result = quillane::validateScriptTexts(parser, boxes);
+        messages = result.messages.size();
+        benchmark::DoNotOptimize(result.valid);
+    }
+    state.counters["messages"] = static_cast<double>(messages);
+    state.SetComplexityN(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(validateLongScript)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+BENCHMARK_MAIN();
