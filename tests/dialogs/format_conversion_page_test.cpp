@@ -29,12 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::wstring wide(const fs::path& path)
-{
-    const std::string text = path.string();
-    return std::wstring(text.begin(), text.end());
-}
-
 std::vector<std::wstring> lines(const wxListBox& list)
 {
     std::vector<std::wstring> texts;
@@ -162,7 +156,7 @@ TEST_F(ConversionPageTest, ConvertsAndSummarisesTheFailures)
     const std::wstring bad = folder_.write("bad.pnt", "not a pen file");
     fs::create_directory(folder_.path() / "out");
     page_->inputList()->addChosen({good});
-    page_->outputDirectory()->setText(wide(folder_.path() / "out"));
+    page_->outputDirectory()->setText((folder_.path() / "out").wstring());
     const std::vector<std::wstring> preview = lines(*page_->previewList());
     wxTEST_DIALOG(convert(), qztest::ExpectMessage(L"All conversions succeeded", L"Conversions succeeded", wxID_OK,
                                                    wxICON_INFORMATION));
@@ -175,7 +169,7 @@ TEST_F(ConversionPageTest, ConvertsAndSummarisesTheFailures)
                                                    L"Error"));
     // The same set can be converted again.
     EXPECT_EQ(page_->inputList()->entries(), (std::vector<std::wstring>{bad, good}));
-    EXPECT_EQ(page_->outputDirectory()->getText(), wide(folder_.path() / "out"));
+    EXPECT_EQ(page_->outputDirectory()->getText(), (folder_.path() / "out").wstring());
     EXPECT_EQ(page_->previewList()->GetCount(), 2u);
     EXPECT_TRUE(buttonEnabled());
 }
