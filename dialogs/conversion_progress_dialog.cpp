@@ -1,0 +1,30 @@
+#include "dialogs/conversion_progress_dialog.h"
+
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace quillane {
+
+ConversionProgressDialog::ConversionProgressDialog(std::size_t fileCount)
+    : dialog_("Progress information", wxEmptyString, static_cast<int>(std::clamp<std::size_t>(fileCount, 1, INT_MAX)),
+              nullptr, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE)
+{
+}
+
+bool ConversionProgressDialog::proceed(std::size_t index, const std::wstring& message)
+{
+    const int value = static_cast<int>(std::min<std::size_t>(index, dialog_.GetRange()));
+    if (dialog_.Update(value, wxString(message)))
+        return true;
+    if (wxMessageBox("Do you really want to cancel ?", "Progress dialog question", wxYES_NO | wxICON_QUESTION)
+        == wxYES)
+        return false;
+    // A cancelled dialog ignored the update: show the file again.
+    dialog_.Resume();
+    dialog_.Update(value, wxString(message));
+    return true;
+}
+
+} // namespace quillane
