@@ -146,6 +146,28 @@ void PageToolController::setTool(PageTool tool)
     }
 }
 
+void PageToolController::adaptToTab(FrameTab tab)
+{
+    if (tool_ == PageTool::Selector)
+        return;
+    const int t = static_cast<int>(tool_);
+    switch (tab) {
+    case FrameTab::Layout:
+        if (t >= static_cast<int>(PageTool::Pencil))
+            setTool(PageTool::AddActiveBox);
+        break;
+    case FrameTab::Recognition:
+        tool_ = PageTool::Selector;
+        restoreToolCursor();
+        port_.refresh();
+        break;
+    case FrameTab::InkEdition:
+        if (t >= static_cast<int>(PageTool::AddActiveBox) && t <= static_cast<int>(PageTool::AddGuideLine))
+            setTool(PageTool::Pencil);
+        break;
+    }
+}
+
 void PageToolController::resetCurrentActiveBox()
 {
     target_.layoutEdit().clearCurrentActiveBox();

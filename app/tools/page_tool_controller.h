@@ -83,6 +83,9 @@ public:
 
     PageTool tool() const { return tool_; }
     void setTool(PageTool tool);
+    // After a change of tab: tools of another tab give way to this tab's
+    // (the selector stays everywhere).
+    void adaptToTab(FrameTab tab);
     // The edited boxes are cleared by the layout commands: take the tool again.
     void resetCurrentActiveBox();
 

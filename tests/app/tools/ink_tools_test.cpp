@@ -181,6 +181,33 @@ TEST_F(InkTools, ChoosingAToolPicksItsTabAndDropsTheSelection)
     }
 }
 
+TEST_F(InkTools, ATabChangeGivesTheTabsOwnTool)
+{
+    const struct {
+        PageTool tool;
+        FrameTab tab;
+        PageTool adapted;
+    } cases[] = {
+        {PageTool::Pencil, FrameTab::Layout, PageTool::AddActiveBox},
+        {PageTool::Lasso, FrameTab::Layout, PageTool::AddActiveBox},
+        {PageTool::Navigate, FrameTab::Layout, PageTool::Navigate},
+        {PageTool::AddGuideBox, FrameTab::InkEdition, PageTool::Pencil},
+        {PageTool::Eraser, FrameTab::InkEdition, PageTool::Eraser},
+        {PageTool::Pencil, FrameTab::Recognition, PageTool::Selector},
+        {PageTool::ZoomIn, FrameTab::Recognition, PageTool::Selector},
+    };
+    for (const auto& c : cases) {
+        tools.setTool(c.tool);
+        target.show(c.tab);
+        tools.adaptToTab(c.tab);
+        EXPECT_EQ(tools.tool(), c.adapted) << static_cast<int>(c.tool);
+        EXPECT_EQ(target.selectedTab(), c.tab);
+    }
+    tools.setTool(PageTool::Selector);
+    tools.adaptToTab(FrameTab::Layout);
+    EXPECT_EQ(tools.tool(), PageTool::Selector);
+}
+
 TEST_F(InkTools, RightClickOpensTheStrokeViewerForThePencilAndSelectorOnly)
 {
     target.addStroke({{10, 10}, {20, 10}});
