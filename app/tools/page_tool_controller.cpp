@@ -168,12 +168,6 @@ void PageToolController::adaptToTab(FrameTab tab)
     }
 }
 
-void PageToolController::resetCurrentActiveBox()
-{
-    target_.layoutEdit().clearCurrentActiveBox();
-    setTool(tool_);
-}
-
 void PageToolController::endDrag()
 {
     captured_ = false;

@@ -86,8 +86,6 @@ public:
     // After a change of tab: tools of another tab give way to this tab's
     // (the selector stays everywhere).
     void adaptToTab(FrameTab tab);
-    // The edited boxes are cleared by the layout commands: take the tool again.
-    void resetCurrentActiveBox();
 
     void leftDown(const MouseInput& in);
     void motion(const MouseInput& in);

@@ -29,7 +29,7 @@ struct SelectionFrame {
     // The point that stays put while the handle is dragged.
     DevicePoint anchor(FrameHandle h) const;
     void normalise();
-    // The eight handle squares' top-left corners, 7 x 7 pixels each.
+    // The side of the squares drawn on the eight handles.
     static constexpr int kHandleSize = 7;
 };
 
