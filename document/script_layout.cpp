@@ -17,6 +17,12 @@ void setLayoutScriptsProvider(LayoutScriptsProvider provider)
     layoutScriptsProvider() = std::move(provider);
 }
 
+std::vector<const Script*> layoutScriptsBefore()
+{
+    const LayoutScriptsProvider& provider = layoutScriptsProvider();
+    return provider ? provider() : std::vector<const Script*>();
+}
+
 static void uniteLayoutLine(FloatBox& result, const ScriptLine& line, bool includeActiveBoxes)
 {
     if (includeActiveBoxes && equalsIgnoringCase(line.command, L"AddActiveBox")) {
@@ -36,12 +42,10 @@ static void uniteLayoutLine(FloatBox& result, const ScriptLine& line, bool inclu
 FloatBox layoutBox(const Script& script, bool includeActiveBoxes)
 {
     FloatBox result;
-    if (const LayoutScriptsProvider& provider = layoutScriptsProvider()) {
-        for (const Script* before : provider())
-            if (before)
-                for (const ScriptLine& line : *before)
-                    uniteLayoutLine(result, line, includeActiveBoxes);
-    }
+    for (const Script* before : layoutScriptsBefore())
+        if (before)
+            for (const ScriptLine& line : *before)
+                uniteLayoutLine(result, line, includeActiveBoxes);
     for (const ScriptLine& line : script)
         uniteLayoutLine(result, line, includeActiveBoxes);
     return result;

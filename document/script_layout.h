@@ -17,6 +17,8 @@ class DocumentReceiver;
 // exists; without one a page's layout is its own script alone.
 using LayoutScriptsProvider = std::function<std::vector<const Script*>()>;
 void setLayoutScriptsProvider(LayoutScriptsProvider provider);
+// The provider's scripts, none while there is no provider.
+std::vector<const Script*> layoutScriptsBefore();
 
 // Union of the boxes of the "AddActiveBox" lines (when includeActiveBoxes is
 // set) and of the readable "AddCharacter" lines of non-negative size, over the

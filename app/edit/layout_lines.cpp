@@ -191,4 +191,22 @@ ActiveBox activeBoxInScript(const Script& script, const FloatBox& box, bool exac
     return ActiveBox();
 }
 
+GuideBox guideBoxInScript(const Script& script, const FloatBox& box)
+{
+    bool inBlock = false;
+    for (const ScriptLine& line : script) {
+        if (line.isCommand(kActiveBox)) {
+            const std::optional<LayoutBox> held = readBoxLine(line, kActiveBox);
+            inBlock = held && !held->isUnset();
+            continue;
+        }
+        if (!inBlock)
+            continue;
+        const std::optional<LayoutBox> guide = readBoxLine(line, kGuideBox);
+        if (guide && cellsOverlap(guide->box(), box))
+            return GuideBox(guide->x, guide->y, guide->width, guide->height);
+    }
+    return GuideBox();
+}
+
 } // namespace quillane

@@ -47,5 +47,8 @@ void removeActiveBoxLines(Script& script, const ActiveBox& box);
 // cells overlap the box's (right and bottom edges excluded), with the guide
 // boxes and guide lines of its block; the unset box when there is none.
 ActiveBox activeBoxInScript(const Script& script, const FloatBox& box, bool exact);
+// The first guide box of an active box's block whose whole-unit cells overlap
+// the box's; the unset box when there is none.
+GuideBox guideBoxInScript(const Script& script, const FloatBox& box);
 
 } // namespace quillane

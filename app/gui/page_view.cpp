@@ -1,11 +1,15 @@
 #include "app/gui/page_view.h"
 
 #include "app/core/result_order.h"
+#include "app/edit/frame_editor.h"
+#include "app/tools/layout_drawing.h"
 #include "app/gui/image_files.h"
 #include "app/gui/page_painter.h"
 #include "app/gui/page_view_host.h"
 #include "app/settings/settings.h"
 #include "document/document.h"
+#include "document/number_text.h"
+#include "document/script_layout.h"
 #include "recognition/recognizer.h"
 #include "recognition/tree/recognition_tree.h"
 
@@ -51,6 +55,13 @@ void showLoadFailure(const wxString& text)
 wxBEGIN_EVENT_TABLE(PageView, wxScrolledWindow)
     EVT_SIZE(PageView::onSize)
     EVT_PAINT(PageView::onPaint)
+    EVT_LEFT_DOWN(PageView::onLeftDown)
+    EVT_MOTION(PageView::onMotion)
+    EVT_LEFT_UP(PageView::onLeftUp)
+    EVT_LEFT_DCLICK(PageView::onDoubleClick)
+    EVT_RIGHT_UP(PageView::onRightUp)
+    EVT_MOUSEWHEEL(PageView::onMouseWheel)
+    EVT_MOUSE_CAPTURE_LOST(PageView::onCaptureLost)
 wxEND_EVENT_TABLE()
 
 PageView::PageView(wxWindow* parent, PageViewHost& host)
@@ -63,10 +74,15 @@ PageView::PageView(wxWindow* parent, PageViewHost& host)
     SetScrollRate(4, 4);
     SetCursor(cursors_[cursorForTool(tool_)]);
     viewport_.zoomFit = getZoomFit();
+    if (EditTarget* target = host.toolEditTarget()) {
+        if (FrameEditor* editor = host.toolEditor())
+            tools_ = std::make_unique<PageToolController>(*target, *editor, static_cast<ToolPort&>(*this));
+    }
 }
 
 PageView::~PageView()
 {
+    releaseDrag();
     quillane::setZoomFit(viewport_.zoomFit);
 }
 
@@ -208,6 +224,7 @@ void PageView::renderTo(wxDC& dc)
     {
         PagePainter painter(dc, t, getRenderInk());
         painter.drawBackground(background_, t.offsetX, t.offsetY, t.zoom, backgroundWidth_, backgroundHeight_);
+        drawLayoutLines(painter, tab);
         switch (tab) {
         case FrameTab::Layout:
             painter.setPen(kLayoutInk, 1, false);
@@ -231,6 +248,9 @@ void PageView::renderTo(wxDC& dc)
         const Point a4[] = {{0, 0}, {2100, 0}, {2100, 2970}, {0, 2970}, {0, 0}};
         border.drawPolyline(a4, 5);
     }
+    if (tab == FrameTab::Layout)
+        drawBoxHighlights(dc);
+    drawFeedback(dc);
     lastTimeLinePosition_ = position;
 }
 
@@ -268,25 +288,307 @@ void PageView::drawStrokes(PagePainter& painter, int first, int end)
 
 void PageView::reapplyTool()
 {
-    SetCursor(cursors_[cursorForTool(tool_)]);
+    SetCursor(cursors_[cursorForTool(tool())]);
 }
 
-// The selected strokes, thick, in a dotted frame; the frame's handles come
-// with the selection tools.
+void PageView::setTool(PageTool tool)
+{
+    tool_ = tool;
+    if (tools_)
+        tools_->setTool(tool);
+    else
+        reapplyTool();
+}
+
+// The selected strokes, thick, as the frame's current drag would leave them,
+// in a dotted frame with its eight handles.
 void PageView::drawSelection(PagePainter& painter)
 {
     const FloatBox box = host_.selectionBox();
-    if (box.isUnset())
+    if (box.isUnset() || !tools_)
         return;
+    const SelectionFrame& frame = tools_->selectionFrame();
+    wxDC& dc = painter.dc();
     const Page& page = host_.currentPage();
-    painter.setPen(kDarkInk, 3, false);
+    const int t = host_.timeLinePosition();
+    wxPen pen(wxColour(0, 0, 160), 3);
     for (std::size_t i = 0; i < page.strokes.size(); ++i) {
         const Stroke& stroke = page.strokes[i];
-        if (!stroke.empty() && host_.isStrokeSelected(i))
-            painter.drawPolyline(stroke.data(), stroke.size());
+        if (static_cast<int>(i) == t)
+            pen = wxPen(wxColour(255, 0, 0), 3);
+        if (stroke.empty() || !host_.isStrokeSelected(i))
+            continue;
+        dc.SetPen(pen);
+        if (stroke.size() == 1) {
+            const DevicePoint p = tools_->previewPoint(stroke[0]);
+            dc.DrawEllipse(p.x - 1, p.y - 1, 2, 2);
+            continue;
+        }
+        std::vector<wxPoint> points;
+        points.reserve(stroke.size());
+        for (const Point& q : stroke) {
+            const DevicePoint p = tools_->previewPoint(q);
+            points.emplace_back(p.x, p.y);
+        }
+        dc.DrawLines(static_cast<int>(points.size()), points.data());
     }
-    painter.setPen(0x000000, 1, true);
-    painter.drawBox(box);
+    if (!frame.empty) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+        dc.DrawRectangle(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+        dc.SetPen(*wxBLACK_PEN);
+        const int midX = (frame.left + frame.right) / 2;
+        const int midY = (frame.top + frame.bottom) / 2;
+        const wxPoint corners[] = {{frame.left, frame.top},  {frame.right, frame.top}, {frame.left, frame.bottom},
+                                   {frame.right, frame.bottom}, {midX, frame.top},      {midX, frame.bottom},
+                                   {frame.left, midY},        {frame.right, midY}};
+        for (const wxPoint& c : corners)
+            dc.DrawRectangle(c.x - 3, c.y - 3, SelectionFrame::kHandleSize, SelectionFrame::kHandleSize);
+    }
+    painter.clearPen();
+    tools_->selectionShown();
+}
+
+void PageView::drawLayoutLines(PagePainter& painter, FrameTab tab)
+{
+    LayoutDrawing how;
+    if (tab == FrameTab::Layout)
+        how = {host_.timeLinePosition(), true, true};
+    else if (tab == FrameTab::Recognition)
+        how.drawBoxes = false;
+    painter.setPen(kLayoutInk, 1, false);
+    drawLayout(layoutScriptsBefore(), host_.currentPage().script, painter, how);
+}
+
+// The selected boxes of the "Layout" tab in cyan, with a small square at the
+// corner that resizes them.
+void PageView::drawBoxHighlights(wxDC& dc)
+{
+    const ViewTransform& t = viewport_.transform;
+    const LayoutBox* edited[] = {&layoutEdit_.currentActiveBox, &layoutEdit_.currentGuideBox};
+    for (const LayoutBox* box : edited) {
+        if (box->isUnset() || !box->viewFlags.selected)
+            continue;
+        const DevicePoint a = t.toDevicePoint({static_cast<float>(saturatingTruncate(box->x)),
+                                               static_cast<float>(saturatingTruncate(box->y))});
+        const DevicePoint b = t.toDevicePoint({static_cast<float>(saturatingTruncate(box->x + box->width)),
+                                               static_cast<float>(saturatingTruncate(box->y + box->height))});
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(*wxCYAN_PEN);
+        dc.DrawRectangle(a.x, a.y, b.x - a.x, b.y - a.y);
+        dc.SetPen(*wxBLACK_PEN);
+        dc.DrawRectangle(b.x - 3, b.y - 3, 6, 6);
+    }
+}
+
+namespace {
+
+wxPen feedbackPen(ToolFeedback::Pen pen)
+{
+    switch (pen) {
+    case ToolFeedback::Pen::Pencil: return wxPen(wxColour(0, 0, 160), 1);
+    case ToolFeedback::Pen::Eraser: return wxPen(wxColour(200, 200, 200), 12);
+    case ToolFeedback::Pen::Lasso: return wxPen(wxColour(155, 155, 0), 2);
+    case ToolFeedback::Pen::Dotted: return wxPen(*wxBLACK, 1, wxPENSTYLE_DOT);
+    case ToolFeedback::Pen::Thin: return *wxBLACK_PEN;
+    }
+    return *wxBLACK_PEN;
+}
+
+} // namespace
+
+// What the tools show while they drag, drawn over everything else.
+void PageView::drawFeedback(wxDC& dc)
+{
+    if (!tools_)
+        return;
+    const ToolFeedback& f = tools_->feedback();
+    if (!f.trace.empty()) {
+        std::vector<wxPoint> points;
+        for (const DevicePoint& p : f.trace)
+            points.emplace_back(p.x, p.y);
+        wxPen pen = feedbackPen(f.tracePen);
+        pen.SetCap(wxCAP_ROUND);
+        dc.SetPen(pen);
+        if (points.size() == 1)
+            dc.DrawPoint(points[0]);
+        else
+            dc.DrawLines(static_cast<int>(points.size()), points.data());
+        if (f.tracePen == ToolFeedback::Pen::Lasso && points.size() > 1) {
+            dc.SetPen(feedbackPen(ToolFeedback::Pen::Dotted));
+            dc.DrawLine(points.back(), points.front());
+        }
+    }
+    for (const ToolFeedback::Line& line : f.lines) {
+        dc.SetPen(feedbackPen(line.pen));
+        dc.DrawLine(line.a.x, line.a.y, line.b.x, line.b.y);
+    }
+    if (f.rect) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(feedbackPen(f.rectPen));
+        dc.DrawRectangle(f.rect->x, f.rect->y, std::max(f.rect->width, 1), std::max(f.rect->height, 1));
+    }
+}
+
+MouseInput PageView::input(const wxMouseEvent& event) const
+{
+    const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
+    return {{p.x, p.y}, event.ShiftDown(), event.ControlDown()};
+}
+
+void PageView::followDrag()
+{
+    const bool dragging = tools_ && tools_->dragging();
+    if (dragging && !HasCapture())
+        CaptureMouse();
+    else if (!dragging)
+        releaseDrag();
+}
+
+void PageView::releaseDrag()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void PageView::onLeftDown(wxMouseEvent& event)
+{
+    event.Skip();  // the window takes the focus
+    if (!tools_)
+        return;
+    tools_->leftDown(input(event));
+    followDrag();
+}
+
+void PageView::onMotion(wxMouseEvent& event)
+{
+    if (!tools_)
+        return;
+    tools_->motion(input(event));
+    followDrag();
+}
+
+void PageView::onLeftUp(wxMouseEvent& event)
+{
+    if (!tools_)
+        return;
+    // Released first: the edits may open a box.
+    const bool dragging = tools_->dragging();
+    releaseDrag();
+    if (dragging)
+        tools_->leftUp(input(event));
+    followDrag();
+}
+
+void PageView::onDoubleClick(wxMouseEvent& event)
+{
+    if (!tools_)
+        return;
+    releaseDrag();
+    tools_->doubleClick(input(event));
+    followDrag();
+}
+
+void PageView::onRightUp(wxMouseEvent& event)
+{
+    if (!tools_)
+        return;
+    releaseDrag();
+    tools_->rightUp(input(event));
+    followDrag();
+}
+
+void PageView::onMouseWheel(wxMouseEvent& event)
+{
+    // Not skipped: the scrolled window would scroll instead.
+    if (tools_)
+        tools_->wheel(input(event), event.GetWheelRotation(), event.GetWheelDelta(),
+                      event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL);
+}
+
+void PageView::onCaptureLost(wxMouseCaptureLostEvent&)
+{
+    if (tools_)
+        tools_->captureLost();
+}
+
+IntRect PageView::clientArea() const
+{
+    const wxSize client = GetClientSize();
+    return {0, 0, client.x, client.y};
+}
+
+double PageView::zoomFactor() const
+{
+    return getZoomFactor();
+}
+
+double PageView::wheelZoomFactor() const
+{
+    return getMouseWheelZoomFactor();
+}
+
+void PageView::setCursor(ToolCursor cursor)
+{
+    SetCursor(cursors_[cursor]);
+}
+
+void PageView::setStockCursor(FrameCursor cursor)
+{
+    switch (cursor) {
+    case FrameCursor::Tool: reapplyTool(); break;
+    case FrameCursor::Sizing: SetCursor(wxCursor(wxCURSOR_SIZING)); break;
+    case FrameCursor::SizeNWSE: SetCursor(wxCursor(wxCURSOR_SIZENWSE)); break;
+    case FrameCursor::SizeNESW: SetCursor(wxCursor(wxCURSOR_SIZENESW)); break;
+    case FrameCursor::SizeNS: SetCursor(wxCursor(wxCURSOR_SIZENS)); break;
+    case FrameCursor::SizeWE: SetCursor(wxCursor(wxCURSOR_SIZEWE)); break;
+    }
+}
+
+void PageView::showCursorPosition(Point p)
+{
+    host_.showCursorPosition(p);
+}
+
+void PageView::showMessage(const std::wstring& text)
+{
+    releaseDrag();
+    wxMessageDialog box(this, text, "Message", wxOK | wxCENTRE);
+    box.ShowModal();
+}
+
+void PageView::showStrokeViewer(int stroke)
+{
+    releaseDrag();
+    host_.viewStroke(static_cast<std::size_t>(stroke));
+}
+
+void PageView::showResultAt(Point p)
+{
+    host_.showResultOf(p);
+}
+
+void PageView::selectResultAt(Point p, double tolerance)
+{
+    RecognitionTree* tree = host_.resultTree();
+    const Page& page = host_.currentPage();
+    if (page.recognition.resultAt(p)) {
+        const int stroke = page.strokes.hitTest(p, tolerance);
+        if (stroke >= 0 && tree) {
+            tree->selectItemAtStroke(stroke);
+            Refresh(false);
+        }
+        return;
+    }
+    if (tree)
+        tree->UnselectAll();
+    SetFocus();
+}
+
+void PageView::addResourcesToActiveBox(const ActiveBox& box)
+{
+    releaseDrag();
+    host_.addResourcesTo(box);
 }
 
 void PageView::drawDirectionMarks(PagePainter& painter, int first, int end)

@@ -6,10 +6,12 @@
 #include "app/core/page_viewport.h"
 #include "app/edit/layout_edit_state.h"
 #include "app/gui/tool_cursors.h"
+#include "app/tools/page_tool_controller.h"
 
 #include <wx/bitmap.h>
 #include <wx/scrolwin.h>
 
+#include <memory>
 #include <string>
 
 class wxDC;
@@ -19,7 +21,9 @@ namespace quillane {
 class PagePainter;
 class PageViewHost;
 
-class PageView : public wxScrolledWindow {
+// The view turns its mouse events into the tools' input and draws what the
+// tools show (PageToolController).
+class PageView : public wxScrolledWindow, private ToolPort {
 public:
     PageView(wxWindow* parent, PageViewHost& host);
     // Stores its zoom-fit mode in the setting "ZoomFit".
@@ -53,12 +57,17 @@ public:
     // Strokes first to end - 1 in the time-line colours.
     void drawStrokes(PagePainter& painter, int first, int end);
 
-    PageTool tool() const { return tool_; }
+    PageTool tool() const { return tools_ ? tools_->tool() : tool_; }
+    // Chooses a tool (its cursor, and the tab it works on).
+    void setTool(PageTool tool);
     // Takes the current tool again: its cursor.
     void reapplyTool();
+    // The tools; null for a view whose host makes no edits.
+    PageToolController* tools() { return tools_.get(); }
     // The boxes this view edits on the "Layout" tab.
     LayoutEditState& layoutEdit() { return layoutEdit_; }
     const ViewTransform& transform() const { return viewport_.transform; }
+    ViewTransform& transform() override { return viewport_.transform; }
     PageViewport& viewport() { return viewport_; }
     const ToolCursors& cursors() const { return cursors_; }
 
@@ -70,6 +79,37 @@ private:
     // The page's results as the result tree draws them.
     void drawResults(PagePainter& painter);
     void drawSelection(PagePainter& painter);
+    void drawLayoutLines(PagePainter& painter, FrameTab tab);
+    void drawBoxHighlights(wxDC& dc);
+    void drawFeedback(wxDC& dc);
+
+    void onLeftDown(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onDoubleClick(wxMouseEvent& event);
+    void onRightUp(wxMouseEvent& event);
+    void onMouseWheel(wxMouseEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+    MouseInput input(const wxMouseEvent& event) const;
+    // Holds the mouse while the tools drag, and only then.
+    void followDrag();
+    void releaseDrag();
+
+    // ToolPort
+    IntRect clientArea() const override;
+    void setZoomFitOff() override { viewport_.zoomFit = false; }
+    void zoomAt(bool zoomIn, DevicePoint p, double factor) override { zoomAt(zoomIn, wxPoint(p.x, p.y), factor); }
+    double zoomFactor() const override;
+    double wheelZoomFactor() const override;
+    void setCursor(ToolCursor cursor) override;
+    void setStockCursor(FrameCursor cursor) override;
+    void showCursorPosition(Point p) override;
+    void refresh() override { Refresh(false); }
+    void showMessage(const std::wstring& text) override;
+    void showStrokeViewer(int stroke) override;
+    void showResultAt(Point p) override;
+    void selectResultAt(Point p, double tolerance) override;
+    void addResourcesToActiveBox(const ActiveBox& box) override;
     // The device box of strokes first to end - 1, for a bounded repaint.
     wxRect strokesArea(int first, int end);
 
@@ -78,6 +118,7 @@ private:
     int lastTimeLinePosition_ = 0;
     PageTool tool_ = PageTool::Pencil;
     LayoutEditState layoutEdit_;
+    std::unique_ptr<PageToolController> tools_;
     ToolCursors cursors_;
     wxBitmap background_;
     int backgroundWidth_ = 0;

@@ -8,6 +8,9 @@
 
 namespace quillane {
 
+struct ActiveBox;
+class EditTarget;
+class FrameEditor;
 class Page;
 class RecognitionTree;
 
@@ -31,6 +34,17 @@ public:
 
     virtual void updateTitle() = 0;
     virtual void showCursorPosition(Point p) = 0;
+
+    // The edits the view's tools make; a host without them (a view that only
+    // draws) leaves the tools out.
+    virtual EditTarget* toolEditTarget() { return nullptr; }
+    virtual FrameEditor* toolEditor() { return nullptr; }
+    // The kind's viewer of the result at the page point.
+    virtual void showResultOf(Point) {}
+    // Asks for resource files for the box; nothing for an unset box.
+    virtual void addResourcesTo(const ActiveBox&) {}
+    // The stroke viewer with the stroke current.
+    virtual void viewStroke(std::size_t) {}
 };
 
 } // namespace quillane

@@ -64,6 +64,7 @@ wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
     EVT_MENU_RANGE(ids::ClearAll, ids::MoveSelectionDown, QuillaneFrame::onEditCommand)
     EVT_MENU(ids::InsertPage, QuillaneFrame::onEditCommand)
     EVT_MENU(ids::DeletePage, QuillaneFrame::onEditCommand)
+    EVT_MENU_RANGE(ids::FirstTool, ids::LastTool, QuillaneFrame::onToolChosen)
     EVT_FIND(wxID_ANY, QuillaneFrame::onFind)
     EVT_FIND_NEXT(wxID_ANY, QuillaneFrame::onFindNext)
     EVT_FIND_CLOSE(wxID_ANY, QuillaneFrame::onFindClose)
@@ -488,6 +489,8 @@ void QuillaneFrame::onTabChanged(wxBookCtrlEvent& event)
     if (!view)
         return;
     pageView_ = view;
+    if (PageToolController* tools = view->tools())
+        tools->adaptToTab(selectedTab());
     followTabWithResultTree();
     syncTimeLine();
     updateTitle();

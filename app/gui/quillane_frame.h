@@ -152,6 +152,10 @@ public:
     void reapplyTool() override;
     void refreshView() override;
     void showStatus(const std::wstring& text) override;
+    // What the page views' tools reach of the window.
+    EditTarget* toolEditTarget() override { return this; }
+    FrameEditor* toolEditor() override { return &editor_; }
+    void showResultOf(Point p) override { showResultAt(p); }
 
     // The state the update rules of the menus and tools read.
     FrameState frameState() const;
@@ -183,6 +187,8 @@ private:
     void onKindChosen(wxCommandEvent& event);
     void onEditPreferences(wxCommandEvent& event);
     void onEditCommand(wxCommandEvent& event);
+    // The twelve tools of the page view (frame_tools.cpp).
+    void onToolChosen(wxCommandEvent& event);
     void onFind(wxFindDialogEvent& event);
     void onFindNext(wxFindDialogEvent& event);
     void onFindClose(wxFindDialogEvent& event);
