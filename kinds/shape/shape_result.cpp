@@ -1,5 +1,6 @@
 #include "kinds/shape/shape_result.h"
 
+#include "document/number_text.h"
 #include "recognition/engine_calls.h"
 
 #include <cmath>
@@ -16,22 +17,10 @@ ShapeRecognitionResult::ShapeRecognitionResult(std::vector<StrokeList> ink, cons
 
 ShapeRecognitionResult::~ShapeRecognitionResult() = default;
 
-namespace {
-
-// A point index from the engine's float, kept where an int can hold it.
-int pointIndex(double position)
-{
-    if (!(position > -1e9))
-        return -1000000000;
-    return position < 1e9 ? static_cast<int>(position) : 1000000000;
-}
-
-} // namespace
-
 StrokeRange wholePoints(const ShapeInkRange& range)
 {
-    return {range.stroke, pointIndex(std::floor(range.firstPoint)), range.stroke,
-            pointIndex(std::ceil(range.lastPoint))};
+    return {range.stroke, saturatingTruncate(std::floor(range.firstPoint)), range.stroke,
+            saturatingTruncate(std::ceil(range.lastPoint))};
 }
 
 FloatBox ShapeRecognitionResult::inkRangesBoundingBox(const std::vector<ShapeInkRange>& ranges) const
