@@ -158,7 +158,7 @@ bool ShapeRecognitionTree::selectItemForStroke(int stroke, const wxTreeItemId& s
         SelectItem(remembered);
         return true;
     }
-    UnselectAll();
+    Unselect();
     return false;
 }
 
