@@ -23,17 +23,6 @@ bool isWord(const ScriptLine& line, std::wstring_view word)
     return equalsIgnoringCase(line.command, word);
 }
 
-// Pairs x y until one cannot be read whole.
-Stroke readPoints(std::wistream& in)
-{
-    Stroke points;
-    float x = 0.0f;
-    float y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
-    return points;
-}
-
 std::wstring lowerCase(std::wstring text)
 {
     for (wchar_t& c : text)
@@ -77,11 +66,7 @@ bool ShapeRecognizer::processLine(const ScriptLine& line)
         context().setEngineLibraryPath(line);
         return true;
     }
-    try {
-        return handle(line);
-    } catch (const QuillaneException& error) {
-        throw QuillaneException(narrowToUtf8(line.toText()) + ": " + error.what() + "!");
-    }
+    return handleNamingLine(line, [&] { return handle(line); });
 }
 
 bool ShapeRecognizer::handle(const ScriptLine& line)

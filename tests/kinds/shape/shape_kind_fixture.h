@@ -42,18 +42,7 @@ protected:
         if (!context)
             context = std::make_unique<quillane::RecognitionContext>();
         shapeRecognizer = quillane::makeShapeRecognizer(*context);
-        const std::vector<quillane::ScriptLine> prologue{
-            quillane::ScriptLine(L"AddResDir", widePath(temp.path() / "res"))};
-        try {
-            context->runScript(shapeRecognizer.get(), prologue, quillane::Script::parse(script),
-                               [this](quillane::RecognitionResult* result) {
-                                   if (onResult)
-                                       onResult(*result);
-                               });
-        } catch (const quillane::QuillaneException& error) {
-            return error.what();
-        }
-        return {};
+        return runWith(*shapeRecognizer, script);
     }
 
     const quillane::ShapeRecognitionResult& shapeResult(std::size_t index) const
