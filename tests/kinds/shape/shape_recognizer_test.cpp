@@ -214,16 +214,11 @@ TEST_F(ShapeRecognizerTest, FailuresNameTheirLine)
     const Case cases[] = {
         {L"AddResource missing.res", "AddResource missing.res: Cannot open file missing.res!"},
         // A text resource is no shape knowledge: the engine refuses to attach it.
-        {L"AddResource words.res", "AddResource words.res: QZ_E_INVALID_OBJECT!"},
+        {L"AddResource words.res", "AddResource words.res: INVALID_OBJECT!"},
         {L"LoadDravelinEngine /tmp/other.so", "LoadDravelinEngine /tmp/other.so: engine library not allowed!"},
     };
     for (const Case& c : cases) {
-        const std::string thrown = runShape(c.script);
-        EXPECT_EQ(thrown.substr(0, thrown.find(':')), c.message.substr(0, c.message.find(':')));
-        if (c.message.find("QZ_E") == std::string::npos)
-            EXPECT_EQ(thrown, c.message);
-        else
-            EXPECT_EQ(thrown.back(), '!') << thrown;
+        EXPECT_EQ(runShape(c.script), c.message);
         EXPECT_EQ(context->resultCount(), 0u);
     }
     // The configured library is taken.
