@@ -1,6 +1,9 @@
 #include "recognition/recognizer.h"
 
 #include "app/settings/application_directory.h"
+#include "document/script.h"
+#include "document/utf8_text.h"
+#include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
 #include <wx/filename.h>
@@ -18,6 +21,25 @@ void Recognizer::addResourceDirectory(const std::wstring& directory)
     name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxString(base));
     if (name.DirExists())
         context_.addResourceDirectory(name.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR).ToStdWstring());
+}
+
+Stroke Recognizer::readPoints(std::wistream& in)
+{
+    Stroke points;
+    float x = 0.0f;
+    float y = 0.0f;
+    while (in >> x >> y)
+        points.push_back({x, y});
+    return points;
+}
+
+bool Recognizer::handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle)
+{
+    try {
+        return handle();
+    } catch (const QuillaneException& error) {
+        throw QuillaneException(narrowToUtf8(line.toText()) + ": " + error.what() + "!");
+    }
 }
 
 const EngineHandle& Recognizer::getEngine()

@@ -7,6 +7,8 @@
 #include "document/stroke_list.h"
 #include "recognition/engine_library.h"
 
+#include <functional>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,14 @@ public:
     // added to the context's resource directories. Anything else (empty, a
     // file, nothing there) is skipped without a word.
     void addResourceDirectory(const std::wstring& directory);
+    // Pairs x y of a stroke line until one cannot be read whole: an x
+    // without its y is dropped.
+    static Stroke readPoints(std::wistream& in);
+    // Runs the handling of one script line: a QuillaneException it throws
+    // becomes "<line>: <cause>!", so that the user sees which line failed;
+    // other exceptions pass unchanged.
+    static bool handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle);
+
     // The engine of the context, shared by every recognizer of the page and
     // created on first need. Throws QuillaneException when the library does
     // not load or the engine refuses; the context then has none and the next

@@ -22,17 +22,6 @@ bool isWord(const ScriptLine& line, std::wstring_view word)
     return equalsIgnoringCase(line.command, word);
 }
 
-// Pairs x y until one cannot be read whole.
-Stroke readPoints(std::wistream& in)
-{
-    Stroke points;
-    float x = 0.0f;
-    float y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
-    return points;
-}
-
 const qzMathDocumentTable& documentCalls(qzEngine engine)
 {
     return requireEngineInterface<qzMathDocumentTable>(engine, QZ_IF_MATH_DOCUMENT);
@@ -53,11 +42,7 @@ bool MathRecognizer::processLine(const ScriptLine& line)
         context().setEngineLibraryPath(line);  // its refusal names the line already
         return true;
     }
-    try {
-        return handle(line);
-    } catch (const QuillaneException& error) {
-        throw QuillaneException(narrowToUtf8(line.toText()) + ": " + error.what() + "!");
-    }
+    return handleNamingLine(line, [&] { return handle(line); });
 }
 
 bool MathRecognizer::handle(const ScriptLine& line)

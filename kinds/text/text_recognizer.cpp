@@ -82,11 +82,7 @@ TextRecognizer::~TextRecognizer() = default;
 
 bool TextRecognizer::processLine(const ScriptLine& line)
 {
-    try {
-        return handleLine(line);
-    } catch (const QuillaneException& error) {
-        throw QuillaneException(line.toText() + L": " + widenUtf8(error.what()) + L"!");
-    }
+    return handleNamingLine(line, [&] { return handleLine(line); });
 }
 
 bool TextRecognizer::handleLine(const ScriptLine& line)
@@ -292,15 +288,6 @@ bool TextRecognizer::handleLine(const ScriptLine& line)
     std::wistringstream in = numberInput(line.argumentText());
     found->second(*this, in, line);
     return true;
-}
-
-Stroke TextRecognizer::readPoints(std::wistream& in)
-{
-    Stroke points;
-    float x = 0.0f, y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
-    return points;
 }
 
 qzObject TextRecognizer::inputObject()

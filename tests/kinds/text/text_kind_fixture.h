@@ -100,10 +100,15 @@ protected:
         if (!context)
             context = std::make_unique<quillane::RecognitionContext>();
         recognizer = std::make_unique<quillane::TextRecognizer>(*context);
+        return runWith(*recognizer, script);
+    }
+    // The same with a recognizer of another kind made for the context.
+    std::string runWith(quillane::Recognizer& kindRecognizer, const std::wstring& script)
+    {
         const std::vector<quillane::ScriptLine> prologue{
             quillane::ScriptLine(L"AddResDir", widePath(temp.path() / "res"))};
         try {
-            context->runScript(recognizer.get(), prologue, quillane::Script::parse(script),
+            context->runScript(&kindRecognizer, prologue, quillane::Script::parse(script),
                                [this](quillane::RecognitionResult* result) {
                                    if (onResult)
                                        onResult(*result);
