@@ -9,6 +9,7 @@
 #include "kinds/math/math_texts.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
+#include "recognition/layout_values.h"
 #include "recognition/script_vocabulary.h"
 
 #include <cstdint>
@@ -20,17 +21,6 @@ namespace {
 bool isWord(const ScriptLine& line, std::wstring_view word)
 {
     return equalsIgnoringCase(line.command, word);
-}
-
-// Pairs x y until one cannot be read whole.
-Stroke readPoints(std::wistream& in)
-{
-    Stroke points;
-    float x = 0.0f;
-    float y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
-    return points;
 }
 
 const qzMathDocumentTable& documentCalls(qzEngine engine)
@@ -73,11 +63,11 @@ bool MathRecognizer::handle(const ScriptLine& line)
     } else if (isWord(line, addResourceKeyword())) {
         addResource(line.argumentText());
     } else if (isWord(line, addStrokeKeyword())) {
-        addStroke(readPoints(in));
+        addStroke(readPointPairs(in));
     } else if (isWord(line, L"addstroke2")) {
         std::int32_t unused = 0;
         in >> unused;
-        addStroke(readPoints(in));
+        addStroke(readPointPairs(in));
     } else if (isWord(line, L"endfield") || isWord(line, startFieldKeyword())) {
         finishField();
     } else if (isWord(line, setScratchOutDetectionSensitivityKeyword())) {
@@ -115,14 +105,7 @@ void MathRecognizer::addCharacter(const InputCharacterObject& character)
 {
     const EngineHandle& engine = getEngine();
     const qzEngine e = engine.get();
-    EngineObjectRef list = createEngineObject(engine, QZ_T_CHARACTER_CANDIDATES);
-    const auto& lists = requireEngineInterface<qzCharacterCandidatesTable>(e, QZ_IF_CHARACTER_CANDIDATES);
-    for (const CharacterCandidate& candidate : character.candidates) {
-        const std::string text = narrowToUtf8(candidate.text);
-        const qzText record = engineText(text);
-        const EngineObjectRef charset(engine, createUtf8Charset(e));
-        context().check(lists.addCandidate(e, list.object(), charset.object(), &record, candidate.probability) != 0);
-    }
+    EngineObjectRef list = characterCandidateList(engine, character.candidates);
     const FloatBox& box = character.box;
     context().check(documentCalls(e).addCharacter(e, mathDocument(), list.object(), box.x, box.y, box.width,
                                                  box.height) != 0);
