@@ -1,6 +1,10 @@
 #include "recognition/recognizer.h"
 
 #include "app/settings/application_directory.h"
+#include "document/script.h"
+#include "document/utf8_text.h"
+#include "recognition/engine_calls.h"
+#include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
 #include <wx/filename.h>
@@ -23,6 +27,24 @@ void Recognizer::addResourceDirectory(const std::wstring& directory)
 const EngineHandle& Recognizer::getEngine()
 {
     return context_.engine();
+}
+
+void Recognizer::attachResource(const std::function<qzObject()>& owner, const std::wstring& name)
+{
+    const EngineHandle& engine = getEngine();
+    const EngineObjectRef resource = loadEngineResource(engine, context_.resourceDirectories(), name);
+    context_.check(resource.object() != nullptr);
+    const auto& attachments = requireEngineInterface<qzAttachmentsTable>(engine.get(), QZ_IF_ATTACHMENTS);
+    context_.check(attachments.attach(engine.get(), owner(), resource.object()) != 0);
+}
+
+bool handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle)
+{
+    try {
+        return handle();
+    } catch (const QuillaneException& error) {
+        throw QuillaneException(narrowToUtf8(line.toText()) + ": " + error.what() + "!");
+    }
 }
 
 RecognitionResult::RecognitionResult(std::vector<StrokeList> ink, std::wstring name, std::wstring label)

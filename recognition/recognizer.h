@@ -7,6 +7,7 @@
 #include "document/stroke_list.h"
 #include "recognition/engine_library.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,20 @@ public:
     // not load or the engine refuses; the context then has none and the next
     // call tries again.
     const EngineHandle& getEngine();
+    // "AddResource" of the kinds whose resources all go to one engine
+    // object: the file found as loadEngineResource finds it and loaded, then
+    // attached to the owner (asked for only then, so that a file that does
+    // not load makes no object), checked.
+    void attachResource(const std::function<qzObject()>& owner, const std::wstring& name);
 
 private:
     RecognitionContext& context_;
     std::wstring baseDirectory_;
 };
+
+// Runs the handling of a script line; a QuillaneException it throws comes
+// back as "<line>: <cause>!", the form in which users see a failed line.
+bool handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle);
 
 class RecognitionResult {
 public:

@@ -43,11 +43,7 @@ bool MathRecognizer::processLine(const ScriptLine& line)
         context().setEngineLibraryPath(line);  // its refusal names the line already
         return true;
     }
-    try {
-        return handle(line);
-    } catch (const QuillaneException& error) {
-        throw QuillaneException(narrowToUtf8(line.toText()) + ": " + error.what() + "!");
-    }
+    return handleNamingLine(line, [&] { return handle(line); });
 }
 
 bool MathRecognizer::handle(const ScriptLine& line)
@@ -134,11 +130,7 @@ void MathRecognizer::addStroke(const Stroke& points)
 
 void MathRecognizer::addResource(const std::wstring& name)
 {
-    const EngineHandle& engine = getEngine();
-    EngineObjectRef resource = loadEngineResource(engine, context().resourceDirectories(), name);
-    context().check(resource.object() != nullptr);
-    const auto& attachments = requireEngineInterface<qzAttachmentsTable>(engine.get(), QZ_IF_ATTACHMENTS);
-    context().check(attachments.attach(engine.get(), recognizerObject(), resource.object()) != 0);
+    attachResource([this] { return recognizerObject(); }, name);
 }
 
 void MathRecognizer::finishField()

@@ -20,13 +20,7 @@ bool MusicRecognitionField::setCharacter(const InputCharacterObject& character)
 
 bool MusicRecognitionField::setScratchOutDetectionSensitivity(const std::int32_t& level)
 {
-    // Taken as unsigned, so that a negative level is refused as well.
-    const auto value = static_cast<std::uint32_t>(level);
-    if (value > 100u) {
-        setErrorText(L"Choose a level range from 0 to 100");
-        return false;
-    }
-    return setPropertyOnce(*this, scratchOutDetectionSensitivity_, value);
+    return setLevelOnce(*this, scratchOutDetectionSensitivity_, level);
 }
 
 bool MusicRecognitionField::setUserMusicElementLimit(const std::int32_t& limit)

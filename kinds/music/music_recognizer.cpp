@@ -77,11 +77,7 @@ bool MusicRecognizer::processLine(const ScriptLine& line)
         context().setEngineLibraryPath(line);  // its refusal names the line already
         return true;
     }
-    try {
-        return handle(line);
-    } catch (const QuillaneException& error) {
-        throw QuillaneException(narrowToUtf8(line.toText()) + ": " + error.what() + "!");
-    }
+    return handleNamingLine(line, [&] { return handle(line); });
 }
 
 bool MusicRecognizer::handle(const ScriptLine& line)
@@ -300,11 +296,7 @@ void MusicRecognizer::appendInk(Stroke stroke)
 
 void MusicRecognizer::addResource(const std::wstring& name)
 {
-    const EngineHandle& engine = getEngine();
-    EngineObjectRef resource = loadEngineResource(engine, context().resourceDirectories(), name);
-    context().check(resource.object() != nullptr);
-    const auto& attachments = requireEngineInterface<qzAttachmentsTable>(engine.get(), QZ_IF_ATTACHMENTS);
-    context().check(attachments.attach(engine.get(), engineRecognizer(), resource.object()) != 0);
+    attachResource([this] { return engineRecognizer(); }, name);
 }
 
 void MusicRecognizer::finishField()

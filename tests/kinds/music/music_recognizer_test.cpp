@@ -263,6 +263,11 @@ TEST_F(MusicRun, FieldsNeedAResourceAndEndAtTheirWords)
                                         "qzCreateObject 9000 ->", "qzCreateObject 9000 ->"}))
         << trace.text();
     EXPECT_EQ(trace.calls({"9052/0"}).size(), 2u);
+    // A resource is read before its field's recognizer is made.
+    const std::vector<std::string> loads = trace.calls({"qzLoadObject", "qzCreateObject"});
+    ASSERT_GE(loads.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(loads.begin() + 1, loads.begin() + 3),
+              (std::vector<std::string>{"qzLoadObject ->", "qzCreateObject 9003 ->"}));
     EXPECT_EQ(liveObjectsAfterwards(), 0);
 }
 
