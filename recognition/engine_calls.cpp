@@ -1,5 +1,8 @@
 #include "recognition/engine_calls.h"
 
+#include "document/script_values.h"
+#include "document/utf8_text.h"
+
 #include <chrono>
 
 namespace quillane {
@@ -34,6 +37,20 @@ EngineObjectRef utf8Charset(const EngineHandle& engine)
     EngineObjectRef charset(engine, createUtf8Charset(engine.get()));
     checkEngineCall(engine.get(), charset.object() != nullptr);
     return charset;
+}
+
+EngineObjectRef characterCandidateList(const EngineHandle& engine, const std::vector<CharacterCandidate>& candidates)
+{
+    const qzEngine e = engine.get();
+    EngineObjectRef list = createCheckedEngineObject(engine, QZ_T_CHARACTER_CANDIDATES);
+    const auto& lists = requireEngineInterface<qzCharacterCandidatesTable>(e, QZ_IF_CHARACTER_CANDIDATES);
+    for (const CharacterCandidate& candidate : candidates) {
+        const std::string text = narrowToUtf8(candidate.text);
+        const qzText record = engineText(text);
+        const EngineObjectRef charset(engine, createUtf8Charset(e));
+        checkEngineCall(e, lists.addCandidate(e, list.object(), charset.object(), &record, candidate.probability) != 0);
+    }
+    return list;
 }
 
 EngineObjectRef optionalEngineObject(const EngineHandle& engine, qzObject answer)

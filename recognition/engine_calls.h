@@ -16,8 +16,11 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace quillane {
+
+struct CharacterCandidate;
 
 // Interface tables by id: engineInterface (engine_library.h) answers null
 // for an interface the engine lacks (its last error then says why); this is
@@ -53,6 +56,10 @@ EngineObjectRef acquireEngineObject(const EngineHandle& engine, qzObject object)
 qzObject createUtf8Charset(qzEngine engine);
 // The same, held and checked.
 EngineObjectRef utf8Charset(const EngineHandle& engine);
+
+// A new candidate list object (type 111) holding the candidates in order,
+// their texts in UTF-8, checked; what the kinds send for a typed character.
+EngineObjectRef characterCandidateList(const EngineHandle& engine, const std::vector<CharacterCandidate>& candidates);
 
 // A text record over bytes that outlive it, with its exact length.
 inline qzText engineText(const std::string& utf8)

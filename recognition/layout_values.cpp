@@ -79,6 +79,17 @@ bool readPositiveFloat(std::wistream& in, float& value)
     return true;
 }
 
+Stroke readPointPairs(std::wistream& in)
+{
+    ClassicNumberScope scope(in);
+    Stroke points;
+    float x = 0.0f;
+    float y = 0.0f;
+    while (in >> x >> y)
+        points.push_back({x, y});
+    return points;
+}
+
 bool readInt(std::wistream& in, std::int32_t& value)
 {
     ClassicNumberScope scope(in);

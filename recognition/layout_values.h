@@ -91,6 +91,11 @@ bool readGuideLine(std::wistream& in, GuideLine& line);
 // stroke when at least one pair was read and no x is left without its y.
 bool readStrokePoints(std::wistream& in, Stroke& stroke);
 
+// Pairs "x y" as long as both numbers of a pair read, an incomplete last
+// pair dropped: the points of the recognizers' stroke lines, which take
+// whatever a line holds.
+Stroke readPointPairs(std::wistream& in);
+
 // A word and a weight of 0 or more ("type weight").
 bool readTypeWeight(std::wistream& in, std::pair<std::wstring, double>& typeWeight);
 // One number greater than 0.

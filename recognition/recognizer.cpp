@@ -3,6 +3,7 @@
 #include "app/settings/application_directory.h"
 #include "document/script.h"
 #include "document/utf8_text.h"
+#include "recognition/engine_calls.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
@@ -23,28 +24,27 @@ void Recognizer::addResourceDirectory(const std::wstring& directory)
         context_.addResourceDirectory(name.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR).ToStdWstring());
 }
 
-Stroke Recognizer::readPoints(std::wistream& in)
+const EngineHandle& Recognizer::getEngine()
 {
-    Stroke points;
-    float x = 0.0f;
-    float y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
-    return points;
+    return context_.engine();
 }
 
-bool Recognizer::handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle)
+void Recognizer::attachResource(const std::function<qzObject()>& owner, const std::wstring& name)
+{
+    const EngineHandle& engine = getEngine();
+    const EngineObjectRef resource = loadEngineResource(engine, context_.resourceDirectories(), name);
+    context_.check(resource.object() != nullptr);
+    const auto& attachments = requireEngineInterface<qzAttachmentsTable>(engine.get(), QZ_IF_ATTACHMENTS);
+    context_.check(attachments.attach(engine.get(), owner(), resource.object()) != 0);
+}
+
+bool handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle)
 {
     try {
         return handle();
     } catch (const QuillaneException& error) {
         throw QuillaneException(narrowToUtf8(line.toText()) + ": " + error.what() + "!");
     }
-}
-
-const EngineHandle& Recognizer::getEngine()
-{
-    return context_.engine();
 }
 
 RecognitionResult::RecognitionResult(std::vector<StrokeList> ink, std::wstring name, std::wstring label)

@@ -8,7 +8,6 @@
 #include "recognition/engine_library.h"
 
 #include <functional>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -43,24 +42,26 @@ public:
     // added to the context's resource directories. Anything else (empty, a
     // file, nothing there) is skipped without a word.
     void addResourceDirectory(const std::wstring& directory);
-    // Pairs x y of a stroke line until one cannot be read whole: an x
-    // without its y is dropped.
-    static Stroke readPoints(std::wistream& in);
-    // Runs the handling of one script line: a QuillaneException it throws
-    // becomes "<line>: <cause>!", so that the user sees which line failed;
-    // other exceptions pass unchanged.
-    static bool handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle);
 
     // The engine of the context, shared by every recognizer of the page and
     // created on first need. Throws QuillaneException when the library does
     // not load or the engine refuses; the context then has none and the next
     // call tries again.
     const EngineHandle& getEngine();
+    // "AddResource" of the kinds whose resources all go to one engine
+    // object: the file found as loadEngineResource finds it and loaded, then
+    // attached to the owner (asked for only then, so that a file that does
+    // not load makes no object), checked.
+    void attachResource(const std::function<qzObject()>& owner, const std::wstring& name);
 
 private:
     RecognitionContext& context_;
     std::wstring baseDirectory_;
 };
+
+// Runs the handling of a script line; a QuillaneException it throws comes
+// back as "<line>: <cause>!", the form in which users see a failed line.
+bool handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle);
 
 class RecognitionResult {
 public:

@@ -19,12 +19,7 @@ bool MathRecognitionField::setCharacter(const InputCharacterObject& character)
 
 bool MathRecognitionField::setScratchOutDetectionSensitivity(const std::int32_t& level)
 {
-    // Taken as unsigned, so that a negative level is refused as well.
-    if (static_cast<std::uint32_t>(level) > 100u) {
-        setErrorText(L"Choose a level range from 0 to 100");
-        return false;
-    }
-    return setPropertyOnce(*this, scratchOutSensitivity_, level);
+    return setLevelOnce(*this, scratchOutSensitivity_, level);
 }
 
 bool MathRecognitionField::setUserMathNodeLimit(const std::int32_t& limit)

@@ -9,6 +9,7 @@
 #include "kinds/math/math_texts.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
+#include "recognition/layout_values.h"
 #include "recognition/script_vocabulary.h"
 
 #include <cstdint>
@@ -58,11 +59,11 @@ bool MathRecognizer::handle(const ScriptLine& line)
     } else if (isWord(line, addResourceKeyword())) {
         addResource(line.argumentText());
     } else if (isWord(line, addStrokeKeyword())) {
-        addStroke(readPoints(in));
+        addStroke(readPointPairs(in));
     } else if (isWord(line, L"addstroke2")) {
         std::int32_t unused = 0;
         in >> unused;
-        addStroke(readPoints(in));
+        addStroke(readPointPairs(in));
     } else if (isWord(line, L"endfield") || isWord(line, startFieldKeyword())) {
         finishField();
     } else if (isWord(line, setScratchOutDetectionSensitivityKeyword())) {
@@ -100,14 +101,7 @@ void MathRecognizer::addCharacter(const InputCharacterObject& character)
 {
     const EngineHandle& engine = getEngine();
     const qzEngine e = engine.get();
-    EngineObjectRef list = createEngineObject(engine, QZ_T_CHARACTER_CANDIDATES);
-    const auto& lists = requireEngineInterface<qzCharacterCandidatesTable>(e, QZ_IF_CHARACTER_CANDIDATES);
-    for (const CharacterCandidate& candidate : character.candidates) {
-        const std::string text = narrowToUtf8(candidate.text);
-        const qzText record = engineText(text);
-        const EngineObjectRef charset(engine, createUtf8Charset(e));
-        context().check(lists.addCandidate(e, list.object(), charset.object(), &record, candidate.probability) != 0);
-    }
+    EngineObjectRef list = characterCandidateList(engine, character.candidates);
     const FloatBox& box = character.box;
     context().check(documentCalls(e).addCharacter(e, mathDocument(), list.object(), box.x, box.y, box.width,
                                                  box.height) != 0);
@@ -136,11 +130,7 @@ void MathRecognizer::addStroke(const Stroke& points)
 
 void MathRecognizer::addResource(const std::wstring& name)
 {
-    const EngineHandle& engine = getEngine();
-    EngineObjectRef resource = loadEngineResource(engine, context().resourceDirectories(), name);
-    context().check(resource.object() != nullptr);
-    const auto& attachments = requireEngineInterface<qzAttachmentsTable>(engine.get(), QZ_IF_ATTACHMENTS);
-    context().check(attachments.attach(engine.get(), recognizerObject(), resource.object()) != 0);
+    attachResource([this] { return recognizerObject(); }, name);
 }
 
 void MathRecognizer::finishField()

@@ -90,6 +90,11 @@ bool readElementBox(std::wistream& in, FloatBox& box)
     return readActiveBox(in, box);
 }
 
+bool readLedgerLine(std::wistream& in, LedgerLine& ledgerLine)
+{
+    return readElementBox(in, ledgerLine.box);
+}
+
 bool readStaff(std::wistream& in, Staff& staff)
 {
     ClassicNumberScope scope(in);

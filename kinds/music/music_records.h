@@ -169,8 +169,9 @@ std::optional<std::int32_t> musicWordValue(const std::wstring& token, std::span<
 // record's fields in order, the box last; what follows stays in the stream.
 // They answer false on any missing, malformed or unknown value and never
 // throw; a false answer can leave the record partly written.
-// readElementBox is also the whole reader of a LedgerLine.
 bool readElementBox(std::wistream& in, FloatBox& box);
+// The box alone, which is all a ledger line has.
+bool readLedgerLine(std::wistream& in, LedgerLine& ledgerLine);
 bool readStaff(std::wistream& in, Staff& staff);
 bool readDecoration(std::wistream& in, Decoration& decoration);
 bool readBar(std::wistream& in, Bar& bar);

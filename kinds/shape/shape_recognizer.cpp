@@ -7,6 +7,7 @@
 #include "engine/include/qz_engine_shape.h"
 #include "kinds/shape/shape_document.h"
 #include "kinds/shape/shape_result.h"
+#include "recognition/layout_values.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/script_vocabulary.h"
@@ -82,11 +83,11 @@ bool ShapeRecognizer::handle(const ScriptLine& line)
     } else if (isWord(line, addResourceKeyword())) {
         addResource(line.argumentText());
     } else if (isWord(line, addStrokeKeyword())) {
-        addStroke(readPoints(in));
+        addStroke(readPointPairs(in));
     } else if (isWord(line, L"addstroke2")) {
         std::int32_t unused = 0;
         in >> unused;
-        addStroke(readPoints(in));
+        addStroke(readPointPairs(in));
     } else if (isWord(line, L"endfield") || isWord(line, startFieldKeyword())) {
         endField();
     } else if (isWord(line, setBeautifierAlignmentStrengthKeyword())) {

@@ -71,7 +71,7 @@ const Reader dotsReader =
 const Reader tieOrSlurReader = reader<TieOrSlur>(
     readTieOrSlur, [](const TieOrSlur& t) { return std::to_string(value(t.placement)) + " | " + boxText(t.box); });
 const Reader ledgerLineReader = reader<LedgerLine>(
-    [](std::wistream& in, LedgerLine& l) { return readElementBox(in, l.box); },
+    readLedgerLine,
     [](const LedgerLine& l) { return "| " + boxText(l.box); });
 
 template <class Record>

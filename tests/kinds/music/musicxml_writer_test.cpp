@@ -7,7 +7,7 @@
 #include "recognition/engine_calls.h"
 #include "recognition/engine_support.h"
 #include "recognition/recognition_context.h"
-#include "outside_program.h"
+#include "musicxml_lint.h"
 #include "temp_folder.h"
 
 #include "engine/include/qz_engine_music.h"
@@ -111,14 +111,7 @@ protected:
     // the schema, valid against the MusicXML 3.0 subset.
     std::string lint(const std::string& xml, bool schema = true)
     {
-        const std::filesystem::path document = temp.path() / "score.xml";
-        std::ofstream(document, std::ios::binary) << xml;
-        std::vector<std::string> arguments = {"xmllint", "--noout", "--nonet"};
-        if (schema)
-            arguments.insert(arguments.end(), {"--schema", QZ_MUSICXML_SUBSET_SCHEMA});
-        arguments.push_back(document.string());
-        const qztest::ProgramRun run = qztest::runProgram(arguments);
-        return run.status == 0 ? std::string() : "xmllint " + std::to_string(run.status) + ": " + run.output;
+        return qztest::musicXmlProblems(temp.path(), xml, schema);
     }
 
     // The written document, which must be well-formed and valid.

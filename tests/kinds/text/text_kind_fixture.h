@@ -7,6 +7,7 @@
 #include "kinds/text/text_recognizer.h"
 #include "kinds/text/text_result.h"
 #include "recognition/engine_support.h"
+#include "recognition/engine_trace.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
@@ -62,35 +63,15 @@ protected:
     // Every call the engine of the next run sees, one per line.
     void traceCalls()
     {
-        trace = (temp.path() / "trace.log").string();
-        traceHook.emplace("QZ_SUBSTITUTE_TRACE", trace);
+        engineTrace.start(temp.path() / "trace.log");
+        trace = engineTrace.path();
     }
-    std::string tracedCalls() const
-    {
-        std::ifstream in(trace);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // The traced calls whose line starts with the name, in order, each
-    // without its handles (and other hexadecimal values) and its error.
-    std::vector<std::string> traced(const std::string& name) const { return tracedAny({name}); }
+    std::string tracedCalls() const { return engineTrace.text(); }
+    // The traced calls whose line starts with the name (see EngineTrace).
+    std::vector<std::string> traced(const std::string& name) const { return engineTrace.calls({name}); }
     std::vector<std::string> tracedAny(const std::vector<std::string>& names) const
     {
-        std::vector<std::string> found;
-        std::istringstream lines(tracedCalls());
-        for (std::string line; std::getline(lines, line);) {
-            if (std::none_of(names.begin(), names.end(),
-                             [&line](const std::string& name) { return line.rfind(name + " ", 0) == 0; }))
-                continue;
-            std::istringstream words(line);
-            std::string word, kept;
-            while (words >> word)
-                if (word.rfind("0x", 0) != 0 && word.rfind("err=", 0) != 0)
-                    kept += (kept.empty() ? "" : " ") + word;
-            found.push_back(kept);
-        }
-        return found;
+        return engineTrace.calls(names);
     }
 
     // Runs the script (the resource folder added first) with a recognizer
@@ -132,7 +113,7 @@ protected:
     // Called with each result as it is delivered.
     std::function<void(quillane::RecognitionResult&)> onResult;
     std::string trace;
-    std::optional<ScopedEnvironment> traceHook;
+    EngineTrace engineTrace;
 };
 
 } // namespace qztest

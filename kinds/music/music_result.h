@@ -1,0 +1,37 @@
+// The result of one music field: the field's ink and typed characters, the
+// engine's music document (from which the result tree reads the score and
+// its corrections), the staffs the script gave and the score's MusicXML
+// text. A field whose run found no score gives an empty result: no
+// document, no text. Music results carry no name and no label.
+#pragma once
+
+#include "kinds/music/music_records.h"
+#include "recognition/recognition_result_2d.h"
+
+#include <string>
+#include <vector>
+
+namespace quillane {
+
+class MusicRecognitionResult : public RecognitionResult2D {
+public:
+    // Takes its own reference to the document, if any.
+    MusicRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document, std::wstring name,
+                           std::wstring musicXml, std::vector<Staff> staffs, std::vector<CharacterBox> characters);
+
+    // The MusicXML text, or "No result" when there is none.
+    std::wstring getMusicXmlText() const;
+    const std::wstring& musicXml() const { return musicXml_; }
+    const std::vector<Staff>& staffs() const { return staffs_; }
+
+private:
+    std::vector<Staff> staffs_;
+    std::wstring musicXml_;
+};
+
+// The MusicXML text of a score (UTF-8), measured and then written; a score
+// the writer cannot write leaves the text as it was, the writer having told
+// why on standard error.
+void scoreToMusicXmlString(qzEngine engine, qzObject score, std::string& text);
+
+} // namespace quillane
