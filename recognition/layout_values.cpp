@@ -41,6 +41,17 @@ bool readGuideLine(std::wistream& in, GuideLine& line)
     return true;
 }
 
+Stroke readPointPairs(std::wistream& in)
+{
+    ClassicNumberScope scope(in);
+    Stroke points;
+    float x = 0.0f;
+    float y = 0.0f;
+    while (in >> x >> y)
+        points.push_back({x, y});
+    return points;
+}
+
 bool readStrokePoints(std::wistream& in, Stroke& stroke)
 {
     ClassicNumberScope scope(in);

@@ -91,6 +91,10 @@ bool readGuideLine(std::wistream& in, GuideLine& line);
 // stroke when at least one pair was read and no x is left without its y.
 bool readStrokePoints(std::wistream& in, Stroke& stroke);
 
+// What a recognizer reads of "AddStroke": "x y" pairs up to the first that
+// does not read; an x alone is dropped, and no pair gives an empty stroke.
+Stroke readPointPairs(std::wistream& in);
+
 // A word and a weight of 0 or more ("type weight").
 bool readTypeWeight(std::wistream& in, std::pair<std::wstring, double>& typeWeight);
 // One number greater than 0.

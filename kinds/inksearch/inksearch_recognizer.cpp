@@ -11,6 +11,7 @@
 #include "document/utf8_text.h"
 #include "engine/include/qz_engine_inksearch.h"
 #include "engine/include/qz_engine_text.h"
+#include "recognition/layout_values.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/script_vocabulary.h"
@@ -24,17 +25,6 @@ namespace {
 bool isWord(const ScriptLine& line, std::wstring_view word)
 {
     return equalsIgnoringCase(line.command, word);
-}
-
-// Pairs x y until one cannot be read whole.
-Stroke readPoints(std::wistream& in)
-{
-    Stroke points;
-    float x = 0.0f;
-    float y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
-    return points;
 }
 
 template <class Table>
@@ -88,11 +78,11 @@ void InkSearchRecognizer::handle(const ScriptLine& line)
     } else if (isWord(line, addResourceKeyword())) {
         addResource(line.argumentText());
     } else if (isWord(line, addStrokeKeyword())) {
-        addStroke(readPoints(in), -1);
+        addStroke(readPointPairs(in), -1);
     } else if (isWord(line, L"addstroke2")) {
         std::int32_t id = 0;
         in >> id;
-        addStroke(readPoints(in), id);
+        addStroke(readPointPairs(in), id);
     } else if (isWord(line, booleanQueryKeyword())) {
         readText(booleanQuery_);
     } else if (isWord(line, caseSensitivityKeyword())) {

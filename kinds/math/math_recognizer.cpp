@@ -7,6 +7,7 @@
 #include "engine/include/qz_engine_math.h"
 #include "kinds/math/math_result.h"
 #include "kinds/math/math_texts.h"
+#include "recognition/layout_values.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/script_vocabulary.h"
@@ -20,17 +21,6 @@ namespace {
 bool isWord(const ScriptLine& line, std::wstring_view word)
 {
     return equalsIgnoringCase(line.command, word);
-}
-
-// Pairs x y until one cannot be read whole.
-Stroke readPoints(std::wistream& in)
-{
-    Stroke points;
-    float x = 0.0f;
-    float y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
-    return points;
 }
 
 const qzMathDocumentTable& documentCalls(qzEngine engine)
@@ -73,11 +63,11 @@ bool MathRecognizer::handle(const ScriptLine& line)
     } else if (isWord(line, addResourceKeyword())) {
         addResource(line.argumentText());
     } else if (isWord(line, addStrokeKeyword())) {
-        addStroke(readPoints(in));
+        addStroke(readPointPairs(in));
     } else if (isWord(line, L"addstroke2")) {
         std::int32_t unused = 0;
         in >> unused;
-        addStroke(readPoints(in));
+        addStroke(readPointPairs(in));
     } else if (isWord(line, L"endfield") || isWord(line, startFieldKeyword())) {
         finishField();
     } else if (isWord(line, setScratchOutDetectionSensitivityKeyword())) {

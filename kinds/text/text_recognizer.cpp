@@ -6,6 +6,7 @@
 #include "engine/include/qz_engine_text.h"
 #include "kinds/text/text_field.h"
 #include "recognition/engine_errors.h"
+#include "recognition/layout_values.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
@@ -125,14 +126,14 @@ bool TextRecognizer::handleLine(const ScriptLine& line)
                  r.addStringCandidates(candidates);
          }},
         {L"addstroke",
-         [](TextRecognizer& r, std::wistream& in, const ScriptLine&) { r.addStroke(readPoints(in), -1); }},
+         [](TextRecognizer& r, std::wistream& in, const ScriptLine&) { r.addStroke(readPointPairs(in), -1); }},
         {L"addstroke2",
          [](TextRecognizer& r, std::wistream& in, const ScriptLine&) {
              // An id that does not read leaves the stream failed: no points.
              std::int32_t id = -1;
              if (!(in >> id))
                  id = -1;
-             r.addStroke(readPoints(in), id);
+             r.addStroke(readPointPairs(in), id);
          }},
         {L"setcoordinateresolution",
          [](TextRecognizer& r, std::wistream& in, const ScriptLine&) {
@@ -292,15 +293,6 @@ bool TextRecognizer::handleLine(const ScriptLine& line)
     std::wistringstream in = numberInput(line.argumentText());
     found->second(*this, in, line);
     return true;
-}
-
-Stroke TextRecognizer::readPoints(std::wistream& in)
-{
-    Stroke points;
-    float x = 0.0f, y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
-    return points;
 }
 
 qzObject TextRecognizer::inputObject()

@@ -60,9 +60,6 @@ protected:
     // nothing of it may meet the new one; the field's ink goes with it.
     virtual void releaseEngineObjects();
 
-    // "x y" pairs up to the first that does not read; an x alone is dropped.
-    static Stroke readPoints(std::wistream& in);
-
 private:
     bool handleLine(const ScriptLine& line);
 

@@ -12,12 +12,16 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,27 @@ inline const qzDebugTable& debugTable(qzEngine engine)
 inline int32_t liveObjects(qzEngine engine)
 {
     return debugTable(engine).liveObjectCount(engine);
+}
+
+// The calls of an engine trace file (QZ_SUBSTITUTE_TRACE) whose line starts
+// with one of the names, in order, each without its handles (and other
+// hexadecimal values) and its error.
+inline std::vector<std::string> tracedCalls(const std::string& traceFile, const std::vector<std::string>& names)
+{
+    std::vector<std::string> found;
+    std::ifstream lines(traceFile);
+    for (std::string line; std::getline(lines, line);) {
+        if (std::none_of(names.begin(), names.end(),
+                         [&line](const std::string& name) { return line.rfind(name + " ", 0) == 0; }))
+            continue;
+        std::istringstream words(line);
+        std::string word, kept;
+        while (words >> word)
+            if (word.rfind("0x", 0) != 0 && word.rfind("err=", 0) != 0)
+                kept += (kept.empty() ? "" : " ") + word;
+        found.push_back(kept);
+    }
+    return found;
 }
 
 // The text of the QuillaneException the call throws, or "nothing thrown".

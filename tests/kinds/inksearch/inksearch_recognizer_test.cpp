@@ -3,7 +3,10 @@
 // send to the engine.
 #include "inksearch_run_fixture.h"
 
+#include "kinds/inksearch/inksearch_engine.h"
+
 #include "engine/include/qz_engine_inksearch.h"
+#include "engine/include/qz_engine_text.h"
 
 #include <gtest/gtest.h>
 
@@ -139,4 +142,31 @@ TEST_F(InkSearchRun, WhatAFieldSendsToTheEngine)
     EXPECT_EQ(traced("160/13"), (std::vector<std::string>{"160/13 8 8 2 -1 -> 1", "160/13 8 8 2 -1 -> 1",
                                                           "160/13 8 8 2 -1 -> 1", "160/13 8 8 2 7 -> 1",
                                                           "160/13 8 8 2 -1 -> 1"}));
+}
+
+TEST_F(InkSearchRun, RunFinderTellsWhetherAnythingWasFound)
+{
+    context = std::make_unique<quillane::RecognitionContext>();
+    const quillane::EngineHandle& engine = context->engine();
+    const qzEngine e = engine.get();
+    quillane::EngineObjectRef input = quillane::createCheckedEngineObject(engine, QZ_T_TEXT_INPUT);
+    const float x[] = {0, 10};
+    ASSERT_EQ(quillane::engineInterface<qzInputTable>(e, QZ_IF_INPUT)->addStroke(e, input.object(), x, 4, x, 4, 2, -1),
+              1);
+    const auto search = [&](const std::string& word) {
+        quillane::EngineObjectRef indexer = quillane::createIndexerObject(engine);
+        const quillane::EngineObjectRef resource =
+            quillane::loadEngineResource(engine, {widePath(temp.path())}, L"index.res");
+        quillane::engineInterface<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS)->attach(e, indexer.object(), resource.object());
+        quillane::engineInterface<qzInputBindingTable>(e, QZ_IF_INPUT_BINDING)->setInput(e, indexer.object(), input.object());
+        quillane::engineInterface<qzRunTable>(e, QZ_IF_RUN)->run(e, indexer.object(), nullptr, nullptr);
+        const quillane::EngineObjectRef index(
+            engine, quillane::engineInterface<qzIndexerTable>(e, QZ_IF_INDEXER)->index(e, indexer.object()));
+        const quillane::EngineObjectRef finder = quillane::createFinderObject(engine);
+        const quillane::EngineObjectRef query =
+            quillane::createStringQueryObject(engine, nullptr, word, true, true, false);
+        return quillane::runFinder(engine, finder.object(), index.object(), query.object());
+    };
+    EXPECT_TRUE(search("world"));
+    EXPECT_FALSE(search("nothing"));
 }

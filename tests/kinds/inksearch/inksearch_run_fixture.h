@@ -16,9 +16,7 @@
 #include "document/utf8_text.h"
 #include "temp_folder.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -53,22 +51,7 @@ protected:
         traceHook.emplace("QZ_SUBSTITUTE_TRACE", trace);
     }
     // The traced calls whose line starts with the name, without handles.
-    std::vector<std::string> traced(const std::string& name) const
-    {
-        std::vector<std::string> found;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind(name + " ", 0) != 0)
-                continue;
-            std::istringstream words(line);
-            std::string word, kept;
-            while (words >> word)
-                if (word.rfind("0x", 0) != 0 && word.rfind("err=", 0) != 0)
-                    kept += (kept.empty() ? "" : " ") + word;
-            found.push_back(kept);
-        }
-        return found;
-    }
+    std::vector<std::string> traced(const std::string& name) const { return qztest::tracedCalls(trace, {name}); }
 
     // Runs the script after a prologue that adds the test's folder to the
     // resource folders; the text of the exception that ended it, or "".

@@ -5,7 +5,7 @@
 #include "kinds/inksearch/inksearch_field.h"
 
 #include "document/utf8_text.h"
-#include "fuzz_seeds.h"
+#include "recognition/script_check_support.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +20,7 @@ namespace {
 
 constexpr std::int32_t E = ParseMessage::error;
 
-struct Parsed {
-    bool valid = false;
-    std::vector<ParseMessage> messages;
-    RecognitionFieldList fields;
-
-    const InkSearchRecognitionField& field(std::size_t index) const
-    {
-        return dynamic_cast<const InkSearchRecognitionField&>(*fields.at(index));
-    }
-};
+using Parsed = qztest::CheckedScript<InkSearchRecognitionField>;
 
 class InkSearchScriptCheck : public ::testing::Test {
 protected:
@@ -38,20 +29,9 @@ protected:
     // hold "twice.res".
     Parsed parse(std::wstring text) const
     {
-        qztest::fuzzSeed("recognition_script", narrowToUtf8(text));
         for (std::size_t at; (at = text.find(L"$dir")) != std::wstring::npos;)
             text.replace(at, 4, folder);
-        std::vector<std::wstring> lines;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = std::min(text.find(L'\n', start), text.size());
-            lines.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        InkSearchRecognitionConfigurationParser parser;
-        Parsed parsed;
-        parsed.valid = parser.parse(lines, parsed.fields);
-        parsed.messages = parser.messages();
-        return parsed;
+        return qztest::checkScript<InkSearchRecognitionConfigurationParser, InkSearchRecognitionField>(text);
     }
 
     void SetUp() override

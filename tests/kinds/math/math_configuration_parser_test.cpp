@@ -4,7 +4,7 @@
 #include "kinds/math/math_field.h"
 
 #include "document/utf8_text.h"
-#include "fuzz_seeds.h"
+#include "recognition/script_check_support.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +19,7 @@ namespace {
 constexpr std::int32_t W = ParseMessage::warning;
 constexpr std::int32_t E = ParseMessage::error;
 
-struct Parsed {
-    bool valid = false;
-    std::vector<ParseMessage> messages;
-    RecognitionFieldList fields;
-
-    const MathRecognitionField& field(std::size_t index) const
-    {
-        return dynamic_cast<const MathRecognitionField&>(*fields.at(index));
-    }
-};
+using Parsed = qztest::CheckedScript<MathRecognitionField>;
 
 class MathScriptCheck : public ::testing::Test {
 protected:
@@ -36,20 +27,9 @@ protected:
     // the text also seeds the fuzz target of the script grammar.
     Parsed parse(std::wstring text) const
     {
-        qztest::fuzzSeed("recognition_script", narrowToUtf8(text));
         for (std::size_t at; (at = text.find(L"$res")) != std::wstring::npos;)
             text.replace(at, 4, resource);
-        std::vector<std::wstring> lines;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = std::min(text.find(L'\n', start), text.size());
-            lines.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        MathRecognitionConfigurationParser parser;
-        Parsed parsed;
-        parsed.valid = parser.parse(lines, parsed.fields);
-        parsed.messages = parser.messages();
-        return parsed;
+        return qztest::checkScript<MathRecognitionConfigurationParser, MathRecognitionField>(text);
     }
 
     const qztest::TempFolder temp;

@@ -77,20 +77,7 @@ protected:
     std::vector<std::string> traced(const std::string& name) const { return tracedAny({name}); }
     std::vector<std::string> tracedAny(const std::vector<std::string>& names) const
     {
-        std::vector<std::string> found;
-        std::istringstream lines(tracedCalls());
-        for (std::string line; std::getline(lines, line);) {
-            if (std::none_of(names.begin(), names.end(),
-                             [&line](const std::string& name) { return line.rfind(name + " ", 0) == 0; }))
-                continue;
-            std::istringstream words(line);
-            std::string word, kept;
-            while (words >> word)
-                if (word.rfind("0x", 0) != 0 && word.rfind("err=", 0) != 0)
-                    kept += (kept.empty() ? "" : " ") + word;
-            found.push_back(kept);
-        }
-        return found;
+        return qztest::tracedCalls(trace, names);
     }
 
     // Runs the script (the resource folder added first) with a recognizer
