@@ -3,6 +3,7 @@
 // show for an error. Every text here also seeds the parser's fuzz target.
 #include "kinds/inksearch/bool_query.h"
 
+#include "document/utf8_text.h"
 #include "fuzz_seeds.h"
 
 #include "engine/include/qz_engine_inksearch.h"
@@ -15,20 +16,7 @@ namespace {
 
 std::string utf8(const std::wstring& text)
 {
-    std::string bytes;
-    for (wchar_t c : text) {
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
+    return quillane::narrowToUtf8(text);
 }
 
 // The tree written out: 'text' for a string, {name} for a vocabulary,
