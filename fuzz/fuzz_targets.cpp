@@ -22,6 +22,7 @@ constexpr std::array kTargets = {
     Target{"latex_grammar", latexGrammar},
     Target{"recognition_script", recognitionScript},
     Target{"clipboard_strokes", clipboardStrokes},
+    Target{"bool_query", boolQuery},
 };
 
 } // namespace

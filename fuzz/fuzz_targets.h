@@ -32,6 +32,7 @@ int gtUnipen(const uint8_t* data, size_t size);
 int latexGrammar(const uint8_t* data, size_t size);
 int recognitionScript(const uint8_t* data, size_t size);
 int clipboardStrokes(const uint8_t* data, size_t size);
+int boolQuery(const uint8_t* data, size_t size);
 
 // Every target, by the name its executable and corpus folder carry.
 std::span<const Target> targets();

@@ -41,6 +41,17 @@ bool readGuideLine(std::wistream& in, GuideLine& line)
     return true;
 }
 
+Stroke readPointPairs(std::wistream& in)
+{
+    ClassicNumberScope scope(in);
+    Stroke points;
+    float x = 0.0f;
+    float y = 0.0f;
+    while (in >> x >> y)
+        points.push_back({x, y});
+    return points;
+}
+
 bool readStrokePoints(std::wistream& in, Stroke& stroke)
 {
     ClassicNumberScope scope(in);
@@ -77,17 +88,6 @@ bool readPositiveFloat(std::wistream& in, float& value)
         return false;
     value = read;
     return true;
-}
-
-Stroke readPointPairs(std::wistream& in)
-{
-    ClassicNumberScope scope(in);
-    Stroke points;
-    float x = 0.0f;
-    float y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
-    return points;
 }
 
 bool readInt(std::wistream& in, std::int32_t& value)

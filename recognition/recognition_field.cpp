@@ -81,7 +81,7 @@ bool RecognitionField::addActiveBox(const ActiveBox& box)
     return true;
 }
 
-bool RecognitionField::addResource(const std::wstring& name)
+std::size_t countResourceLocations(const std::vector<std::wstring>& directories, const std::wstring& name)
 {
     // A folder named twice in the list still holds one file.
     std::set<fs::path> found;
@@ -90,18 +90,24 @@ bool RecognitionField::addResource(const std::wstring& name)
         if (isFile(given))
             found.insert(given);
     } else {
-        for (const std::wstring& directory : resourceDirectories_) {
+        for (const std::wstring& directory : directories) {
             fs::path file = (pathOf(directory) / given).lexically_normal();
             if (isFile(file))
                 found.insert(std::move(file));
         }
     }
-    if (found.empty()) {
+    return found.size();
+}
+
+bool RecognitionField::addResource(const std::wstring& name)
+{
+    const std::size_t found = countResourceLocations(resourceDirectories_, name);
+    if (found == 0) {
         setErrorText(L"Resource " + name + L" doesn't exist");
         return false;
     }
     resources_.push_back(name);
-    if (found.size() > 1) {
+    if (found > 1) {
         setErrorText(L"Resource " + name + L" found in several resource directories");
         return false;
     }

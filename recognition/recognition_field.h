@@ -6,6 +6,7 @@
 #include "document/float_geometry.h"
 #include "recognition/layout_values.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ private:
 };
 
 using RecognitionFieldList = std::vector<std::unique_ptr<IRecognitionField>>;
+
+// The number of different existing files the name stands for: itself when
+// it is absolute, else the name in each directory.
+std::size_t countResourceLocations(const std::vector<std::wstring>& directories, const std::wstring& name);
 
 // "%.2f %.2f %.2f %.2f" of x, y, width and height, as the fields' messages
 // name a box.

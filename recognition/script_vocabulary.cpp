@@ -85,4 +85,18 @@ std::wstring levelSyntax() { return L"level"; }
 std::wstring setUserMathNodeLimitKeyword() { return L"SetUserMathNodeLimit"; }
 std::wstring setUserMathNodeLimitSyntax() { return L"from 0 to 65535"; }
 
+std::wstring trueFalseSyntax() { return L"true|false"; }
+std::wstring accentuationSensitivityKeyword() { return L"AccentuationSensitivity"; }
+std::wstring booleanQueryKeyword() { return L"BooleanQuery"; }
+std::wstring querySyntax() { return L"query"; }
+std::wstring caseSensitivityKeyword() { return L"CaseSensitivity"; }
+std::wstring interpretWildcardsKeyword() { return L"InterpretWildcards"; }
+std::wstring setFindScoreThresholdKeyword() { return L"SetFindScoreThreshold"; }
+std::wstring findScoreThresholdSyntax() { return L"from 0 (none) to 100 (maximum)"; }
+std::wstring setIndexAccuracyCompromiseKeyword() { return L"SetIndexAccuracyCompromise"; }
+std::wstring slimIndexingKeyword() { return L"SlimIndexing"; }
+std::wstring stringQueryKeyword() { return L"StringQuery"; }
+std::wstring vocabularyQueryKeyword() { return L"VocabularyQuery"; }
+std::wstring vocabularySyntax() { return L"vocabulary"; }
+
 } // namespace quillane

@@ -84,4 +84,19 @@ std::wstring levelSyntax();
 std::wstring setUserMathNodeLimitKeyword();
 std::wstring setUserMathNodeLimitSyntax();
 
+// Ink search commands.
+std::wstring trueFalseSyntax();          // "true|false"
+std::wstring accentuationSensitivityKeyword();
+std::wstring booleanQueryKeyword();
+std::wstring querySyntax();
+std::wstring caseSensitivityKeyword();
+std::wstring interpretWildcardsKeyword();
+std::wstring setFindScoreThresholdKeyword();
+std::wstring findScoreThresholdSyntax();
+std::wstring setIndexAccuracyCompromiseKeyword();
+std::wstring slimIndexingKeyword();
+std::wstring stringQueryKeyword();
+std::wstring vocabularyQueryKeyword();
+std::wstring vocabularySyntax();
+
 } // namespace quillane

@@ -7,6 +7,7 @@
 #include "engine/include/qz_engine_math.h"
 #include "kinds/math/math_result.h"
 #include "kinds/math/math_texts.h"
+#include "recognition/layout_values.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/layout_values.h"

@@ -7,6 +7,7 @@
 #include "kinds/text/text_field.h"
 #include "recognition/layout_values.h"
 #include "recognition/engine_errors.h"
+#include "recognition/layout_values.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
 

@@ -1,7 +1,8 @@
 // A kind's script check run over a script text as the script editor runs
 // it: the text cut into lines, parsed into a field list of the test's own,
-// with the messages kept. "$res" in the text stands for a resource file
-// that exists; the text also seeds the fuzz target of the script grammar.
+// with the messages kept. "$res" in the text stands for the resource file
+// given, when one is; the text also seeds the fuzz target of the script
+// grammar.
 #pragma once
 
 #include "document/utf8_text.h"
@@ -32,10 +33,10 @@ struct CheckedScript {
 };
 
 template <class Parser, class Field>
-CheckedScript<Field> checkScript(std::wstring text, const std::wstring& resource)
+CheckedScript<Field> checkScript(std::wstring text, const std::wstring& resource = {})
 {
     fuzzSeed("recognition_script", quillane::narrowToUtf8(text));
-    for (std::size_t at; (at = text.find(L"$res")) != std::wstring::npos;)
+    for (std::size_t at; !resource.empty() && (at = text.find(L"$res")) != std::wstring::npos;)
         text.replace(at, 4, resource);
     std::vector<std::wstring> lines;
     for (std::size_t start = 0; start < text.size();) {

@@ -87,6 +87,19 @@ TEST(ScriptVocabulary, EveryWordAndSyntaxText)
         {levelSyntax, L"level"},
         {setUserMathNodeLimitKeyword, L"SetUserMathNodeLimit"},
         {setUserMathNodeLimitSyntax, L"from 0 to 65535"},
+        {trueFalseSyntax, L"true|false"},
+        {accentuationSensitivityKeyword, L"AccentuationSensitivity"},
+        {booleanQueryKeyword, L"BooleanQuery"},
+        {querySyntax, L"query"},
+        {caseSensitivityKeyword, L"CaseSensitivity"},
+        {interpretWildcardsKeyword, L"InterpretWildcards"},
+        {setFindScoreThresholdKeyword, L"SetFindScoreThreshold"},
+        {findScoreThresholdSyntax, L"from 0 (none) to 100 (maximum)"},
+        {setIndexAccuracyCompromiseKeyword, L"SetIndexAccuracyCompromise"},
+        {slimIndexingKeyword, L"SlimIndexing"},
+        {stringQueryKeyword, L"StringQuery"},
+        {vocabularyQueryKeyword, L"VocabularyQuery"},
+        {vocabularySyntax, L"vocabulary"},
     };
     for (const Entry& entry : entries)
         EXPECT_EQ(entry.text(), entry.expected);
