@@ -38,6 +38,20 @@ void Recognizer::attachResource(const std::function<qzObject()>& owner, const st
     context_.check(attachments.attach(engine.get(), owner(), resource.object()) != 0);
 }
 
+bool Recognizer::processKindLine(const ScriptLine& line, const std::function<bool()>& handle)
+{
+    if (isCommandWord(line, L"loaddravelinengine")) {
+        context_.setEngineLibraryPath(line);
+        return true;
+    }
+    return handleNamingLine(line, handle);
+}
+
+bool isCommandWord(const ScriptLine& line, std::wstring_view word)
+{
+    return equalsIgnoringCase(line.command, word);
+}
+
 bool handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle)
 {
     try {

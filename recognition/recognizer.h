@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillane {
@@ -53,6 +54,10 @@ public:
     // attached to the owner (asked for only then, so that a file that does
     // not load makes no object), checked.
     void attachResource(const std::function<qzObject()>& owner, const std::wstring& name);
+    // A kind's script line: "LoadDravelinEngine" goes to the context, whose
+    // rule takes only the configured library and whose refusal names the
+    // line; any other line to the handler, its failures naming the line.
+    bool processKindLine(const ScriptLine& line, const std::function<bool()>& handle);
 
 private:
     RecognitionContext& context_;
@@ -62,6 +67,9 @@ private:
 // Runs the handling of a script line; a QuillaneException it throws comes
 // back as "<line>: <cause>!", the form in which users see a failed line.
 bool handleNamingLine(const ScriptLine& line, const std::function<bool()>& handle);
+
+// Whether the line's command is the word, compared without regard to case.
+bool isCommandWord(const ScriptLine& line, std::wstring_view word);
 
 class RecognitionResult {
 public:

@@ -22,11 +22,6 @@ namespace quillane {
 
 namespace {
 
-bool isWord(const ScriptLine& line, std::wstring_view word)
-{
-    return equalsIgnoringCase(line.command, word);
-}
-
 template <class Table>
 const Table& calls(qzEngine engine, qzInterfaceId id)
 {
@@ -71,37 +66,37 @@ void InkSearchRecognizer::handle(const ScriptLine& line)
         return value;
     };
 
-    if (isWord(line, accentuationSensitivityKeyword())) {
+    if (isCommandWord(line, accentuationSensitivityKeyword())) {
         readFlag(accentuationSensitive_);
-    } else if (isWord(line, addResDirKeyword())) {
+    } else if (isCommandWord(line, addResDirKeyword())) {
         addResourceDirectory(line.argumentText());
-    } else if (isWord(line, addResourceKeyword())) {
+    } else if (isCommandWord(line, addResourceKeyword())) {
         addResource(line.argumentText());
-    } else if (isWord(line, addStrokeKeyword())) {
+    } else if (isCommandWord(line, addStrokeKeyword())) {
         addStroke(readPointPairs(in), -1);
-    } else if (isWord(line, L"addstroke2")) {
+    } else if (isCommandWord(line, L"addstroke2")) {
         std::int32_t id = 0;
         in >> id;
         addStroke(readPointPairs(in), id);
-    } else if (isWord(line, booleanQueryKeyword())) {
+    } else if (isCommandWord(line, booleanQueryKeyword())) {
         readText(booleanQuery_);
-    } else if (isWord(line, caseSensitivityKeyword())) {
+    } else if (isCommandWord(line, caseSensitivityKeyword())) {
         readFlag(caseSensitive_);
-    } else if (isWord(line, L"endfield")) {
+    } else if (isCommandWord(line, L"endfield")) {
         finishField();
-    } else if (isWord(line, interpretWildcardsKeyword())) {
+    } else if (isCommandWord(line, interpretWildcardsKeyword())) {
         readFlag(interpretWildcards_);
-    } else if (isWord(line, setFindScoreThresholdKeyword())) {
+    } else if (isCommandWord(line, setFindScoreThresholdKeyword())) {
         findScoreThreshold_.set(static_cast<float>(readNumber() / 100.0));
-    } else if (isWord(line, setIndexAccuracyCompromiseKeyword())) {
+    } else if (isCommandWord(line, setIndexAccuracyCompromiseKeyword())) {
         accuracyCompromise_.set(static_cast<std::uint8_t>(readNumber() & 0xFF));
-    } else if (isWord(line, slimIndexingKeyword())) {
+    } else if (isCommandWord(line, slimIndexingKeyword())) {
         readFlag(slimIndexing_);
-    } else if (isWord(line, startFieldKeyword())) {
+    } else if (isCommandWord(line, startFieldKeyword())) {
         startField(line.argumentText());
-    } else if (isWord(line, stringQueryKeyword())) {
+    } else if (isCommandWord(line, stringQueryKeyword())) {
         readText(stringQuery_);
-    } else if (isWord(line, vocabularyQueryKeyword())) {
+    } else if (isCommandWord(line, vocabularyQueryKeyword())) {
         readText(vocabularyQuery_);
     }
 }

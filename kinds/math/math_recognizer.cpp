@@ -19,11 +19,6 @@ namespace quillane {
 
 namespace {
 
-bool isWord(const ScriptLine& line, std::wstring_view word)
-{
-    return equalsIgnoringCase(line.command, word);
-}
-
 const qzMathDocumentTable& documentCalls(qzEngine engine)
 {
     return requireEngineInterface<qzMathDocumentTable>(engine, QZ_IF_MATH_DOCUMENT);
@@ -40,38 +35,34 @@ MathRecognizer::~MathRecognizer() = default;
 
 bool MathRecognizer::processLine(const ScriptLine& line)
 {
-    if (isWord(line, L"loaddravelinengine")) {
-        context().setEngineLibraryPath(line);  // its refusal names the line already
-        return true;
-    }
-    return handleNamingLine(line, [&] { return handle(line); });
+    return processKindLine(line, [&] { return handle(line); });
 }
 
 bool MathRecognizer::handle(const ScriptLine& line)
 {
     // Once a number fails to read, the stream fails every later read too.
     std::wistringstream in = numberInput(line.argumentText());
-    if (isWord(line, addCharacterKeyword())) {
+    if (isCommandWord(line, addCharacterKeyword())) {
         InputCharacterObject character;
         if (readCharacterCandidates(in, character))
             addCharacter(character);
-    } else if (isWord(line, addResDirKeyword())) {
+    } else if (isCommandWord(line, addResDirKeyword())) {
         addResourceDirectory(line.argumentText());
-    } else if (isWord(line, addResourceKeyword())) {
+    } else if (isCommandWord(line, addResourceKeyword())) {
         addResource(line.argumentText());
-    } else if (isWord(line, addStrokeKeyword())) {
+    } else if (isCommandWord(line, addStrokeKeyword())) {
         addStroke(readPointPairs(in));
-    } else if (isWord(line, L"addstroke2")) {
+    } else if (isCommandWord(line, L"addstroke2")) {
         std::int32_t unused = 0;
         in >> unused;
         addStroke(readPointPairs(in));
-    } else if (isWord(line, L"endfield") || isWord(line, startFieldKeyword())) {
+    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startFieldKeyword())) {
         finishField();
-    } else if (isWord(line, setScratchOutDetectionSensitivityKeyword())) {
+    } else if (isCommandWord(line, setScratchOutDetectionSensitivityKeyword())) {
         int level = 0;
         if (in >> level)
             scratchOutSensitivity_.set(static_cast<float>(level / 100.0));
-    } else if (isWord(line, setUserMathNodeLimitKeyword())) {
+    } else if (isCommandWord(line, setUserMathNodeLimitKeyword())) {
         // Read as unsigned, so a negative text wraps; nothing readable sends 0.
         std::uint32_t limit = 0;
         if (!(in >> limit))

@@ -17,11 +17,6 @@ namespace quillane {
 
 namespace {
 
-bool isWord(const ScriptLine& line, std::wstring_view word)
-{
-    return equalsIgnoringCase(line.command, word);
-}
-
 template <class Enumeration>
 std::int32_t value(Enumeration e)
 {
@@ -73,47 +68,43 @@ MusicRecognizer::~MusicRecognizer() = default;
 
 bool MusicRecognizer::processLine(const ScriptLine& line)
 {
-    if (isWord(line, L"loaddravelinengine")) {
-        context().setEngineLibraryPath(line);  // its refusal names the line already
-        return true;
-    }
-    return handleNamingLine(line, [&] { return handle(line); });
+    return processKindLine(line, [&] { return handle(line); });
 }
 
 bool MusicRecognizer::handle(const ScriptLine& line)
 {
     // Once a number fails to read, the stream fails every later read too.
     std::wistringstream in = numberInput(line.argumentText());
-    if (isWord(line, addCharacterKeyword())) {
+    if (isCommandWord(line, addCharacterKeyword())) {
         InputCharacterObject character;
         if (readCharacterCandidates(in, character))
             addCharacter(character);
         return true;
     }
-    if (isWord(line, addResDirKeyword())) {
+    if (isCommandWord(line, addResDirKeyword())) {
         addResourceDirectory(line.argumentText());
         return true;
     }
     for (const ElementCommand& command : kElementCommands)
-        if (isWord(line, command.keyword())) {
+        if (isCommandWord(line, command.keyword())) {
             command.line(*this, in);
             return true;
         }
-    if (isWord(line, addResourceKeyword())) {
+    if (isCommandWord(line, addResourceKeyword())) {
         addResource(line.argumentText());
-    } else if (isWord(line, addStrokeKeyword())) {
+    } else if (isCommandWord(line, addStrokeKeyword())) {
         addStroke(readPointPairs(in));
-    } else if (isWord(line, L"addstroke2")) {
+    } else if (isCommandWord(line, L"addstroke2")) {
         std::int32_t unused = 0;
         in >> unused;
         addStroke(readPointPairs(in));
-    } else if (isWord(line, L"endfield") || isWord(line, startFieldKeyword())) {
+    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startFieldKeyword())) {
         finishField();
-    } else if (isWord(line, setScratchOutDetectionSensitivityKeyword())) {
+    } else if (isCommandWord(line, setScratchOutDetectionSensitivityKeyword())) {
         std::int32_t level = 0;
         if (in >> level)
             scratchOutSensitivity_.set(static_cast<float>(level / 100.0));
-    } else if (isWord(line, setUserMusicElementLimitKeyword())) {
+    } else if (isCommandWord(line, setUserMusicElementLimitKeyword())) {
         // Read as unsigned, so a negative text wraps.
         std::uint32_t limit = 0;
         if (in >> limit) {

@@ -19,11 +19,6 @@ namespace quillane {
 
 namespace {
 
-bool isWord(const ScriptLine& line, std::wstring_view word)
-{
-    return equalsIgnoringCase(line.command, word);
-}
-
 std::wstring lowerCase(std::wstring text)
 {
     for (wchar_t& c : text)
@@ -62,12 +57,7 @@ std::unique_ptr<ShapeRecognizer> makeShapeRecognizer(RecognitionContext& context
 
 bool ShapeRecognizer::processLine(const ScriptLine& line)
 {
-    if (isWord(line, L"loaddravelinengine")) {
-        // Scripts come from files: only the configured library is taken.
-        context().setEngineLibraryPath(line);
-        return true;
-    }
-    return handleNamingLine(line, [&] { return handle(line); });
+    return processKindLine(line, [&] { return handle(line); });
 }
 
 bool ShapeRecognizer::handle(const ScriptLine& line)
@@ -78,31 +68,31 @@ bool ShapeRecognizer::handle(const ScriptLine& line)
         if (in >> level)
             property.set(static_cast<float>(level / 100.0));
     };
-    if (isWord(line, addResDirKeyword())) {
+    if (isCommandWord(line, addResDirKeyword())) {
         addResourceDirectory(line.argumentText());
-    } else if (isWord(line, addResourceKeyword())) {
+    } else if (isCommandWord(line, addResourceKeyword())) {
         addResource(line.argumentText());
-    } else if (isWord(line, addStrokeKeyword())) {
+    } else if (isCommandWord(line, addStrokeKeyword())) {
         addStroke(readPointPairs(in));
-    } else if (isWord(line, L"addstroke2")) {
+    } else if (isCommandWord(line, L"addstroke2")) {
         std::int32_t unused = 0;
         in >> unused;
         addStroke(readPointPairs(in));
-    } else if (isWord(line, L"endfield") || isWord(line, startFieldKeyword())) {
+    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startFieldKeyword())) {
         endField();
-    } else if (isWord(line, setBeautifierAlignmentStrengthKeyword())) {
+    } else if (isCommandWord(line, setBeautifierAlignmentStrengthKeyword())) {
         setLevel(alignmentStrength_);
-    } else if (isWord(line, setBeautifierCongruenceStrengthKeyword())) {
+    } else if (isCommandWord(line, setBeautifierCongruenceStrengthKeyword())) {
         setLevel(congruenceStrength_);
-    } else if (isWord(line, setBeautifierConnectionStrengthKeyword())) {
+    } else if (isCommandWord(line, setBeautifierConnectionStrengthKeyword())) {
         setLevel(connectionStrength_);
-    } else if (isWord(line, setModelDetectionSensitivityKeyword())) {
+    } else if (isCommandWord(line, setModelDetectionSensitivityKeyword())) {
         ModelSensitivity sensitivity;
         if (readModelSensitivity(in, sensitivity))
             modelSensitivities_.push_back(std::move(sensitivity));
-    } else if (isWord(line, setRejectDetectionSensitivityKeyword())) {
+    } else if (isCommandWord(line, setRejectDetectionSensitivityKeyword())) {
         setLevel(rejectSensitivity_);
-    } else if (isWord(line, setScratchOutDetectionSensitivityKeyword())) {
+    } else if (isCommandWord(line, setScratchOutDetectionSensitivityKeyword())) {
         setLevel(scratchOutSensitivity_);
     } else {
         return false;
