@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/registry.h"
-#include "engine/kinds/music/music_spec.h"
+#include "engine/kinds/music/music_score_data.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/object.h"
-#include "engine/kinds/music/music_spec.h"
+#include "engine/kinds/music/music_score_data.h"
 
 #include <functional>
 #include <span>
