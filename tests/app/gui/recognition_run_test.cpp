@@ -156,6 +156,20 @@ TEST_F(RecognitionRunTest, AMissingEngineLibraryIsShownAndTheTreeStaysEmpty)
     EXPECT_EQ(frame.currentPage().recognition.resultCount(), 0u);
 }
 
+TEST_F(RecognitionRunTest, ATreeThatFailsToListAResultLeavesPageAndTreeAlike)
+{
+    QuillaneFrame& frame = open();
+    setPageScript(fields({L"a", L"b"}));
+    tree().failFilling = true;
+    wxTEST_DIALOG(run(), qztest::ExpectMessage(L"the tree failed", L"Recognition Exception"));
+    // The page drops the result it could not list, and so does the tree.
+    EXPECT_EQ(frame.currentPage().recognition.resultCount(), 0u);
+    EXPECT_TRUE(topLevelTexts().empty());
+    tree().failFilling = false;
+    run();
+    EXPECT_THAT(topLevelTexts(), ElementsAre("[a]    summary", "[b]    summary"));
+}
+
 // The tree is not refilled on a page change: its selection must not pick
 // among another page's results.
 TEST_F(RecognitionRunTest, TheTreeSelectionNeverActsOnAnotherPagesResults)
