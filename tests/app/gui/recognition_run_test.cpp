@@ -108,6 +108,16 @@ TEST_F(RecognitionRunTest, EachResultIsListedUnderItsFieldNameAndTheRecognitionT
     EXPECT_EQ(frame.slider()->GetValue(), 2);
     EXPECT_EQ(drawnResults(), (std::vector<D>{{0, false}, {1, false}, {2, true}}));
 
+    // With the tree shown, a run that brings another count of results
+    // leaves the time line at their end (the toolkit selects the hidden root
+    // of a tree it refills, which is no result).
+    command(ids::ResultDetails);
+    ASSERT_TRUE(tree().IsShown());
+    setPageScript(fields({L"a", L"b", L"c"}));
+    run();
+    EXPECT_EQ(frame.timeLinePosition(), 3);
+    EXPECT_EQ(status(5), "InputUnit 3/3");
+
     // A second run replaces the page's results and the tree's items; the
     // command line's run is the same run.
     setPageScript(fields({L"c"}));
