@@ -108,6 +108,16 @@ TEST_F(RecognitionRunTest, EachResultIsListedUnderItsFieldNameAndTheRecognitionT
     EXPECT_EQ(frame.slider()->GetValue(), 2);
     EXPECT_EQ(drawnResults(), (std::vector<D>{{0, false}, {1, false}, {2, true}}));
 
+    // With the tree shown, a run that brings another count of results
+    // leaves the time line at their end (the toolkit selects the hidden root
+    // of a tree it refills, which is no result).
+    command(ids::ResultDetails);
+    ASSERT_TRUE(tree().IsShown());
+    setPageScript(fields({L"a", L"b", L"c"}));
+    run();
+    EXPECT_EQ(frame.timeLinePosition(), 3);
+    EXPECT_EQ(status(5), "InputUnit 3/3");
+
     // A second run replaces the page's results and the tree's items; the
     // command line's run is the same run.
     setPageScript(fields({L"c"}));
@@ -154,6 +164,20 @@ TEST_F(RecognitionRunTest, AMissingEngineLibraryIsShownAndTheTreeStaysEmpty)
     EXPECT_THAT(shown, HasSubstr("Cannot load /nonexistent/libNoEngine.so"));
     EXPECT_TRUE(topLevelTexts().empty());
     EXPECT_EQ(frame.currentPage().recognition.resultCount(), 0u);
+}
+
+TEST_F(RecognitionRunTest, ATreeThatFailsToListAResultLeavesPageAndTreeAlike)
+{
+    QuillaneFrame& frame = open();
+    setPageScript(fields({L"a", L"b"}));
+    tree().failFilling = true;
+    wxTEST_DIALOG(run(), qztest::ExpectMessage(L"the tree failed", L"Recognition Exception"));
+    // The page drops the result it could not list, and so does the tree.
+    EXPECT_EQ(frame.currentPage().recognition.resultCount(), 0u);
+    EXPECT_TRUE(topLevelTexts().empty());
+    tree().failFilling = false;
+    run();
+    EXPECT_THAT(topLevelTexts(), ElementsAre("[a]    summary", "[b]    summary"));
 }
 
 // The tree is not refilled on a page change: its selection must not pick
