@@ -52,6 +52,9 @@ InsertBoxedFieldsDialog::InsertBoxedFieldsDialog(wxWindow* parent, const wxStrin
     preview_ = new wxPanel(previewBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER);
     preview_->SetBackgroundStyle(wxBG_STYLE_PAINT);
     preview_->SetBackgroundColour(*wxWHITE);
+    // The platform's spin controls are taller than the size given allows
+    // for: without a height of its own the preview would be squeezed flat.
+    preview_->SetMinSize(wxSize(-1, 180));
     // Drawing outside a paint event does not last on every platform, and a
     // preview that went blank when uncovered would show nothing.
     preview_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
