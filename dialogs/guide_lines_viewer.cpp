@@ -5,6 +5,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
 
+#include <vector>
+
 namespace quillane {
 
 namespace {

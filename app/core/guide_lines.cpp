@@ -1,5 +1,6 @@
 #include "app/core/guide_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
