@@ -12,6 +12,12 @@ namespace quillane {
 
 std::wstring formatNumber(float value)
 {
+    // Six digits of a float's exact value are six digits of the same double.
+    return formatGeneral(value);
+}
+
+std::wstring formatGeneral(double value)
+{
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return std::wstring(buffer, result.ptr);

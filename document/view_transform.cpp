@@ -100,6 +100,19 @@ void ViewTransform::centreBox(const FloatBox& box, const IntRect& rect)
     offsetY = centredOffset(rect.height, rect.y, box.y, box.height, zoom);
 }
 
+void ViewTransform::fitInside(const FloatBox& box, int clientWidth, int clientHeight, int inset)
+{
+    if (box.isUnset()) {
+        offsetX = 0;
+        offsetY = 0;
+        zoom = 1.0;
+        return;
+    }
+    const IntRect rect{inset, inset, std::max(clientWidth - 2 * inset, 1), std::max(clientHeight - 2 * inset, 1)};
+    fitBox(box, rect);
+    centreBox(box, rect);
+}
+
 double ViewTransform::limitZoom(double zoom)
 {
     if (std::isnan(zoom))

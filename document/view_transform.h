@@ -43,6 +43,9 @@ public:
     void fitBox(const FloatBox& box, const IntRect& rect);
     // Offsets that centre the box in the rectangle at the current zoom.
     void centreBox(const FloatBox& box, const IntRect& rect);
+    // Fits and centres the box in a client area less the inset on each side
+    // (at least one pixel is left); an unset box gets zoom 1 and offsets 0.
+    void fitInside(const FloatBox& box, int clientWidth, int clientHeight, int inset);
 
     // The zoom held to [kMinZoom, kMaxZoom]; a zoom that is not a number
     // becomes 1.

@@ -5,6 +5,7 @@
 #include "app/core/frame_texts.h"
 #include "app/core/menu_tables.h"
 #include "app/core/script_text.h"
+#include "app/gui/frame_page_dialogs.h"
 #include "app/gui/frame_script_editor.h"
 #include "app/settings/application_directory.h"
 #include "app/settings/config_access.h"
@@ -99,6 +100,8 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
     setKindSwitch(registryKindSwitch([this] { rebuildForExtension(); }));
     ExtensionRegistry::instance().activateStartupExtension();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { editScripts(*this); }, ids::Script);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { viewStrokes(*this); }, ids::StrokeViewer);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { insertBoxedFields(*this); }, ids::BoxedFields);
 
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     SetIcon(programIcon());

@@ -178,6 +178,7 @@ public:
     EditTarget* toolEditTarget() override { return this; }
     FrameEditor* toolEditor() override { return &editor_; }
     void showResultOf(Point p) override { showResultAt(p); }
+    void viewStroke(std::size_t index) override;
 
     // The state the update rules of the menus and tools read.
     FrameState frameState() const;

@@ -24,21 +24,10 @@
 #include <gtest/gtest.h>
 
 using namespace quillane;
+using qztest::child;
+using qztest::narrow;
 
 namespace {
-
-std::string narrow(const wxString& text)
-{
-    return text.ToStdString(wxConvUTF8);
-}
-
-template <class Control>
-Control* child(wxWindow& parent, const char* name)
-{
-    auto* window = dynamic_cast<Control*>(parent.FindWindow(name));
-    EXPECT_NE(window, nullptr) << name;
-    return window;
-}
 
 // The texts of the static texts of a window, in order.
 std::vector<std::string> labels(wxWindow& window)

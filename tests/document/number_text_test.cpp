@@ -34,6 +34,16 @@ TEST(NumberText, FormatsLikeADefaultStream)
     EXPECT_EQ(formatNumber(1234.5f), L"1234.5");
 }
 
+TEST(NumberText, GeneralNotationOfADoubleLikePrintf)
+{
+    for (const double v : {5.0, 0.1 + 0.2, 1234567.5, 1e-7, -2.0 / 3.0, 123456.5, 1e300}) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", v);
+        const std::string text(expected);
+        EXPECT_EQ(formatGeneral(v), std::wstring(text.begin(), text.end())) << text;
+    }
+}
+
 // As "%.*f" formats in the "C" locale: rounded to the nearest, the largest
 // double in full.
 TEST(NumberText, FixedNotationLikePrintf)

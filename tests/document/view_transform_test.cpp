@@ -132,3 +132,28 @@ TEST(ViewTransform, ZoomIsHeldToItsLimits)
     EXPECT_EQ(ViewTransform::limitZoom(std::numeric_limits<double>::infinity()), ViewTransform::kMaxZoom);
     EXPECT_EQ(ViewTransform::limitZoom(std::nan("")), 1.0);
 }
+
+TEST(ViewTransform, FitsInsideAClientAreaLessAnInset)
+{
+    ViewTransform t;
+    // A box of no extent keeps zoom 1 and lands in the middle of (4, 4, 92, 72).
+    t.fitInside({10, 20, 0, 0}, 100, 80, 4);
+    EXPECT_EQ(t.zoom, 1.0);
+    EXPECT_EQ(t.toDevicePoint({10, 20}), (DevicePoint{49, 39}));
+
+    // (4, 4, 192, 92): the zoom of 181 / 100 and 81 / 50 is the smaller.
+    t.fitInside({0, 0, 100, 50}, 200, 100, 4);
+    EXPECT_DOUBLE_EQ(t.zoom, static_cast<float>(81) / 50.0f);
+    EXPECT_EQ(t.offsetX, (192 - 162 - 1) / 2 + 4);
+    EXPECT_EQ(t.offsetY, (92 - 81 - 1) / 2 + 4);
+
+    // A client smaller than the insets still leaves one pixel.
+    t.fitInside({0, 0, 10, 10}, 3, 3, 8);
+    EXPECT_DOUBLE_EQ(t.zoom, static_cast<float>(1) / 10.0f);
+
+    // Nothing to show: no zoom and no offset.
+    t.fitInside(FloatBox(), 200, 100, 4);
+    EXPECT_EQ(t.zoom, 1.0);
+    EXPECT_EQ(t.offsetX, 0);
+    EXPECT_EQ(t.offsetY, 0);
+}

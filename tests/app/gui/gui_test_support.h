@@ -15,7 +15,24 @@
 #include <set>
 #include <string>
 
+#include <gtest/gtest.h>
+
 namespace qztest {
+
+inline std::string narrow(const wxString& text)
+{
+    return text.ToStdString(wxConvUTF8);
+}
+
+// The named child of a window, of the control's type; a failure when there
+// is none.
+template <class Control>
+Control* child(wxWindow& parent, const char* name)
+{
+    auto* window = dynamic_cast<Control*>(parent.FindWindow(name));
+    EXPECT_NE(window, nullptr) << name;
+    return window;
+}
 
 struct Rgb {
     int r;

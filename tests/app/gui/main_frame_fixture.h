@@ -17,11 +17,6 @@
 
 namespace qztest {
 
-inline std::string narrow(const wxString& text)
-{
-    return text.ToStdString(wxConvUTF8);
-}
-
 class MainFrameTest : public ::testing::Test {
 protected:
     MainFrameTest() : store_(folder_.path() / "settings.cfg") {}
