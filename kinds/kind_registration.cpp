@@ -1,5 +1,8 @@
 #include "kinds/kind_registration.h"
 
+#include "kinds/inksearch/inksearch_extension.h"
+#include "kinds/shape/shape_extension.h"
+
 namespace quillane {
 
 // In this order, one line per kind built: registerKeyboardExtension,
@@ -8,6 +11,8 @@ namespace quillane {
 // The registry sorts the names; the order only fixes who runs first.
 void registerRecognitionKinds()
 {
+    registerShapeExtension();
+    registerInkSearchExtension();
 }
 
 } // namespace quillane
