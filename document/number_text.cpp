@@ -10,11 +10,17 @@
 
 namespace quillane {
 
-std::wstring formatNumber(float value)
+std::string formatNumberText(float value)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return std::wstring(buffer, result.ptr);
+    return std::string(buffer, result.ptr);
+}
+
+std::wstring formatNumber(float value)
+{
+    const std::string text = formatNumberText(value);
+    return std::wstring(text.begin(), text.end());
 }
 
 std::wstring formatFixed(double value, int decimals)

@@ -16,6 +16,8 @@ namespace quillane {
 // significant digits, fixed or scientific as "%g" chooses (0.5, 1e-05,
 // 1.23457e+06).
 std::wstring formatNumber(float value);
+// The same in ASCII, for the writers of XML documents.
+std::string formatNumberText(float value);
 
 // "%.*f": fixed notation with that many digits after the point, six by
 // default (120.500000).
