@@ -592,7 +592,13 @@ bool writeSvgHead(TextSink& sink, const SvgBounds& bounds)
     // The identifiers through which validators find the DTD in their catalog.
     textSinkWrite(sink, "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
                         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n");
-    textSinkWrite(sink, "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"\n");
+    // The frame's size, without which renderers pick one of their own
+    // (Inkscape a 300 x 150 corner of the drawing).
+    std::string root = "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+    if (settings.width > 0 && settings.height > 0)
+        root += " width=\"" + formatted(settings.width, finite) + "\" height=\"" + formatted(settings.height, finite)
+                + "\"";
+    textSinkWrite(sink, (root + "\n").c_str());
     const std::string attributes = std::string("  stroke=\"") + settings.strokeColour
                                    + "\" fill=\"none\" stroke-width=\"" + formatted(settings.strokeWidth, finite)
                                    + "\">\n\n";
