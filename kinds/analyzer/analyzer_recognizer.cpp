@@ -117,6 +117,8 @@ bool AnalyzerRecognizer::handle(const ScriptLine& line)
             context().check(documents.setCoordinateResolution(e, getDocument(), dpi) != 0);
         }
     } else {
+        if (isCommandWord(line, L"createengine"))
+            releaseEngineObjects();
         return textRecognizer_->processLine(line) || shapeRecognizer_->processLine(line);
     }
     return true;
@@ -136,6 +138,16 @@ qzObject AnalyzerRecognizer::getDocument()
         context().check(document_.object() != nullptr);
     }
     return document_.object();
+}
+
+void AnalyzerRecognizer::releaseEngineObjects()
+{
+    // Nothing of the old engine may meet the new one: the field starts again.
+    analyzer_.release();
+    document_.release();
+    strokes_.clear();
+    processingLevel_ = PendingProperty<std::int32_t>(QZ_P_ANALYZER_LEVEL);
+    shapeRecognizer_->endField();
 }
 
 void AnalyzerRecognizer::attach(qzObject owner, qzObject attachment)

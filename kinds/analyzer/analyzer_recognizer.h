@@ -53,6 +53,8 @@ public:
 
 private:
     bool handle(const ScriptLine& line);
+    // Before "createengine", which the inner text recognizer carries out.
+    void releaseEngineObjects();
     void attach(qzObject owner, qzObject attachment);
 
     // Declared first so that it goes last, after the shape recognizer.

@@ -210,6 +210,16 @@ TEST_F(AnalyzerRecognizerTest, LinesGoOnToTheInnerRecognizers)
     EXPECT_FALSE(recognizer.processLine(ScriptLine(L"NoSuchCommand", L"1")));
 }
 
+TEST_F(AnalyzerRecognizerTest, ANewEngineStartsTheFieldAgain)
+{
+    ASSERT_EQ(runAnalyzer(L"AddResource words.res\nAddResource shapes.res\n" + handwriting() + L"createengine\n"
+                          + L"AddResource shapes.res\nAddResource words.res\n" + strokeLine(straight({0, 0}, {9, 9}, 3))),
+              "");
+    ASSERT_EQ(context->resultCount(), 1u);
+    EXPECT_EQ(analyzerResult(0).ink().at(0).size(), 1u);
+    EXPECT_EQ(analyzerResult(0).engine(), context->engine().get());
+}
+
 TEST_F(AnalyzerRecognizerTest, FailuresNameTheLine)
 {
     EXPECT_EQ(runAnalyzer(L"AddResource missing.res\n"),
