@@ -225,10 +225,10 @@ private:
         bool end = false;
         float startAngle = 0;
         float endAngle = 0;
-        std::int32_t number = 0;
+        std::int64_t number = 0;
     };
 
-    void markerDefinition(const char* prefix, std::int32_t markerNumber, float angle, const std::string& transform)
+    void markerDefinition(const char* prefix, std::int64_t markerNumber, float angle, const std::string& transform)
     {
         const float a = arrowSize_;
         const float k = svgSettings().arrowScale;
@@ -434,7 +434,7 @@ private:
         return true;
     }
 
-    bool writePrimitive(qzTypeId type, qzObject primitive, std::int32_t markerNumber)
+    bool writePrimitive(qzTypeId type, qzObject primitive, std::int64_t markerNumber)
     {
         Markers markers;
         markers.number = markerNumber;
@@ -506,7 +506,7 @@ private:
             // shape has more primitives than there are shapes.
             if (type == QZ_T_SHAPE_RECOGNIZED
                 && !forEachPrimitive(candidate.object(), [&](std::int32_t j, qzTypeId kind, qzObject p) {
-                       return writePrimitive(kind, p, j + markerStride_ * i);
+                       return writePrimitive(kind, p, j + std::int64_t{markerStride_} * i);
                    }))
                 return false;
         }
