@@ -10,17 +10,23 @@
 
 namespace quillane {
 
-std::wstring formatNumber(float value)
+std::string formatNumberText(double value)
 {
-    // Six digits of a float's exact value are six digits of the same double.
-    return formatGeneral(value);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return std::string(buffer, result.ptr);
 }
 
 std::wstring formatGeneral(double value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return std::wstring(buffer, result.ptr);
+    const std::string text = formatNumberText(value);
+    return std::wstring(text.begin(), text.end());
+}
+
+std::wstring formatNumber(float value)
+{
+    // Six digits of a float's exact value are six digits of the same double.
+    return formatGeneral(value);
 }
 
 std::wstring formatFixed(double value, int decimals)

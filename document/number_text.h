@@ -18,6 +18,8 @@ namespace quillane {
 std::wstring formatNumber(float value);
 // The same for a double: what "%g" prints for it.
 std::wstring formatGeneral(double value);
+// The same in ASCII, for the writers of XML documents.
+std::string formatNumberText(double value);
 
 // "%.*f": fixed notation with that many digits after the point, six by
 // default (120.500000).

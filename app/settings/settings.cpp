@@ -332,4 +332,24 @@ int getZoomFitBehaviour()
     return readInt("ZoomFitBehaviour", 0);
 }
 
+bool isAnalyzerSvgRenderingEnabled()
+{
+    return readBool("AnalyzerSvgRendering", true);
+}
+
+bool isInkscapeExecutionHidden()
+{
+    return readBool("HideInkscapeExecution", false);
+}
+
+std::wstring getInkscapeExecutable()
+{
+    return readText("InkscapeExecutable", computedDefault("InkscapeExecutable"));
+}
+
+std::wstring getInkscapeTemporaryDirectory()
+{
+    return readText("InkscapeTemporaryDirectory", defaultTemporaryDirectory());
+}
+
 } // namespace quillane

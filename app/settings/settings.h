@@ -105,4 +105,13 @@ struct KindSwitch {
 };
 void setKindSwitch(KindSwitch kindSwitch);
 
+// The analyzer kind's rendering of its results as images
+// ("AnalyzerSvgRendering", on by default; "HideInkscapeExecution";
+// "InkscapeExecutable", by default what the kind's preference page last
+// computed; "InkscapeTemporaryDirectory", the temporary folder).
+bool isAnalyzerSvgRenderingEnabled();
+bool isInkscapeExecutionHidden();
+std::wstring getInkscapeExecutable();
+std::wstring getInkscapeTemporaryDirectory();
+
 } // namespace quillane
