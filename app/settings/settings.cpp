@@ -232,6 +232,32 @@ std::wstring defaultTemporaryDirectory()
     return widenUtf8(temporaryDirectory());
 }
 
+bool isLaTeXRenderingEnabled()
+{
+    return readBool("LaTeXRendering", true);
+}
+
+bool isLaTeXExecutionHidden()
+{
+    return readBool("HideLaTeXExecution", false);
+}
+
+std::wstring getLaTeXExecutable()
+{
+    return readText("LaTeXExecutable", computedDefault("LaTeXExecutable"));
+}
+
+std::wstring getDvipngExecutable()
+{
+    return readText("DvipngExecutable", computedDefault("DvipngExecutable"));
+}
+
+std::wstring getLaTeXTemporaryDirectory()
+{
+    static const std::wstring startFolder = defaultTemporaryDirectory();
+    return readText("LaTeXTemporaryDirectory", startFolder);
+}
+
 void setKindSwitch(KindSwitch kindSwitch)
 {
     installedKindSwitch() = std::move(kindSwitch);

@@ -94,6 +94,17 @@ std::wstring defaultMuseScoreExecutable();
 // "MusicTemporaryDirectory": the temporary folder.
 std::wstring defaultTemporaryDirectory();
 
+// The math kind's rendering of its results as images ("LaTeXRendering",
+// "HideLaTeXExecution", "LaTeXExecutable", "DvipngExecutable",
+// "LaTeXTemporaryDirectory"). The program paths default to what the kind's
+// preference page last computed; the folder to the temporary folder of the
+// process's start.
+bool isLaTeXRenderingEnabled();
+bool isLaTeXExecutionHidden();
+std::wstring getLaTeXExecutable();
+std::wstring getDvipngExecutable();
+std::wstring getLaTeXTemporaryDirectory();
+
 // What setCurrentExtensionName needs from above this layer: the kinds'
 // registry (its names, in order, and the activation of a kind) and the main
 // window (its rebuild for the active kind). The program installs them; a
