@@ -5,6 +5,7 @@
 #include "document/utf8_text.h"
 #include "kinds/math/latex_preamble.h"
 #include "recognition/outside_program.h"
+#include "recognition/private_folder.h"
 #include "recognition/quillane_exception.h"
 
 #include <wx/log.h>
@@ -31,32 +32,6 @@ std::wstring& logFilePath()
 }
 
 // Made folders, removed when the process ends.
-class PrivateFolders {
-public:
-    ~PrivateFolders()
-    {
-        for (const auto& [parent, folder] : folders_) {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    }
-
-    fs::path folderIn(const fs::path& parent)
-    {
-        for (const auto& [made, folder] : folders_)
-            if (made == parent && fs::is_directory(folder))
-                return folder;
-        std::string name = (parent / "quillane-math-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr)
-            return {};
-        folders_.emplace_back(parent, fs::path(name));
-        return fs::path(name);
-    }
-
-private:
-    std::vector<std::pair<fs::path, fs::path>> folders_;
-};
-
 // A path with a folder in it is taken against the application directory
 // unless absolute; a bare name is looked up on PATH when run.
 std::string programPath(const std::wstring& setting)
@@ -199,8 +174,7 @@ bool renderLaTeXToPng(const std::wstring& latex, const fs::path& directory, cons
 
 fs::path privateRenderingFolder(const fs::path& parent)
 {
-    static PrivateFolders folders;
-    return folders.folderIn(parent);
+    return privateFolderIn(parent, "math");
 }
 
 void setLaTeXRenderingFeedback(LaTeXRenderingFeedback* feedback)
