@@ -258,6 +258,28 @@ std::wstring getLaTeXTemporaryDirectory()
     return readText("LaTeXTemporaryDirectory", startFolder);
 }
 
+bool isMusicRenderingEnabled()
+{
+    return readBool("RenderMusic", false);
+}
+
+std::wstring getMuseScoreExecutable()
+{
+    return readText("MuseScoreExecutable", defaultMuseScoreExecutable());
+}
+
+std::wstring getMusicTemporaryDirectory()
+{
+    static const std::wstring startFolder = defaultTemporaryDirectory();
+    const std::wstring text = readText("MusicTemporaryDirectory", startFolder);
+    if (text.empty())
+        return text;
+    wxFileName name = wxFileName::DirName(text);
+    if (!name.IsAbsolute())
+        name.MakeAbsolute(getApplicationDirectory());
+    return name.GetPath().ToStdWstring();
+}
+
 void setKindSwitch(KindSwitch kindSwitch)
 {
     installedKindSwitch() = std::move(kindSwitch);
