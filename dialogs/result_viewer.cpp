@@ -8,6 +8,20 @@
 
 namespace quillane {
 
+wxTextCtrl* createResultTextCtrl(wxWindow* parent, const std::wstring& text, int fontSize,
+                                 const std::wstring& faceName)
+{
+    auto* control = new wxTextCtrl(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
+                                   wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxHSCROLL | wxTE_DONTWRAP,
+                                   wxDefaultValidator, "text");
+    // A size the toolkit refuses would leave the default font.
+    if (fontSize > 0)
+        control->SetFont(wxFont(fontSize, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                                faceName, wxFONTENCODING_DEFAULT));
+    control->SetInsertionPoint(0);
+    return control;
+}
+
 ResultViewer::ResultViewer(wxWindow* parent, const std::wstring& title, const std::wstring& text, int fontSize,
                            const std::wstring& fontFace)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(640, 420),

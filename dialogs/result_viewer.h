@@ -6,7 +6,16 @@
 
 #include <string>
 
+class wxTextCtrl;
+class wxWindow;
+
 namespace quillane {
+
+// The text of a result in a read-only rich text control named "text", lines
+// scrolling sideways instead of wrapping, in the font of that point size and
+// face, the caret at the start; what the kinds' own viewers show.
+wxTextCtrl* createResultTextCtrl(wxWindow* parent, const std::wstring& text, int fontSize,
+                                 const std::wstring& faceName);
 
 class ResultViewer : public wxDialog {
 public:

@@ -2,6 +2,7 @@
 
 #include "kinds/inksearch/inksearch_extension.h"
 #include "kinds/shape/shape_extension.h"
+#include "kinds/music/music_extension.h"
 
 namespace quillane {
 
@@ -13,6 +14,7 @@ void registerRecognitionKinds()
 {
     registerShapeExtension();
     registerInkSearchExtension();
+    registerMusicExtension();
 }
 
 } // namespace quillane

@@ -17,6 +17,22 @@ namespace quillane {
 
 namespace {
 
+// The caller's environment with the entries given set over it.
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& entries)
+{
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> merged;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const bool replaced = std::any_of(entries.begin(), entries.end(),
+                                          [&](const std::string& given) { return nameOf(given) == nameOf(text); });
+        if (!replaced)
+            merged.push_back(text);
+    }
+    merged.insert(merged.end(), entries.begin(), entries.end());
+    return merged;
+}
+
 class Pipe {
 public:
     Pipe() { ok_ = ::pipe2(ends_, O_CLOEXEC) == 0; }
@@ -91,7 +107,12 @@ OutsideProgramRun runOutsideProgram(const OutsideProgram& program)
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    const std::vector<std::string> environment = mergedEnvironment(program.environment);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     output.closeWrite();

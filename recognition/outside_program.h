@@ -18,6 +18,8 @@ struct OutsideProgram {
     // Empty: the caller's working folder.
     std::string workingFolder;
     std::chrono::milliseconds timeLimit = std::chrono::seconds(60);
+    // Set in the program's environment over the caller's, each "NAME=value".
+    std::vector<std::string> environment;
     // Of each of standard output and standard error, only the last this many
     // bytes are kept (the end of a run says why it failed).
     std::size_t outputLimit = 256 * 1024;

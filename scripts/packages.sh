@@ -12,7 +12,9 @@ QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev fonts-dejavu-core libxml2-utils xvfb
                   texlive-plain-generic dvipng
                   # the analyzer's images: SVG rendered by Inkscape, and by
                   # rsvg-convert where the tests look at what was drawn
-                  inkscape librsvg2-bin)
+                  inkscape librsvg2-bin
+                  # the score renderer of music results
+                  musescore3)
 # Only scripts/fuzz needs these: libFuzzer comes with clang's runtime.
 QZ_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

@@ -12,6 +12,13 @@ namespace quillane {
 
 namespace {
 
+// The one log of the process, for openLogFilePath.
+std::wstring& openPath()
+{
+    static std::wstring path;
+    return path;
+}
+
 void replaceTarget(wxLog* target)
 {
     delete wxLog::SetActiveTarget(target);
@@ -40,6 +47,7 @@ void ProgramLog::open(const ProgramFiles& files, const std::wstring& application
         // The log is UTF-8 whatever the process locale.
         replaceTarget(new wxLogStderr(file_, wxConvUTF8));
         path_ = files.logFile;
+        openPath() = path_;
     } else {
         replaceTarget(new wxLogStderr(nullptr, wxConvUTF8));
     }
@@ -59,12 +67,23 @@ void ProgramLog::close()
         std::fclose(file_);
     file_ = nullptr;
     path_.clear();
+    openPath().clear();
     open_ = false;
 }
 
 void logText(const std::wstring& text)
 {
     wxLogMessage("%s", wxString(text));
+}
+
+void logErrorText(const std::wstring& text)
+{
+    wxLogError("%s", wxString(text));
+}
+
+std::wstring openLogFilePath()
+{
+    return openPath();
 }
 
 } // namespace quillane

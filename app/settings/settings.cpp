@@ -232,6 +232,54 @@ std::wstring defaultTemporaryDirectory()
     return widenUtf8(temporaryDirectory());
 }
 
+bool isLaTeXRenderingEnabled()
+{
+    return readBool("LaTeXRendering", true);
+}
+
+bool isLaTeXExecutionHidden()
+{
+    return readBool("HideLaTeXExecution", false);
+}
+
+std::wstring getLaTeXExecutable()
+{
+    return readText("LaTeXExecutable", computedDefault("LaTeXExecutable"));
+}
+
+std::wstring getDvipngExecutable()
+{
+    return readText("DvipngExecutable", computedDefault("DvipngExecutable"));
+}
+
+std::wstring getLaTeXTemporaryDirectory()
+{
+    static const std::wstring startFolder = defaultTemporaryDirectory();
+    return readText("LaTeXTemporaryDirectory", startFolder);
+}
+
+bool isMusicRenderingEnabled()
+{
+    return readBool("RenderMusic", false);
+}
+
+std::wstring getMuseScoreExecutable()
+{
+    return readText("MuseScoreExecutable", defaultMuseScoreExecutable());
+}
+
+std::wstring getMusicTemporaryDirectory()
+{
+    static const std::wstring startFolder = defaultTemporaryDirectory();
+    const std::wstring text = readText("MusicTemporaryDirectory", startFolder);
+    if (text.empty())
+        return text;
+    wxFileName name = wxFileName::DirName(text);
+    if (!name.IsAbsolute())
+        name.MakeAbsolute(getApplicationDirectory());
+    return name.GetPath().ToStdWstring();
+}
+
 void setKindSwitch(KindSwitch kindSwitch)
 {
     installedKindSwitch() = std::move(kindSwitch);

@@ -94,6 +94,26 @@ std::wstring defaultMuseScoreExecutable();
 // "MusicTemporaryDirectory": the temporary folder.
 std::wstring defaultTemporaryDirectory();
 
+// The math kind's rendering of its results as images ("LaTeXRendering",
+// "HideLaTeXExecution", "LaTeXExecutable", "DvipngExecutable",
+// "LaTeXTemporaryDirectory"). The program paths default to what the kind's
+// preference page last computed; the folder to the temporary folder of the
+// process's start.
+bool isLaTeXRenderingEnabled();
+bool isLaTeXExecutionHidden();
+std::wstring getLaTeXExecutable();
+std::wstring getDvipngExecutable();
+std::wstring getLaTeXTemporaryDirectory();
+
+// The music kind's score rendering. "RenderMusic": off unless stored.
+bool isMusicRenderingEnabled();
+// "MuseScoreExecutable"; empty unless stored.
+std::wstring getMuseScoreExecutable();
+// "MusicTemporaryDirectory", a relative value taken against the application
+// directory (where its preference row stores a browsed folder), not against
+// whatever the working directory is at the time.
+std::wstring getMusicTemporaryDirectory();
+
 // What setCurrentExtensionName needs from above this layer: the kinds'
 // registry (its names, in order, and the activation of a kind) and the main
 // window (its rebuild for the active kind). The program installs them; a

@@ -1,5 +1,10 @@
 #include "kinds/math/math_result.h"
 
+#include "document/utf8_text.h"
+#include "kinds/math/latex_rendering.h"
+
+#include <filesystem>
+
 namespace quillane {
 
 MathRecognitionResult::MathRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document,
@@ -8,6 +13,15 @@ MathRecognitionResult::MathRecognitionResult(std::vector<StrokeList> ink, const 
     : RecognitionResult2D(std::move(ink), document, std::move(name), std::move(latex), std::move(characters)),
       mathML_(std::move(mathML))
 {
+    imageFile_ = widenUtf8(renderMathImage(label(), createdCount()).string());
+}
+
+MathRecognitionResult::~MathRecognitionResult()
+{
+    if (imageFile_.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(narrowToUtf8(imageFile_), ignored);
 }
 
 } // namespace quillane

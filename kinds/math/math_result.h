@@ -1,7 +1,9 @@
 // The result of one math field: the field's ink and typed characters, the
 // engine's math document (from which the result tree reads the parse tree),
-// the LaTeX text of the formula as its label and its MathML text. A field
-// whose run built no tree gives an empty result: no document, empty texts.
+// the LaTeX text of the formula as its label, its MathML text and the PNG
+// image rendered from the LaTeX text, which lives as long as the result. A
+// field whose run built no tree gives an empty result: no document, empty
+// texts, no image.
 #pragma once
 
 #include "recognition/recognition_result_2d.h"
@@ -13,13 +15,18 @@ namespace quillane {
 
 class MathRecognitionResult : public RecognitionResult2D {
 public:
-    // Takes its own reference to the document, if any.
+    // Takes its own reference to the document, if any, and renders the image.
     MathRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document, std::wstring name,
                           std::wstring latex, std::wstring mathML, std::vector<CharacterBox> characters);
+    // Deletes the image.
+    ~MathRecognitionResult() override;
 
     std::wstring getMathML() const { return mathML_; }
+    // Empty when no image was made.
+    std::wstring getImageFile() const { return imageFile_; }
 
 private:
+    std::wstring imageFile_;
     std::wstring mathML_;
 };
 

@@ -8,16 +8,41 @@
 #include "kinds/music/music_records.h"
 #include "recognition/recognition_result_2d.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace quillane {
 
+// What the score rendering tells the user: a box with an OK button, the
+// error icon or else the warning icon. The program shows it modally; tests
+// install a recorder.
+struct MusicRenderMessage {
+    std::wstring text;
+    std::wstring caption;
+    bool error = true;
+};
+using MusicMessageHandler = std::function<void(const MusicRenderMessage&)>;
+// Installs the handler and answers the one it replaces; an empty handler
+// brings back the program's boxes.
+MusicMessageHandler setMusicMessageHandler(MusicMessageHandler handler);
+
 class MusicRecognitionResult : public RecognitionResult2D {
 public:
-    // Takes its own reference to the document, if any.
+    // Takes its own reference to the document, if any, and renders the
+    // score image when there is a score.
     MusicRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document, std::wstring name,
                            std::wstring musicXml, std::vector<Staff> staffs, std::vector<CharacterBox> characters);
+    // Deletes the result's image file.
+    ~MusicRecognitionResult() override;
+
+    // Makes "music_<n>.png", n being this result's number among the
+    // two-dimensional results, when rendering is on and a renderer is set;
+    // tells the user why otherwise. True when an image was made or there was
+    // no score to render.
+    bool renderImage();
+    // The image file; empty until an image was made.
+    std::wstring getImageFile() const { return imageFile_; }
 
     // The MusicXML text, or "No result" when there is none.
     std::wstring getMusicXmlText() const;
@@ -25,6 +50,7 @@ public:
     const std::vector<Staff>& staffs() const { return staffs_; }
 
 private:
+    std::wstring imageFile_;
     std::vector<Staff> staffs_;
     std::wstring musicXml_;
 };

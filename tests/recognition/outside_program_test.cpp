@@ -44,6 +44,16 @@ TEST(OutsideProgram, ArgumentsReachTheProgramAsTheyAre)
     EXPECT_EQ(run.standardOutput, "a b $(touch x) \"q\"; ls *\n");
 }
 
+TEST(OutsideProgram, EnvironmentEntriesReplaceTheirNamesake)
+{
+    ::setenv("QZ_RUNNER_PROBE", "outer", 1);
+    OutsideProgram program = shell("echo \"$QZ_RUNNER_PROBE\"");
+    EXPECT_EQ(runOutsideProgram(program).standardOutput, "outer\n");
+    program.environment = {"QZ_RUNNER_PROBE=inner"};
+    EXPECT_EQ(runOutsideProgram(program).standardOutput, "inner\n");
+    ::unsetenv("QZ_RUNNER_PROBE");
+}
+
 TEST(OutsideProgram, RunsInItsFolderWithNoInput)
 {
     qztest::TempFolder folder;

@@ -252,3 +252,31 @@ TEST(Settings, DefaultsOfTheKindsSettings)
         EXPECT_EQ(defaultTemporaryDirectory(), c.folder);
     }
 }
+
+TEST(Settings, TheMathRenderingKeys)
+{
+    const TempFolder folder;
+    InstalledStore installed(folder.path() / "settings.cfg");
+    EXPECT_TRUE(isLaTeXRenderingEnabled());
+    EXPECT_FALSE(isLaTeXExecutionHidden());
+    EXPECT_EQ(getLaTeXTemporaryDirectory(), defaultTemporaryDirectory());
+    // The program paths follow the computed default at each read while the
+    // keys are absent: empty until a page computed it.
+    EXPECT_EQ(getLaTeXExecutable(), L"");
+    setComputedDefault("LaTeXExecutable", L"/usr/bin/latex");
+    EXPECT_EQ(getLaTeXExecutable(), L"/usr/bin/latex");
+    EXPECT_EQ(getDvipngExecutable(), L"");
+
+    const ScopedEnv tex("QZ_TEST_TEX", std::string("/opt/tex"));
+    installed.store().Write("LaTeXRendering", "0");
+    installed.store().Write("HideLaTeXExecution", "1");
+    installed.store().Write("LaTeXExecutable", "$QZ_TEST_TEX/latex");
+    installed.store().Write("DvipngExecutable", "${QZ_TEST_TEX}/dvipng");
+    installed.store().Write("LaTeXTemporaryDirectory", "$QZ_TEST_TEX/tmp");
+    EXPECT_FALSE(isLaTeXRenderingEnabled());
+    EXPECT_TRUE(isLaTeXExecutionHidden());
+    EXPECT_EQ(getLaTeXExecutable(), L"/opt/tex/latex");
+    EXPECT_EQ(getDvipngExecutable(), L"/opt/tex/dvipng");
+    EXPECT_EQ(getLaTeXTemporaryDirectory(), L"/opt/tex/tmp");
+    setComputedDefault("LaTeXExecutable", L"");
+}

@@ -160,4 +160,17 @@ inline wxTreeItemId itemAt(const wxTreeCtrl& tree, std::initializer_list<int> pa
     return item;
 }
 
+// The texts of the item and those under it, depth first, each indented by
+// two blanks per level below the item.
+inline std::vector<std::wstring> itemTexts(const wxTreeCtrl& tree, const wxTreeItemId& item, int depth = 0)
+{
+    std::vector<std::wstring> out{std::wstring(2 * static_cast<std::size_t>(depth), L' ') + text(tree, item)};
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree.GetFirstChild(item, cookie); c.IsOk(); c = tree.GetNextChild(item, cookie)) {
+        const std::vector<std::wstring> more = itemTexts(tree, c, depth + 1);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
 } // namespace qztest

@@ -33,17 +33,7 @@ protected:
         for (std::size_t i = 0; i < resultCount(); ++i)
             addResultItem(tree, *context->result(i));
     }
-    // The texts of the item and those under it, indented by depth.
-    std::vector<std::wstring> texts(const wxTreeItemId& item, int depth = 0) const
-    {
-        std::vector<std::wstring> out{std::wstring(2 * depth, L' ') + text(tree, item)};
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree.GetFirstChild(item, cookie); c.IsOk(); c = tree.GetNextChild(item, cookie)) {
-            const auto more = texts(c, depth + 1);
-            out.insert(out.end(), more.begin(), more.end());
-        }
-        return out;
-    }
+    std::vector<std::wstring> texts(const wxTreeItemId& item) const { return qztest::itemTexts(tree, item); }
     std::vector<std::string> drawn(long resultIndex = 0, bool highlighted = false)
     {
         RecordingPainter painter;
