@@ -1,5 +1,7 @@
 #include "app/core/program_log.h"
 
+#include "app/settings/application_directory.h"
+
 #include "app/core/program_files.h"
 #include "document/file_streams.h"
 
@@ -40,6 +42,7 @@ void ProgramLog::open(const ProgramFiles& files, const std::wstring& application
         // The log is UTF-8 whatever the process locale.
         replaceTarget(new wxLogStderr(file_, wxConvUTF8));
         path_ = files.logFile;
+        setProgramLogFilePath(path_);
     } else {
         replaceTarget(new wxLogStderr(nullptr, wxConvUTF8));
     }
@@ -59,6 +62,7 @@ void ProgramLog::close()
         std::fclose(file_);
     file_ = nullptr;
     path_.clear();
+    setProgramLogFilePath(path_);
     open_ = false;
 }
 

@@ -24,12 +24,6 @@ constexpr std::size_t kReportedLines = 20;
 
 LaTeXRenderingFeedback* installedFeedback = nullptr;
 
-std::wstring& logFilePath()
-{
-    static std::wstring path;
-    return path;
-}
-
 // Made folders, removed when the process ends.
 class PrivateFolders {
 public:
@@ -208,11 +202,6 @@ void setLaTeXRenderingFeedback(LaTeXRenderingFeedback* feedback)
     installedFeedback = feedback;
 }
 
-void setRenderingLogFilePath(const std::wstring& path)
-{
-    logFilePath() = path;
-}
-
 std::wstring latexInstallHint()
 {
     return L"You've just converted an math. For a better visualization of the result, you may install an "
@@ -258,7 +247,7 @@ fs::path renderMathImage(const std::wstring& latex, std::uint32_t number)
     }
     if (!rendered) {
         if (installedFeedback != nullptr)
-            installedFeedback->showFailureNotice(latexFailureNotice(logFilePath()));
+            installedFeedback->showFailureNotice(latexFailureNotice(programLogFilePath()));
         return {};
     }
     std::error_code renamed;

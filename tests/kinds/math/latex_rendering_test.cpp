@@ -5,6 +5,7 @@
 #include "kinds/math/math_result.h"
 
 #include "app/core/app_test_support.h"
+#include "app/settings/application_directory.h"
 #include "document/utf8_text.h"
 #include "kinds/math/latex_preamble.h"
 #include "temp_folder.h"
@@ -198,7 +199,7 @@ protected:
     void TearDown() override
     {
         setLaTeXRenderingFeedback(nullptr);
-        setRenderingLogFilePath(L"");
+        setProgramLogFilePath(L"");
     }
     void configure(const StubPrograms& stubs)
     {
@@ -255,7 +256,7 @@ TEST_F(MathImage, AMissingProgramGivesTheInstallHintAndAFailureTheNoticeWithTheL
 {
     const StubPrograms failing(temp.path(), Stub::Fails);
     configure(failing);
-    setRenderingLogFilePath(L"/home/u/.local/share/Quillane/quillane.log");
+    setProgramLogFilePath(L"/home/u/.local/share/Quillane/quillane.log");
     {
         const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x", L"", {});
         EXPECT_EQ(result.getImageFile(), L"");
