@@ -1,8 +1,9 @@
 #include "kinds/kind_registration.h"
 
 #include "kinds/inksearch/inksearch_extension.h"
-#include "kinds/shape/shape_extension.h"
+#include "kinds/math/math_extension.h"
 #include "kinds/music/music_extension.h"
+#include "kinds/shape/shape_extension.h"
 
 namespace quillane {
 
@@ -14,6 +15,7 @@ void registerRecognitionKinds()
 {
     registerShapeExtension();
     registerInkSearchExtension();
+    registerMathExtension();
     registerMusicExtension();
 }
 

@@ -1,5 +1,7 @@
 #include "app/core/program_log.h"
 
+#include "app/settings/application_directory.h"
+
 #include "app/core/program_files.h"
 #include "document/file_streams.h"
 
@@ -11,13 +13,6 @@
 namespace quillane {
 
 namespace {
-
-// The one log of the process, for openLogFilePath.
-std::wstring& openPath()
-{
-    static std::wstring path;
-    return path;
-}
 
 void replaceTarget(wxLog* target)
 {
@@ -47,7 +42,7 @@ void ProgramLog::open(const ProgramFiles& files, const std::wstring& application
         // The log is UTF-8 whatever the process locale.
         replaceTarget(new wxLogStderr(file_, wxConvUTF8));
         path_ = files.logFile;
-        openPath() = path_;
+        setProgramLogFilePath(path_);
     } else {
         replaceTarget(new wxLogStderr(nullptr, wxConvUTF8));
     }
@@ -67,7 +62,7 @@ void ProgramLog::close()
         std::fclose(file_);
     file_ = nullptr;
     path_.clear();
-    openPath().clear();
+    setProgramLogFilePath(path_);
     open_ = false;
 }
 
@@ -79,11 +74,6 @@ void logText(const std::wstring& text)
 void logErrorText(const std::wstring& text)
 {
     wxLogError("%s", wxString(text));
-}
-
-std::wstring openLogFilePath()
-{
-    return openPath();
 }
 
 } // namespace quillane

@@ -43,8 +43,4 @@ void logText(const std::wstring& text);
 // The same as an error.
 void logErrorText(const std::wstring& text);
 
-// The path of the program's open log file; empty while none is open. The
-// kinds point the user to it when an outside program failed.
-std::wstring openLogFilePath();
-
 } // namespace quillane

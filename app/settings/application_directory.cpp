@@ -101,4 +101,24 @@ std::wstring getApplicationDirectory()
     return findApplicationDirectory(firstArgument(), currentDirectory(), std::wstring());
 }
 
+namespace {
+
+std::wstring& logFilePath()
+{
+    static std::wstring path;
+    return path;
+}
+
+} // namespace
+
+const std::wstring& programLogFilePath()
+{
+    return logFilePath();
+}
+
+void setProgramLogFilePath(const std::wstring& path)
+{
+    logFilePath() = path;
+}
+
 } // namespace quillane

@@ -18,6 +18,11 @@ std::wstring getApplicationDirectory();
 std::wstring findApplicationDirectory(const std::wstring& argv0, const std::wstring& currentDirectory,
                                       const std::wstring& variableName);
 
+// The program's log file while it is open there (the program's log sets it);
+// empty when the log goes elsewhere. Notices of failures name it.
+const std::wstring& programLogFilePath();
+void setProgramLogFilePath(const std::wstring& path);
+
 // The value of an environment variable, empty when it is not set.
 std::wstring environmentValue(const char* name);
 

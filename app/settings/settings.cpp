@@ -254,8 +254,7 @@ std::wstring getDvipngExecutable()
 
 std::wstring getLaTeXTemporaryDirectory()
 {
-    static const std::wstring startFolder = defaultTemporaryDirectory();
-    return readText("LaTeXTemporaryDirectory", startFolder);
+    return readText("LaTeXTemporaryDirectory", defaultTemporaryDirectory());
 }
 
 bool isMusicRenderingEnabled()

@@ -97,8 +97,7 @@ std::wstring defaultTemporaryDirectory();
 // The math kind's rendering of its results as images ("LaTeXRendering",
 // "HideLaTeXExecution", "LaTeXExecutable", "DvipngExecutable",
 // "LaTeXTemporaryDirectory"). The program paths default to what the kind's
-// preference page last computed; the folder to the temporary folder of the
-// process's start.
+// preference page last computed; the folder to the temporary folder.
 bool isLaTeXRenderingEnabled();
 bool isLaTeXExecutionHidden();
 std::wstring getLaTeXExecutable();

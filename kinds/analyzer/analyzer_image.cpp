@@ -56,12 +56,6 @@ PrivateFolders& privateFolders()
     return folders;
 }
 
-std::wstring& logFilePath()
-{
-    static std::wstring path;
-    return path;
-}
-
 bool isExecutableFile(const fs::path& file)
 {
     std::error_code error;
@@ -148,16 +142,6 @@ std::wstring defaultInkscapePath(const std::wstring& path)
 void computeDefaultInkscapePath()
 {
     setComputedDefault("InkscapeExecutable", defaultInkscapePath(environmentValue("PATH")));
-}
-
-void setAnalyzerLogFilePath(const std::wstring& path)
-{
-    logFilePath() = path;
-}
-
-const std::wstring& analyzerLogFilePath()
-{
-    return logFilePath();
 }
 
 } // namespace quillane

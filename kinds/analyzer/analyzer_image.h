@@ -44,8 +44,4 @@ std::wstring defaultInkscapePath(const std::wstring& path);
 // Computes it from this process's "PATH" as the setting's default.
 void computeDefaultInkscapePath();
 
-// The program's log file, which the failure notice names; empty names none.
-void setAnalyzerLogFilePath(const std::wstring& path);
-const std::wstring& analyzerLogFilePath();
-
 } // namespace quillane

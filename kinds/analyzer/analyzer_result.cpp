@@ -1,5 +1,6 @@
 #include "kinds/analyzer/analyzer_result.h"
 
+#include "app/settings/application_directory.h"
 #include "app/settings/settings.h"
 #include "document/utf8_text.h"
 #include "engine/include/qz_engine_analyzer.h"
@@ -113,8 +114,8 @@ bool AnalyzerRecognitionResult::renderImage() const
     if (converted)
         return true;
     std::wstring notice = L"Svg2Png process failed: the analyzer result is not displayed.";
-    if (!analyzerLogFilePath().empty())
-        notice += L"\n\nMore details can be found in the log file: " + analyzerLogFilePath();
+    if (!programLogFilePath().empty())
+        notice += L"\n\nMore details can be found in the log file: " + programLogFilePath();
     wxMessageBox(notice, L"Svn2Png rendering failed", wxOK | wxICON_ERROR);
     return false;
 }

@@ -25,12 +25,6 @@ constexpr std::size_t kReportedLines = 20;
 
 LaTeXRenderingFeedback* installedFeedback = nullptr;
 
-std::wstring& logFilePath()
-{
-    static std::wstring path;
-    return path;
-}
-
 // Made folders, removed when the process ends.
 // A path with a folder in it is taken against the application directory
 // unless absolute; a bare name is looked up on PATH when run.
@@ -182,11 +176,6 @@ void setLaTeXRenderingFeedback(LaTeXRenderingFeedback* feedback)
     installedFeedback = feedback;
 }
 
-void setRenderingLogFilePath(const std::wstring& path)
-{
-    logFilePath() = path;
-}
-
 std::wstring latexInstallHint()
 {
     return L"You've just converted an math. For a better visualization of the result, you may install an "
@@ -232,7 +221,7 @@ fs::path renderMathImage(const std::wstring& latex, std::uint32_t number)
     }
     if (!rendered) {
         if (installedFeedback != nullptr)
-            installedFeedback->showFailureNotice(latexFailureNotice(logFilePath()));
+            installedFeedback->showFailureNotice(latexFailureNotice(programLogFilePath()));
         return {};
     }
     std::error_code renamed;

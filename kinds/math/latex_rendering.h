@@ -63,8 +63,6 @@ protected:
 };
 // Not owned; null removes it.
 void setLaTeXRenderingFeedback(LaTeXRenderingFeedback* feedback);
-// The log file named by the failure notice; empty names none.
-void setRenderingLogFilePath(const std::wstring& path);
 
 std::wstring latexInstallHint();
 std::wstring latexFailureNotice(const std::wstring& logFilePath);

@@ -1,6 +1,7 @@
 #include "kinds/music/music_result.h"
 
 #include "app/core/program_log.h"
+#include "app/settings/application_directory.h"
 #include "app/settings/settings.h"
 #include "document/utf8_text.h"
 #include "kinds/music/musicxml_writer.h"
@@ -138,7 +139,7 @@ bool MusicRecognitionResult::renderImage()
         return true;
     }
     std::wstring text = L"MusicXML conversion to png failed: the music result is not rendered.";
-    const std::wstring log = openLogFilePath();
+    const std::wstring log = programLogFilePath();
     if (!log.empty())
         text += L"\n\nMore details can be found in the log file: " + log;
     tellUser({text, L"MusicXML rendering failed", true});

@@ -1,4 +1,5 @@
 #include "app/core/program_log.h"
+#include "app/settings/application_directory.h"
 
 #include "app/core/program_files.h"
 #include "app_test_support.h"
@@ -58,10 +59,13 @@ TEST(ProgramLog, SessionsAreFramedAndAppended)
         ProgramLog log;
         log.open(locateProgramFiles(L"quillane"), L"/opt/100%s");
         EXPECT_EQ(log.path(), widenUtf8(file.string()));
+        // What the failure notices name.
+        EXPECT_EQ(programLogFilePath(), log.path());
         log.open(locateProgramFiles(L"other"), L"/elsewhere");
         logText(L"Register extension Text");
         log.close();
         EXPECT_EQ(log.path(), L"");
+        EXPECT_EQ(programLogFilePath(), L"");
     }
     session(L"/opt/q", L"second");
     const std::vector<std::string> texts = textsOf(readBytes(file));

@@ -5,8 +5,10 @@
 #include "kinds/math/math_result.h"
 
 #include "app/core/app_test_support.h"
+#include "app/settings/application_directory.h"
 #include "document/utf8_text.h"
 #include "kinds/math/latex_preamble.h"
+#include "recognition/engine_support.h"
 #include "temp_folder.h"
 
 #include <wx/log.h>
@@ -37,20 +39,6 @@ std::vector<std::string> filesIn(const fs::path& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// The log's errors, gathered while it lives.
-class LogCapture : public wxLog {
-public:
-    LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
-    std::string text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message.utf8_string() + "\n"; }
-
-private:
-    wxLog* previous_;
-};
 
 class Feedback : public LaTeXRenderingFeedback {
 public:
@@ -170,7 +158,7 @@ TEST(LaTeXRendering, AFailedOrHungRunLogsWhatLatexSaidAndLeavesNoFiles)
         const StubPrograms stubs(temp.path(), c.mode);
         LaTeXTools tools = stubs.tools();
         tools.timeLimit = 300ms;
-        LogCapture log;
+        qztest::CapturedLog log;
         EXPECT_FALSE(renderLaTeXToPng(L"x", temp.path(), tools));
         for (const std::string& text : c.logged)
             EXPECT_NE(log.text.find(text), std::string::npos) << log.text;
@@ -186,7 +174,7 @@ TEST(LaTeXRendering, AProgramThatCannotStartFails)
     LaTeXTools tools;
     tools.latex = L"/nonexistent/latex";
     tools.dvipng = L"/nonexistent/dvipng";
-    LogCapture log;
+    qztest::CapturedLog log;
     EXPECT_FALSE(renderLaTeXToPng(L"x", temp.path(), tools));
     EXPECT_NE(log.text.find("latex failed to start (/nonexistent/latex"), std::string::npos) << log.text;
     EXPECT_TRUE(fs::is_empty(temp.path()));
@@ -198,7 +186,7 @@ protected:
     void TearDown() override
     {
         setLaTeXRenderingFeedback(nullptr);
-        setRenderingLogFilePath(L"");
+        setProgramLogFilePath(L"");
     }
     void configure(const StubPrograms& stubs)
     {
@@ -214,7 +202,7 @@ protected:
         return temp.path() / "shared";
     }();
     Feedback feedback;
-    LogCapture log;
+    qztest::CapturedLog log;
 };
 
 TEST_F(MathImage, TheNumberedImageLivesInAFolderOfTheProcessAndGoesWithTheResult)
@@ -255,7 +243,7 @@ TEST_F(MathImage, AMissingProgramGivesTheInstallHintAndAFailureTheNoticeWithTheL
 {
     const StubPrograms failing(temp.path(), Stub::Fails);
     configure(failing);
-    setRenderingLogFilePath(L"/home/u/.local/share/Quillane/quillane.log");
+    setProgramLogFilePath(L"/home/u/.local/share/Quillane/quillane.log");
     {
         const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x", L"", {});
         EXPECT_EQ(result.getImageFile(), L"");
@@ -299,7 +287,7 @@ TEST(LaTeXRendering, TheRealProgramsMakeAPngAndReportAnError)
     EXPECT_EQ(readFile(temp.path() / "math.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(filesIn(temp.path()), std::vector<std::string>{"math.png"});
 
-    LogCapture log;
+    qztest::CapturedLog log;
     const fs::path failed = temp.path() / "failed";
     fs::create_directories(failed);
     EXPECT_FALSE(renderLaTeXToPng(L"\\nosuchcommand x", failed, tools));

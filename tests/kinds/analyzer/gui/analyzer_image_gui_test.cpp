@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        setAnalyzerLogFilePath(L"");
+        setProgramLogFilePath(L"");
         AnalyzerKindTest::TearDown();
     }
 
@@ -93,7 +93,7 @@ TEST_F(AnalyzerImageGuiTest, AFailedConversionIsLoggedAndNamesTheLog)
     EXPECT_FALSE(fs::exists(getAnalyzerPngFileName()));
     EXPECT_TRUE(fs::exists(getAnalyzerSvgFileName())) << "the document was written for the program";
 
-    setAnalyzerLogFilePath(L"/var/log/quillane.log");
+    setProgramLogFilePath(L"/var/log/quillane.log");
     wxTEST_DIALOG(EXPECT_FALSE(analyzerResult(0).renderImage()),
                   qztest::ExpectMessage(L"Svg2Png process failed: the analyzer result is not displayed.\n\n"
                                         L"More details can be found in the log file: /var/log/quillane.log",
