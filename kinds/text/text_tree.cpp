@@ -16,6 +16,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace quillane {
@@ -417,20 +418,9 @@ bool TextRecognitionTree::isUnderTagList(const wxTreeItemId& item) const
     return findAncestorItem(item, std::wstring(kTagListText), true, true).IsOk();
 }
 
-wxTreeItemId TextRecognitionTree::namedChild(const wxTreeItemId& item, std::wstring_view text) const
-{
-    wxTreeItemId found;
-    if (item.IsOk())
-        forEachChild(item, [&](const wxTreeItemId& child) {
-            if (!found.IsOk() && itemText(child) == text)
-                found = child;
-        });
-    return found;
-}
-
 wxTreeItemId TextRecognitionTree::firstCandidateItem(const wxTreeItemId& item) const
 {
-    const wxTreeItemId candidates = namedChild(item, kCandidatesText);
+    const wxTreeItemId candidates = childWithText(item, kCandidatesText);
     if (!candidates.IsOk())
         return {};
     wxTreeItemIdValue cookie;
@@ -460,7 +450,7 @@ std::vector<wxTreeItemId> TextRecognitionTree::wordSegments(const wxTreeItemId& 
     if (!start.IsOk())
         return words;
     forEachChild(start, [&](const wxTreeItemId& resultItem) {
-        forEachChild(namedChild(firstCandidateItem(resultItem), kSegmentsText), [&](const wxTreeItemId& segment) {
+        forEachChild(childWithText(firstCandidateItem(resultItem), kSegmentsText), [&](const wxTreeItemId& segment) {
             if (!isSkippedSegmentText(itemText(segment)))
                 words.push_back(segment);
         });
@@ -470,21 +460,10 @@ std::vector<wxTreeItemId> TextRecognitionTree::wordSegments(const wxTreeItemId& 
 
 bool TextRecognitionTree::selectSegmentHolding(int stroke, const std::vector<wxTreeItemId>& segments)
 {
-    wxTreeItemId remembered;
-    for (const wxTreeItemId& segment : segments) {
-        if (!itemHoldsStroke(segment, stroke))
-            continue;
-        EnsureVisible(segment);
-        if (!remembered.IsOk())
-            remembered = segment;
-        SetFocus();
-    }
-    if (remembered.IsOk()) {
-        SelectItem(remembered);
-        return true;
-    }
-    Unselect();
-    return false;
+    std::vector<wxTreeItemId> holding;
+    std::copy_if(segments.begin(), segments.end(), std::back_inserter(holding),
+                 [&](const wxTreeItemId& segment) { return itemHoldsStroke(segment, stroke); });
+    return showAndSelectFirst(holding);
 }
 
 bool TextRecognitionTree::selectItemForStrokeInLabel(int stroke, const wxTreeItemId& start)
@@ -496,7 +475,7 @@ bool TextRecognitionTree::selectCharacterForStroke(int stroke)
 {
     std::vector<wxTreeItemId> characters;
     for (const wxTreeItemId& word : wordSegments(GetRootItem()))
-        forEachChild(namedChild(firstCandidateItem(word), kSegmentsText), [&](const wxTreeItemId& character) {
+        forEachChild(childWithText(firstCandidateItem(word), kSegmentsText), [&](const wxTreeItemId& character) {
             if (!isSkippedSegmentText(itemText(character)))
                 characters.push_back(character);
         });

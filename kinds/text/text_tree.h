@@ -71,7 +71,6 @@ private:
     bool isUnderTagList(const wxTreeItemId& item) const;
     bool itemHoldsStroke(const wxTreeItemId& item, int stroke) const;
     wxTreeItemId firstCandidateItem(const wxTreeItemId& item) const;
-    wxTreeItemId namedChild(const wxTreeItemId& item, std::wstring_view text) const;
     // The word segment items of the start item's results, in tree order.
     std::vector<wxTreeItemId> wordSegments(const wxTreeItemId& start) const;
     // Shows every segment that holds the stroke and selects the first;
