@@ -9,7 +9,9 @@ QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev fonts-dejavu-core libxml2-utils xvfb
                   # fourier (fonts-extra) on Utopia (fonts-recommended), mathdots and ulem
                   # (plain-generic)
                   texlive-latex-base texlive-latex-extra texlive-fonts-recommended texlive-fonts-extra
-                  texlive-plain-generic dvipng)
+                  texlive-plain-generic dvipng
+                  # import, which takes screenshots of the display in the window tests
+                  imagemagick)
 # Only scripts/fuzz needs these: libFuzzer comes with clang's runtime.
 QZ_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
