@@ -4,6 +4,7 @@
 #include "kinds/math/math_extension.h"
 #include "kinds/music/music_extension.h"
 #include "kinds/shape/shape_extension.h"
+#include "kinds/text/text_extension.h"
 
 namespace quillane {
 
@@ -13,6 +14,7 @@ namespace quillane {
 // The registry sorts the names; the order only fixes who runs first.
 void registerRecognitionKinds()
 {
+    registerTextExtension();
     registerShapeExtension();
     registerInkSearchExtension();
     registerMathExtension();

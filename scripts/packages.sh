@@ -14,7 +14,9 @@ QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev fonts-dejavu-core libxml2-utils xvfb
                   # rsvg-convert where the tests look at what was drawn
                   inkscape librsvg2-bin
                   # the score renderer of music results
-                  musescore3)
+                  musescore3
+                  # import, which takes screenshots of the display in the window tests
+                  imagemagick)
 # Only scripts/fuzz needs these: libFuzzer comes with clang's runtime.
 QZ_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
