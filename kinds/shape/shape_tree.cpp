@@ -19,12 +19,6 @@ ShapeCandidate selectedCandidate(const ShapeSegment& segment)
     return segment.candidates[static_cast<std::size_t>(index)];
 }
 
-// Items of blanks shown as quoted text carry no segment.
-bool isSkippedSegmentText(const std::wstring& text)
-{
-    return text.empty() || text.rfind(L"  \" \"  ", 0) == 0;
-}
-
 } // namespace
 
 bool CandidateNodeFilter::accepts(const RecognitionTree& tree, const wxTreeItemId& item) const

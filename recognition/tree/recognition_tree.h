@@ -109,10 +109,12 @@ public:
     bool findCandidate(const std::wstring& text, bool matchCase, bool wholeText, bool newSearch);
 
 protected:
-    // Calls fn(item) for the children of an item in order.
+    // Calls fn(item) for the children of an item in order; none for no item.
     template <class Fn>
     void forEachChild(const wxTreeItemId& parent, Fn fn) const
     {
+        if (!parent.IsOk())
+            return;
         wxTreeItemIdValue cookie;
         for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
             fn(child);
