@@ -68,13 +68,16 @@ TEST(ProgramStart, TwoRunsAppendToOneLogAndWriteTheConfiguration)
     const std::string banner(80, '#');
     const std::string program = qztest::programPath();
     const std::string folderOfProgram = program.substr(0, program.rfind('/'));
-    // No kind is registered in this build: the stored kind (by default
-    // "Text"), then "Text", are tried.
+    // Of the kinds only "Keyboard" is registered in this build: the stored
+    // kind (by default "Text"), then "Text", are tried before the first
+    // registered one.
     const std::vector<std::string> run = {banner,
                                           "Quillane. Session 9999-99-99 99:99:99",
                                           "Executable path : " + folderOfProgram,
+                                          "Register extension Keyboard",
                                           "Set active extension Text",
                                           "Set active extension Text",
+                                          "Set active extension Keyboard",
                                           "Command launched:"};
     // Each run: the banner, its start and directory lines, the choice of the
     // active kind, the command, and the banner again at its end.
@@ -89,8 +92,8 @@ TEST(ProgramStart, TwoRunsAppendToOneLogAndWriteTheConfiguration)
         for (std::size_t i = 2; i < run.size(); ++i)
             EXPECT_EQ(log[start + i], run[i]);
     }
-    EXPECT_EQ(log[banners[0] + 6], " " + program + " " + inkPath);
-    EXPECT_EQ(log[banners[2] + 6], " " + program);
+    EXPECT_EQ(log[banners[0] + run.size()], " " + program + " " + inkPath);
+    EXPECT_EQ(log[banners[2] + run.size()], " " + program);
     EXPECT_EQ(banners[1] + 1, banners[2]);
     EXPECT_EQ(banners[3], log.size() - 1);
 
