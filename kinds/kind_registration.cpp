@@ -1,6 +1,7 @@
 #include "kinds/kind_registration.h"
 
 #include "kinds/keyboard/keyboard_extension.h"
+#include "kinds/text/text_extension.h"
 
 namespace quillane {
 
@@ -11,6 +12,7 @@ namespace quillane {
 void registerRecognitionKinds()
 {
     registerKeyboardExtension();
+    registerTextExtension();
 }
 
 } // namespace quillane

@@ -353,8 +353,10 @@ void TextRecognitionTree::drawResult(const RecognitionResult& result, Painter& p
         }
     }
 
+    // The toolkit may keep the hidden root, or an unselected item, current.
     const wxTreeItemId selection = GetSelection();
-    if (!selection.IsOk() || isResultItemSelected(resultIndex)) {
+    const bool none = !selection.IsOk() || selection == GetRootItem() || !IsSelected(selection);
+    if (none || isResultItemSelected(resultIndex)) {
         drawLabelAtInk(painter, highlighted, result.label(), ink, layout);
         return;
     }

@@ -68,19 +68,18 @@ TEST(ProgramStart, TwoRunsAppendToOneLogAndWriteTheConfiguration)
     const std::string banner(80, '#');
     const std::string program = qztest::programPath();
     const std::string folderOfProgram = program.substr(0, program.rfind('/'));
-    // Of the kinds only "Keyboard" is registered in this build: the stored
-    // kind (by default "Text"), then "Text", are tried before the first
-    // registered one.
+    // The kinds "Keyboard" and "Text" are registered, and "Text", stored by
+    // default, made active.
     const std::vector<std::string> run = {banner,
                                           "Quillane. Session 9999-99-99 99:99:99",
                                           "Executable path : " + folderOfProgram,
                                           "Register extension Keyboard",
+                                          "Register extension Text",
                                           "Set active extension Text",
-                                          "Set active extension Text",
-                                          "Set active extension Keyboard",
                                           "Command launched:"};
-    // Each run: the banner, its start and directory lines, the choice of the
-    // active kind, the command, and the banner again at its end.
+    // Each run: the banner, its start and directory lines, the registered
+    // kinds and the choice of the active one, the command, and the banner
+    // again at its end.
     std::vector<std::size_t> banners;
     for (std::size_t i = 0; i < log.size(); ++i) {
         if (log[i] == banner)
