@@ -1,6 +1,7 @@
 #include "kinds/kind_registration.h"
 
 #include "kinds/inksearch/inksearch_extension.h"
+#include "kinds/keyboard/keyboard_extension.h"
 #include "kinds/math/math_extension.h"
 #include "kinds/music/music_extension.h"
 #include "kinds/shape/shape_extension.h"
@@ -14,6 +15,7 @@ namespace quillane {
 // The registry sorts the names; the order only fixes who runs first.
 void registerRecognitionKinds()
 {
+    registerKeyboardExtension();
     registerTextExtension();
     registerShapeExtension();
     registerInkSearchExtension();

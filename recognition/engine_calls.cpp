@@ -39,16 +39,19 @@ EngineObjectRef utf8Charset(const EngineHandle& engine)
     return charset;
 }
 
-EngineObjectRef characterCandidateList(const EngineHandle& engine, const std::vector<CharacterCandidate>& candidates)
+EngineObjectRef characterCandidateList(const EngineHandle& engine, const std::vector<CharacterCandidate>& candidates,
+                                       CandidateEntry entry)
 {
     const qzEngine e = engine.get();
     EngineObjectRef list = createCheckedEngineObject(engine, QZ_T_CHARACTER_CANDIDATES);
     const auto& lists = requireEngineInterface<qzCharacterCandidatesTable>(e, QZ_IF_CHARACTER_CANDIDATES);
+    const auto add = entry == CandidateEntry::typedNoCharset ? lists.addTypedCandidate : lists.addCandidate;
     for (const CharacterCandidate& candidate : candidates) {
         const std::string text = narrowToUtf8(candidate.text);
         const qzText record = engineText(text);
-        const EngineObjectRef charset(engine, createUtf8Charset(e));
-        checkEngineCall(e, lists.addCandidate(e, list.object(), charset.object(), &record, candidate.probability) != 0);
+        const EngineObjectRef charset(engine,
+                                      entry == CandidateEntry::utf8Charset ? createUtf8Charset(e) : nullptr);
+        checkEngineCall(e, add(e, list.object(), charset.object(), &record, candidate.probability) != 0);
     }
     return list;
 }

@@ -57,9 +57,15 @@ qzObject createUtf8Charset(qzEngine engine);
 // The same, held and checked.
 EngineObjectRef utf8Charset(const EngineHandle& engine);
 
+// How a candidate list takes its candidates: through a UTF-8 character set
+// object, or with none (UTF-8 all the same) as the keyboard kind sends them,
+// its typed characters through the engine's typed-candidate call.
+enum class CandidateEntry { utf8Charset, noCharset, typedNoCharset };
+
 // A new candidate list object (type 111) holding the candidates in order,
 // their texts in UTF-8, checked; what the kinds send for a typed character.
-EngineObjectRef characterCandidateList(const EngineHandle& engine, const std::vector<CharacterCandidate>& candidates);
+EngineObjectRef characterCandidateList(const EngineHandle& engine, const std::vector<CharacterCandidate>& candidates,
+                                       CandidateEntry entry = CandidateEntry::utf8Charset);
 
 // A text record over bytes that outlive it, with its exact length.
 inline qzText engineText(const std::string& utf8)

@@ -121,6 +121,10 @@ void appendCommandValue(ScriptTextBuffer& buffer, long savedCursor, const std::w
         line.pop_back();
     if (line == command)
         writeAtCursor(buffer, value);
+    else if (command.empty())
+        // Whole lines (a keyboard layout): a blank in front would turn the
+        // first one's command word into an argument.
+        insertCommandLine(buffer, value, false);
     else
         insertCommandLine(buffer, command + L" " + value, true);
 }

@@ -29,7 +29,9 @@ void insertCommandLine(ScriptTextBuffer& buffer, const std::wstring& text, bool 
 // the command word; otherwise a new line with a trailing blank.
 void setCommandValue(ScriptTextBuffer& buffer, const std::wstring& command, const std::wstring& value);
 // Works at the remembered cursor: completes a line that holds only the
-// command word, otherwise opens a new command line there.
+// command word, otherwise opens a new command line there. With no command
+// word the value is whole lines, written on an empty line or on lines of
+// their own.
 void appendCommandValue(ScriptTextBuffer& buffer, long savedCursor, const std::wstring& command,
                         const std::wstring& value);
 

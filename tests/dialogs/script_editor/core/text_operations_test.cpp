@@ -91,6 +91,22 @@ TEST(CommandLines, ThreeFilesEndUpFirstThenThirdThenSecond)
     EXPECT_EQ(buffer.text(), L"AddResource a\nAddResource c \nAddResource b ");
 }
 
+TEST(CommandLines, AppendWithoutCommandWordWritesWholeLinesWithNothingInFront)
+{
+    const std::wstring lines = L"AddKey 1 2 3 4 0 a 0\nAddKey 5 6 7 8 0 b 0\n";
+    const CommandCase cases[] = {
+        {"empty text", L"", 0, lines, -1},
+        {"after a line", L"StartField f", 12, L"StartField f\n" + lines, -1},
+        {"inside a line", L"StartField f\nEnd", 3, L"StartField f\n" + lines + L"\nEnd", -1},
+        {"empty line", L"a\n\nb", 2, L"a\n" + lines + L"\nb", -1},
+    };
+    for (const auto& c : cases) {
+        MemoryTextBuffer buffer(c.text, c.cursor);
+        appendCommandValue(buffer, c.cursor, L"", lines);
+        EXPECT_EQ(buffer.text(), c.expected) << c.name;
+    }
+}
+
 TEST(CommandLines, PositionsOutsideTheTextWriteNothing)
 {
     MemoryTextBuffer buffer(L"abc", 1);

@@ -1,0 +1,47 @@
+// A keyboard sample recognized end to end in the main window: the kind
+// "Keyboard" active, the built-in "en_US" layout in the page's script, taps
+// on its keys as the page's strokes, and the result listed in the text
+// kind's tree.
+#include "kinds/keyboard/keyboard_extension.h"
+#include "kinds/keyboard/keyboard_layouts.h"
+#include "kinds/text/text_tree.h"
+
+#include "app/core/command_ids.h"
+#include "main_frame_fixture.h"
+#include "recognition/engine_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillane;
+
+namespace {
+
+class KeyboardRunTest : public qztest::MainFrameTest {};
+
+} // namespace
+
+TEST_F(KeyboardRunTest, TapsOnTheLayoutAreListedAsTheirText)
+{
+    registerKeyboardExtension();
+    store_.store().Write("DravelinEngine", wxString(qztest::widePath(qztest::engineLibraryPath())));
+    store_.store().Write("QuillaneExtension", "Keyboard");
+    QuillaneFrame& frame = open();
+    frame.clearGeneralScript();
+    frame.currentPage().script =
+        Script::parse(L"StartField typing\nAddActiveBox 0 500 800 400\n" + keyboardLayoutText(0));
+    // Short strokes inside the keys h, i, the space bar, o, k.
+    for (const auto& [x, y] : {std::pair{444.0f, 733.0f}, {534, 663}, {400, 873}, {594, 663}, {564, 733}})
+        frame.currentPage().strokes.push_back(Stroke{{x, y}, {x + 3, y + 2}, {x + 5, y + 1}});
+
+    command(ids::Recognize);
+    qztest::processEvents();
+    auto* tree = dynamic_cast<TextRecognitionTree*>(frame.resultTree());
+    ASSERT_NE(tree, nullptr);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(item.IsOk());
+    // Blanks of the label shown as U+2423.
+    EXPECT_EQ(tree->GetItemText(item).ToStdWstring(), L"[typing]    \"hi\x2423ok\"    (nrs: 0.90)");
+    ASSERT_EQ(frame.currentPage().recognition.resultCount(), 1u);
+    EXPECT_EQ(frame.currentPage().recognition.result(0)->label(), L"hi ok");
+}
