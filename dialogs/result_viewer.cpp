@@ -19,6 +19,7 @@ wxTextCtrl* createResultTextCtrl(wxWindow* parent, const std::wstring& text, int
         control->SetFont(wxFont(fontSize, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                                 faceName, wxFONTENCODING_DEFAULT));
     control->SetInsertionPoint(0);
+    control->ShowPosition(0);
     return control;
 }
 
