@@ -1,5 +1,7 @@
 #include "app/core/result_order.h"
 
+#include "recognition/recognition_context.h"
+
 namespace quillane {
 
 std::vector<std::size_t> resultDrawOrder(std::size_t count, long selected)
@@ -13,6 +15,24 @@ std::vector<std::size_t> resultDrawOrder(std::size_t count, long selected)
     if (hasSelection)
         order.push_back(before);
     return order;
+}
+
+bool ListedResults::listedOn(const RecognitionContext& results) const
+{
+    if (results.resultCount() < results_.size())
+        return false;
+    for (std::size_t i = 0; i < results_.size(); ++i) {
+        if (results.result(i) != results_[i])
+            return false;
+    }
+    return true;
+}
+
+long ListedResults::indexOn(const RecognitionContext& results, long index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= results_.size() || !listedOn(results))
+        return -1;
+    return index;
 }
 
 } // namespace quillane

@@ -16,6 +16,12 @@ struct LayoutEditState {
     // Unset with clear flags and, for the active box, no guides.
     void clearCurrentActiveBox() { currentActiveBox = ActiveBox(); }
     void clearCurrentGuideBox() { currentGuideBox = GuideBox(); }
+    // The selected, moved and resized flags of both current boxes.
+    void clearViewFlags()
+    {
+        currentActiveBox.viewFlags = {};
+        currentGuideBox.viewFlags = {};
+    }
 };
 
 } // namespace quillane

@@ -77,8 +77,7 @@ void FrameDocumentWindow::forgetDocumentState()
     // The history's commands name pages of the document that went.
     frame_.editor().history().forget();
     // Its items stand for the results of the document that is gone.
-    if (RecognitionTree* tree = frame_.resultTree())
-        tree->clear();
+    frame_.clearResultTree();
 }
 
 void FrameDocumentWindow::selectInkEditionTab()

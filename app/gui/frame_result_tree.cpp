@@ -27,6 +27,7 @@ void QuillaneFrame::createResultTree()
         resultTree_ = nullptr;
     }
     resultTree_ = kind->createRecognitionTree(this, ids::ResultTree);
+    listedResults_.clear();
     if (!resultTree_)
         return;
     resultTree_->clear();
@@ -83,7 +84,7 @@ void QuillaneFrame::onResultSelected(wxTreeEvent& event)
         pageView_->Refresh();
     const int length = timeLineLength();
     // The tree may still list the results of another page.
-    const int position = std::clamp(static_cast<int>(std::max(resultTree_->selectedResultIndex(), 0L)), 0, length);
+    const int position = std::clamp(static_cast<int>(std::max(selectedResultIndex(), 0L)), 0, length);
     if (slider_) {
         slider_->SetRange(0, std::max(length, 1));
         slider_->SetValue(position);

@@ -261,7 +261,7 @@ void PageView::drawResults(PagePainter& painter)
         return;
     const RecognitionContext& results = host_.currentPage().recognition;
     const int t = host_.timeLinePosition();
-    for (std::size_t i : resultDrawOrder(results.resultCount(), tree->selectedResultIndex())) {
+    for (std::size_t i : resultDrawOrder(results.resultCount(), host_.selectedResultIndex())) {
         if (const RecognitionResult* result = results.result(i))
             tree->drawResult(*result, painter, static_cast<long>(i) == t, static_cast<long>(i));
     }
@@ -574,7 +574,7 @@ void PageView::selectResultAt(Point p, double tolerance)
     const Page& page = host_.currentPage();
     if (page.recognition.resultAt(p)) {
         const int stroke = page.strokes.hitTest(p, tolerance);
-        if (stroke >= 0 && tree) {
+        if (stroke >= 0 && tree && host_.resultTreeListsCurrentPage()) {
             tree->selectItemAtStroke(stroke);
             Refresh(false);
         }

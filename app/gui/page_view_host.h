@@ -29,6 +29,11 @@ public:
     virtual void clearStrokeSelection() = 0;
     // The active kind's tree of the page's results; null when there is none.
     virtual RecognitionTree* resultTree() const = 0;
+    // The tree may still list the results of another page: its selection,
+    // as an index into the current page's results, counts only when it
+    // lists this page's. -1 for none.
+    virtual long selectedResultIndex() const;
+    virtual bool resultTreeListsCurrentPage() const { return true; }
     // Unset while no selected stroke has a point.
     virtual FloatBox selectionBox() const = 0;
 

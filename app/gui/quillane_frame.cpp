@@ -39,13 +39,6 @@ namespace {
 
 constexpr int kStatusFields = 6;
 
-// Not built in this program yet; said in the log so that a command line
-// that asked for it does not pass unnoticed.
-void notAvailable(const wxString& operation)
-{
-    wxLogWarning("%s is not available in this version of the program", operation);
-}
-
 } // namespace
 
 wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
@@ -55,6 +48,14 @@ wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
     EVT_MENU(ids::Exit, QuillaneFrame::onExit)
     EVT_MENU(ids::Preferences, QuillaneFrame::onEditPreferences)
     EVT_MENU(ids::ResultDetails, QuillaneFrame::toggleResultDetails)
+    EVT_MENU(ids::Recognize, QuillaneFrame::onRecognize)
+    EVT_MENU(ids::FitInWindow, QuillaneFrame::onFitInWindow)
+    EVT_MENU_RANGE(ids::ShowToolBar, ids::ShowStatusBar, QuillaneFrame::onShowBar)
+    EVT_MENU(ids::Source, QuillaneFrame::onSource)
+    EVT_MENU_RANGE(ids::FirstPage, ids::LastPage, QuillaneFrame::onPageMove)
+    EVT_MENU_RANGE(ids::TimeLineBeginning, ids::TimeLineEnd, QuillaneFrame::onTimeLineMove)
+    EVT_SLIDER(ids::Slider, QuillaneFrame::onSliderMoved)
+    EVT_MOUSEWHEEL(QuillaneFrame::onMouseWheel)
     EVT_TREE_SEL_CHANGED(ids::ResultTree, QuillaneFrame::onResultSelected)
     EVT_TREE_KEY_DOWN(ids::ResultTree, QuillaneFrame::onResultTreeKey)
     EVT_MENU(ids::Undo, QuillaneFrame::onEditCommand)
@@ -377,11 +378,6 @@ void QuillaneFrame::addScriptText(const std::wstring& text, bool append)
     quillane::addScriptText(session_.currentPage().script, text, append);
 }
 
-void QuillaneFrame::recognizeNow()
-{
-    notAvailable("Recognition");
-}
-
 bool QuillaneFrame::isStrokeSelected(std::size_t index) const
 {
     return editor_.selection().isSelected(index);
@@ -455,7 +451,7 @@ FrameState QuillaneFrame::frameState() const
     s.statusBarShown = GetStatusBar() && GetStatusBar()->IsShown();
     s.resultTreeShown = resultTree_ && resultTree_->IsShown();
     s.resultTreeHasRoot = resultTree_ && resultTree_->GetRootItem().IsOk();
-    s.resultTreeHasSelection = resultTree_ && resultTree_->GetSelection().IsOk();
+    s.resultTreeHasSelection = shownResultSelection().IsOk();
     s.resultDetailsShown = resultDetailsShown_;
     s.timeLinePosition = timeLinePosition();
     s.timeLineLength = timeLineLength();
@@ -489,8 +485,11 @@ void QuillaneFrame::onTabChanged(wxBookCtrlEvent& event)
     if (!view)
         return;
     pageView_ = view;
+    if (selectedTab() == FrameTab::Recognition)
+        setStatus(0, L"");
     if (PageToolController* tools = view->tools())
         tools->adaptToTab(selectedTab());
+    view->layoutEdit().clearViewFlags();
     followTabWithResultTree();
     syncTimeLine();
     updateTitle();

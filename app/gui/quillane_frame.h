@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/core/document_session.h"
+#include "app/core/result_order.h"
 #include "app/core/time_line.h"
 #include "app/core/ui_rules.h"
 #include "app/edit/edit_target.h"
@@ -18,6 +19,7 @@
 #include <wx/filehistory.h>
 #include <wx/bookctrl.h>
 #include <wx/frame.h>
+#include <wx/treebase.h>
 
 #include <functional>
 #include <memory>
@@ -36,6 +38,7 @@ namespace quillane {
 class DocumentFlows;
 class FrameDocumentWindow;
 class PageView;
+class RecognitionResult;
 class RecognitionTree;
 class TimeToolBar;
 
@@ -108,6 +111,25 @@ public:
     void resizeSelection(Point fixedPoint, float sx, float sy);
     void addScriptText(const std::wstring& text, bool append);
     void recognizeNow();
+
+    // The recognition run (frame_recognition.cpp): the current page's
+    // segmentation rebuilt, the active kind run over it, its results listed
+    // in the tree; a failure is shown in a box and keeps what came before it.
+    void recognize();
+    // The current page's segmentation script from the setting
+    // "RecognitionPreferences" (read afresh), the session script and the
+    // page's script.
+    void applyGeneralConfiguration();
+    // Lists a result of the run in the tree.
+    void onRecognitionResult(const RecognitionResult* result);
+    // Asks for resource files and adds an "AddResource" line per file to the
+    // box; nothing for an unset box.
+    void addResourcesToActiveBox(const ActiveBox& box);
+    void addResourcesTo(const ActiveBox& box) override { addResourcesToActiveBox(box); }
+    // Empties the tree and forgets which results it listed.
+    void clearResultTree();
+    long selectedResultIndex() const override;
+    bool resultTreeListsCurrentPage() const override;
 
     // The Edit menu (frame_edit.cpp); the edits themselves are the editor's.
     FrameEditor& editor() { return editor_; }
@@ -215,6 +237,26 @@ private:
     void followTabWithResultTree();
     void onResultSelected(wxTreeEvent& event);
     void onResultTreeKey(wxTreeEvent& event);
+    void onRecognize(wxCommandEvent& event);
+
+    // The View, page and time-line commands (frame_view_commands.cpp).
+    void onFitInWindow(wxCommandEvent& event);
+    void onShowBar(wxCommandEvent& event);
+    void onSource(wxCommandEvent& event);
+    void onPageMove(wxCommandEvent& event);
+    void onTimeLineMove(wxCommandEvent& event);
+    void onSliderMoved(wxCommandEvent& event);
+    void onMouseWheel(wxMouseEvent& event);
+    // Beginning and End walk the shown result tree while it has a
+    // selection; otherwise they move the time line to its ends.
+    void timeLineBeginning();
+    void timeLineEnd();
+    // The selected item of the result tree while it is shown; not ok when
+    // none is selected or the toolkit left its hidden root selected.
+    wxTreeItemId shownResultSelection() const;
+    // The time line's position moved to a new value, with the slider, the
+    // view and the status following.
+    void moveTimeLine(int position);
 
     wxConfigBase& store_;
     DocumentSession session_;
@@ -235,6 +277,7 @@ private:
     bool clipboardAsked_ = false;
     wxNotebook* notebook_ = nullptr;
     RecognitionTree* resultTree_ = nullptr;
+    ListedResults listedResults_;
     wxBoxSizer* treeBox_ = nullptr;
     bool resultDetailsShown_ = false;
     PageView* pageView_ = nullptr;

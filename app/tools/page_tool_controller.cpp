@@ -153,8 +153,10 @@ void PageToolController::adaptToTab(FrameTab tab)
     const int t = static_cast<int>(tool_);
     switch (tab) {
     case FrameTab::Layout:
-        if (t >= static_cast<int>(PageTool::Pencil))
+        if (t >= static_cast<int>(PageTool::Pencil)) {
+            target_.layoutEdit().clearViewFlags();
             setTool(PageTool::AddActiveBox);
+        }
         break;
     case FrameTab::Recognition:
         tool_ = PageTool::Selector;

@@ -4,6 +4,8 @@
 #include "recognition/recognizer.h"
 #include "recognition/test_kind/test_kind.h"
 
+#include <stdexcept>
+
 namespace qztest {
 
 namespace {
@@ -32,6 +34,8 @@ const quillane::TreeFilter& RecordingTree::treeFilter() const
 
 void RecordingTree::fillTree(const quillane::RecognitionResult& result, const wxTreeItemId& item)
 {
+    if (failFilling)
+        throw std::runtime_error("the tree failed");
     appendLabelInfo(item, result.label());
 }
 

@@ -33,6 +33,8 @@ public:
     void selectItemAtStroke(int) override {}
 
     std::vector<Drawn> drawn;
+    // fillTree throws, as a kind's tree with a fault might.
+    bool failFilling = false;
 };
 
 void registerWindowTestKinds();

@@ -13,6 +13,7 @@
 #include "gui_kinds.h"
 #include "gui_test_support.h"
 #include "main_frame_fixture.h"
+#include "result_tree_fixture.h"
 #include "temp_folder.h"
 
 #include <wx/choice.h>
@@ -30,6 +31,7 @@
 using namespace quillane;
 
 using qztest::MainFrameTest;
+using qztest::ResultTreeTest;
 using qztest::narrow;
 
 TEST_F(MainFrameTest, NewFrameShowsAnUnnamedEmptyPage)
@@ -319,58 +321,6 @@ TEST_F(MainFrameTest, RecognitionTabNamesTheResultAtTheTimeLine)
     EXPECT_EQ(status(5), "InputUnit 1/2");
     EXPECT_EQ(status(1), "second");
 }
-
-// The result tree of the active kind beside the notebook.
-class ResultTreeTest : public MainFrameTest {
-protected:
-    qztest::RecordingTree& tree()
-    {
-        auto* tree = dynamic_cast<qztest::RecordingTree*>(frame_->resultTree());
-        EXPECT_NE(tree, nullptr);
-        return *tree;
-    }
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame_->GetEventHandler()->ProcessEvent(event);
-        qztest::processEvents();
-    }
-    void selectTab(FrameTab tab)
-    {
-        frame_->selectTab(tab);
-        qztest::processEvents();
-    }
-    // Results delivered to the current page and listed in the tree as a run
-    // lists them.
-    void deliverResults(std::initializer_list<const wchar_t*> names)
-    {
-        RecognitionContext& context = frame_->session().currentPage().recognition;
-        for (const wchar_t* name : names) {
-            context.deliverResult(std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, name, L"label"));
-            addResultItem(tree(), *context.result(context.resultCount() - 1));
-        }
-        frame_->syncTimeLine();
-        frame_->updateTitle();
-    }
-    // What the Recognition tab's view asks the tree to draw in one paint.
-    std::vector<qztest::RecordingTree::Drawn> drawnResults()
-    {
-        tree().drawn.clear();
-        wxBitmap bitmap(200, 200);
-        wxMemoryDC dc(bitmap);
-        frame_->pageViewOf(FrameTab::Recognition)->renderTo(dc);
-        return tree().drawn;
-    }
-    wxTreeItemId topLevel(int position)
-    {
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId root = tree().GetRootItem();
-        wxTreeItemId item = tree().GetFirstChild(root, cookie);
-        for (int i = 0; i < position && item.IsOk(); ++i)
-            item = tree().GetNextChild(root, cookie);
-        return item;
-    }
-};
 
 TEST_F(ResultTreeTest, ShownBesideTheRecognitionTabWithTheResultDetails)
 {

@@ -1,0 +1,119 @@
+// The recognition run of the current page and the resources an active box
+// asks for; what is sent and how a run goes are app/core/recognition_run's.
+#include "app/core/command_ids.h"
+#include "app/core/dialog_wildcard.h"
+#include "app/core/recognition_run.h"
+#include "app/core/resource_paths.h"
+#include "app/gui/quillane_frame.h"
+#include "app/settings/config_access.h"
+#include "app/settings/settings.h"
+#include "recognition/extension_registry.h"
+#include "recognition/tree/recognition_tree.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <optional>
+#include <string>
+
+namespace quillane {
+
+void QuillaneFrame::onRecognize(wxCommandEvent&)
+{
+    recognize();
+}
+
+void QuillaneFrame::recognizeNow()
+{
+    recognize();
+}
+
+void QuillaneFrame::recognize()
+{
+    std::optional<std::string> failure;
+    {
+        const wxBusyCursor busy;
+        applyGeneralConfiguration();
+        clearResultTree();
+        failure = runRecognition(ExtensionRegistry::instance().activeExtension(), currentPage(), applicationDirectory_,
+                                 [this](RecognitionResult* result) { onRecognitionResult(result); });
+        if (!failure)
+            selectTab(FrameTab::Recognition);
+        // The page's results changed, also when the run failed part way.
+        syncTimeLine();
+        updateTitle();
+    }
+    if (failure)
+        wxMessageBox(wxString::FromUTF8(*failure), "Recognition Exception", wxOK | wxICON_ERROR, this);
+}
+
+void QuillaneFrame::applyGeneralConfiguration()
+{
+    const wxBusyCursor busy;
+    quillane::applyGeneralConfiguration(currentPage(), getRecognitionPreferences(), sessionScript_);
+    updateTitle();
+}
+
+void QuillaneFrame::onRecognitionResult(const RecognitionResult* result)
+{
+    if (!result)
+        return;
+    if (resultTree_) {
+        const wxTreeItemId root = resultTree_->GetRootItem();
+        const std::size_t before = root.IsOk() ? resultTree_->GetChildrenCount(root, false) : 0;
+        try {
+            addResultItem(*resultTree_, *result);
+        } catch (...) {
+            // The page drops the result, so the tree must not list it.
+            const wxTreeItemId top = resultTree_->GetRootItem();
+            if (top.IsOk() && resultTree_->GetChildrenCount(top, false) > before)
+                resultTree_->Delete(resultTree_->GetLastChild(top));
+            throw;
+        }
+    }
+    listedResults_.add(result);
+}
+
+void QuillaneFrame::clearResultTree()
+{
+    if (resultTree_)
+        resultTree_->clear();
+    listedResults_.clear();
+}
+
+long QuillaneFrame::selectedResultIndex() const
+{
+    if (!resultTree_)
+        return -1;
+    return listedResults_.indexOn(session_.currentPage().recognition, resultTree_->selectedResultIndex());
+}
+
+bool QuillaneFrame::resultTreeListsCurrentPage() const
+{
+    return listedResults_.listedOn(session_.currentPage().recognition);
+}
+
+void QuillaneFrame::addResourcesToActiveBox(const ActiveBox& box)
+{
+    if (box.isUnset())
+        return;
+    wxFileDialog dialog(this, "Choose a file", wxString(getLastOpenedResDir(store_)), wxEmptyString,
+                        wxString(toolkitWildcard(L"Resources files (*.res)|*.res|All (*.*)|*.*")),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    // The toolkit's dialog here names itself whatever name it is given.
+    dialog.SetName("filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    setLastOpenedResDir(store_, dialog.GetDirectory().ToStdWstring());
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    const std::vector<std::wstring> directories = getResourceDirectories();
+    // The history marks the document modified when it keeps a command.
+    for (const wxString& path : paths)
+        editor_.layout().addResourceToActiveBox(box, addResourceLineText(path.ToStdWstring(), directories));
+    updateTitle();
+}
+
+} // namespace quillane
