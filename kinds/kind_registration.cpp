@@ -1,5 +1,7 @@
 #include "kinds/kind_registration.h"
 
+#include "kinds/text/text_extension.h"
+
 namespace quillane {
 
 // In this order, one line per kind built: registerKeyboardExtension,
@@ -8,6 +10,7 @@ namespace quillane {
 // The registry sorts the names; the order only fixes who runs first.
 void registerRecognitionKinds()
 {
+    registerTextExtension();
 }
 
 } // namespace quillane

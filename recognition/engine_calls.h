@@ -104,6 +104,30 @@ bool readEngineText(Call&& call, std::string& text, std::size_t limit = kEngineT
     return true;
 }
 
+// No engine range list names more ink than one field can hold.
+inline constexpr std::uint64_t kEngineRangeLimit = 1u << 16;
+
+// Reads the ranges that an engine call writes into a qzInputRangeBuffer:
+// first with no records, to learn the count, then into that many (none
+// asked for a count of 0). False, the list unchanged, when a call fails, the
+// count passes the limit, or the engine answers more than it measured.
+template <class Call>
+bool readEngineRanges(Call&& call, std::vector<qzInputRange>& ranges)
+{
+    qzInputRangeBuffer measure{nullptr, 0};
+    if (!call(&measure) || measure.count > kEngineRangeLimit)
+        return false;
+    std::vector<qzInputRange> read(static_cast<std::size_t>(measure.count));
+    if (!read.empty()) {
+        qzInputRangeBuffer fill{read.data(), measure.count};
+        if (!call(&fill) || fill.count > measure.count)
+            return false;
+        read.resize(static_cast<std::size_t>(fill.count));
+    }
+    ranges = std::move(read);
+    return true;
+}
+
 // Numbered properties written and read from typed values (value address and
 // size); true when the engine took them.
 template <class T>

@@ -9,6 +9,10 @@
 
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace quillane {
 
 Recognizer::~Recognizer() = default;
@@ -67,5 +71,26 @@ RecognitionResult::RecognitionResult(std::vector<StrokeList> ink, std::wstring n
 }
 
 RecognitionResult::~RecognitionResult() = default;
+
+int RecognitionResult::strokeIndexOf(const Stroke& pageStroke) const
+{
+    // Points reach the recognizer as text of six significant digits.
+    const auto near = [](float a, float b) {
+        return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::fabs(a));
+    };
+    const auto same = [&](const Stroke& stroke) {
+        if (stroke.size() != pageStroke.size() || stroke.empty())
+            return false;
+        for (std::size_t i = 0; i < stroke.size(); ++i)
+            if (!near(pageStroke[i].x, stroke[i].x) || !near(pageStroke[i].y, stroke[i].y))
+                return false;
+        return true;
+    };
+    for (const StrokeList& unit : ink_)
+        for (std::size_t j = 0; j < unit.size() && j <= static_cast<std::size_t>(INT_MAX); ++j)
+            if (same(unit[j]))
+                return static_cast<int>(j);
+    return -1;
+}
 
 } // namespace quillane

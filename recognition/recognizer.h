@@ -83,6 +83,10 @@ public:
     virtual bool isEmpty() const = 0;
 
     const std::vector<StrokeList>& ink() const { return ink_; }
+    // The index, inside its input unit, of the result's stroke that is the
+    // page's stroke: the same points as far as the script's six significant
+    // digits carried them; -1 when none is. The trees count strokes so.
+    int strokeIndexOf(const Stroke& pageStroke) const;
     std::wstring name() const { return name_; }
     std::wstring label() const { return label_; }
     // -1.0 while the result has no score.

@@ -23,12 +23,17 @@ std::wstring labelInfoText(std::wstring_view label)
     return std::wstring(kLabelPrefix) + std::wstring(label);
 }
 
-std::wstring normalizedScoreText(double score)
+std::wstring scoreNumberText(double score)
 {
     std::wstring number = formatFixed(score, 4);
     if (number.size() < 6)
         number.insert(0, 6 - number.size(), L' ');
-    return L"Normalized recognition score: " + number;
+    return number;
+}
+
+std::wstring normalizedScoreText(double score)
+{
+    return L"Normalized recognition score: " + scoreNumberText(score);
 }
 
 std::wstring selectedCandidateIndexText(int index)
@@ -45,6 +50,11 @@ std::wstring resultItemText(std::wstring_view name, std::size_t topLevelCount, s
 bool isLabelText(std::wstring_view text)
 {
     return text.starts_with(kLabelPrefix);
+}
+
+bool isSkippedSegmentText(std::wstring_view text)
+{
+    return text.empty() || text.starts_with(L"  \" \"  ");
 }
 
 std::wstring quotedLabel(std::wstring_view text)

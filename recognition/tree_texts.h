@@ -19,6 +19,8 @@ inline constexpr std::wstring_view kErasedText = L"Erased";
 
 // "Label: " and the label.
 std::wstring labelInfoText(std::wstring_view label);
+// "%6.4f", the form of every score item.
+std::wstring scoreNumberText(double score);
 // "Normalized recognition score: %6.4f".
 std::wstring normalizedScoreText(double score);
 // "Selected candidate index: %d".
@@ -30,6 +32,9 @@ std::wstring selectedCandidateIndexText(int index);
 std::wstring resultItemText(std::wstring_view name, std::size_t topLevelCount, std::wstring_view summary);
 
 bool isLabelText(std::wstring_view text);
+// Segment items that stand for no ink: empty ones, and those of a quoted
+// blank.
+bool isSkippedSegmentText(std::wstring_view text);
 // The searched text of a label item: after its first double quote up to the
 // next one (to the end without a second one); empty without a double quote.
 std::wstring quotedLabel(std::wstring_view text);

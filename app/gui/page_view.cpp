@@ -572,10 +572,13 @@ void PageView::selectResultAt(Point p, double tolerance)
 {
     RecognitionTree* tree = host_.resultTree();
     const Page& page = host_.currentPage();
-    if (page.recognition.resultAt(p)) {
+    if (const RecognitionResult* result = page.recognition.resultAt(p)) {
         const int stroke = page.strokes.hitTest(p, tolerance);
         if (stroke >= 0 && tree && host_.resultTreeListsCurrentPage()) {
-            tree->selectItemAtStroke(stroke);
+            // The trees count strokes inside the result's ink, which starts
+            // at its field's first stroke, not at the page's.
+            const int inResult = result->strokeIndexOf(page.strokes[static_cast<std::size_t>(stroke)]);
+            tree->selectItemAtStroke(inResult >= 0 ? inResult : stroke);
             Refresh(false);
         }
         return;

@@ -8,20 +8,12 @@ namespace quillane {
 
 namespace {
 
-// More ranges than this would not fit the ink one occurrence can name.
-constexpr std::uint64_t kMaxRanges = 1u << 16;
-
 std::vector<qzInputRange> readRanges(const qzOccurrenceIteratorTable& occurrences, qzEngine e, qzObject iterator)
 {
-    qzInputRangeBuffer measure{nullptr, 0};
-    checkEngineCall(e, occurrences.ranges(e, iterator, &measure) != 0);
-    if (measure.count == 0)
-        return {};
-    checkEngineCall(e, measure.count <= kMaxRanges);
-    std::vector<qzInputRange> ranges(static_cast<std::size_t>(measure.count));
-    qzInputRangeBuffer fill{ranges.data(), measure.count};
-    checkEngineCall(e, occurrences.ranges(e, iterator, &fill) != 0 && fill.count <= measure.count);
-    ranges.resize(static_cast<std::size_t>(fill.count));
+    std::vector<qzInputRange> ranges;
+    checkEngineCall(e, readEngineRanges(
+                           [&](qzInputRangeBuffer* buffer) { return occurrences.ranges(e, iterator, buffer) != 0; },
+                           ranges));
     return ranges;
 }
 

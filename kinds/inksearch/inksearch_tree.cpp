@@ -3,6 +3,7 @@
 #include "kinds/inksearch/inksearch_occurrences.h"
 #include "kinds/inksearch/inksearch_result.h"
 #include "kinds/inksearch/inksearch_tree_texts.h"
+#include "recognition/engine_input_ranges.h"
 
 #include "document/painter.h"
 
@@ -69,7 +70,7 @@ void InkSearchRecognitionTree::selectItemAtStroke(int) {}
 wxTreeItemId InkSearchRecognitionTree::appendInputRanges(const wxTreeItemId& labelItem,
                                                          const std::vector<qzInputRange>& ranges)
 {
-    return appendInfo(labelItem, occurrenceRangesText(ranges));
+    return appendInfo(labelItem, engineInputRangeText(ranges));
 }
 
 std::vector<qzInputRange> InkSearchRecognitionTree::inkRangesOfItem(const wxTreeItemId& item) const
@@ -98,7 +99,7 @@ bool InkSearchRecognitionTree::isInputRangeItem(const wxTreeItemId& item) const
 
 std::vector<qzInputRange> InkSearchRecognitionTree::parseInputRanges(const wxTreeItemId& item) const
 {
-    return parseOccurrenceRanges(itemText(item));
+    return parseEngineInputRanges(itemText(item));
 }
 
 void drawStrokeLists(Painter& painter, bool selected, const std::vector<StrokeList>& ink)

@@ -19,12 +19,6 @@ ShapeCandidate selectedCandidate(const ShapeSegment& segment)
     return segment.candidates[static_cast<std::size_t>(index)];
 }
 
-// Items of blanks shown as quoted text carry no segment.
-bool isSkippedSegmentText(const std::wstring& text)
-{
-    return text.empty() || text.rfind(L"  \" \"  ", 0) == 0;
-}
-
 } // namespace
 
 bool CandidateNodeFilter::accepts(const RecognitionTree& tree, const wxTreeItemId& item) const
@@ -105,16 +99,6 @@ wxTreeItemId ShapeRecognitionTree::segmentInkRangeItem(const wxTreeItemId& item)
     return GetFirstChild(segment, cookie);
 }
 
-wxTreeItemId ShapeRecognitionTree::segmentsChild(const wxTreeItemId& resultItem) const
-{
-    wxTreeItemId found;
-    forEachChild(resultItem, [&](const wxTreeItemId& child) {
-        if (!found.IsOk() && itemText(child) == kSegmentsText)
-            found = child;
-    });
-    return found;
-}
-
 wxTreeItemId ShapeRecognitionTree::firstItemWithInkRanges(const wxTreeItemId& segmentItem) const
 {
     wxTreeItemId found;
@@ -135,31 +119,17 @@ bool ShapeRecognitionTree::itemHoldsStroke(const wxTreeItemId& item, int stroke)
 
 bool ShapeRecognitionTree::selectItemForStroke(int stroke, const wxTreeItemId& start)
 {
-    wxTreeItemId remembered;
-    if (start.IsOk()) {
-        forEachChild(start, [&](const wxTreeItemId& resultItem) {
-            const wxTreeItemId segments = segmentsChild(resultItem);
-            if (!segments.IsOk())
+    std::vector<wxTreeItemId> found;
+    forEachChild(start, [&](const wxTreeItemId& resultItem) {
+        forEachChild(childWithText(resultItem, kSegmentsText), [&](const wxTreeItemId& segment) {
+            if (isSkippedSegmentText(itemText(segment)))
                 return;
-            forEachChild(segments, [&](const wxTreeItemId& segment) {
-                if (isSkippedSegmentText(itemText(segment)))
-                    return;
-                const wxTreeItemId ranges = firstItemWithInkRanges(segment);
-                if (!ranges.IsOk() || !itemHoldsStroke(ranges, stroke))
-                    return;
-                EnsureVisible(segment);
-                if (!remembered.IsOk())
-                    remembered = segment;
-                SetFocus();
-            });
+            const wxTreeItemId ranges = firstItemWithInkRanges(segment);
+            if (ranges.IsOk() && itemHoldsStroke(ranges, stroke))
+                found.push_back(segment);
         });
-    }
-    if (remembered.IsOk()) {
-        SelectItem(remembered);
-        return true;
-    }
-    Unselect();
-    return false;
+    });
+    return showAndSelectFirst(found);
 }
 
 void ShapeRecognitionTree::selectItemAtStroke(int stroke)

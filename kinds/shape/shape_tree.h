@@ -49,7 +49,6 @@ public:
     ShapeCandidate candidateOfItem(const wxTreeItemId& item, const ShapeSegment& segment) const;
 
 private:
-    wxTreeItemId segmentsChild(const wxTreeItemId& resultItem) const;
     wxTreeItemId firstItemWithInkRanges(const wxTreeItemId& segmentItem) const;
     bool itemHoldsStroke(const wxTreeItemId& item, int stroke) const;
 };

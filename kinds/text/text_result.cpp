@@ -65,14 +65,20 @@ const InputLayout* TextRecognitionResult::inputLayout() const
     return &*layoutRead_;
 }
 
-bool TextRecognitionResult::containsPoint(const Point& point) const
+const InputLayout* TextRecognitionResult::textInputLayout() const
 {
     const qzObjectSupportTable* support = objectSupport(engine_.get());
     if (support == nullptr || inputLayout_ == nullptr
         || support->isKindOf(engine_.get(), inputLayout_, support->kindDescriptor(engine_.get(), QZ_T_TEXT_INPUT))
                != 1)
-        return false;
-    return inputLayoutBoundingBox(*inputLayout()).contains(point);
+        return nullptr;
+    return inputLayout();
+}
+
+bool TextRecognitionResult::containsPoint(const Point& point) const
+{
+    const InputLayout* layout = textInputLayout();
+    return layout != nullptr && inputLayoutBoundingBox(*layout).contains(point);
 }
 
 EngineObjectRef TextRecognitionResult::engineResult() const

@@ -55,6 +55,9 @@ public:
     // (read on first need); null when the result keeps none.
     qzObject inputLayoutObject() const { return inputLayout_; }
     const InputLayout* inputLayout() const;
+    // The layout when the engine confirms it as a text input's, which is
+    // when hit tests and drawing use it; null otherwise.
+    const InputLayout* textInputLayout() const;
 
     // Moves an engine iterator forward by up to n elements, stopping at its
     // end; a negative n (no selection) moves nothing.

@@ -101,6 +101,29 @@ void RecognitionTree::clear()
     currentMatch_ = 0;
 }
 
+wxTreeItemId RecognitionTree::childWithText(const wxTreeItemId& item, std::wstring_view text) const
+{
+    wxTreeItemId found;
+    forEachChild(item, [&](const wxTreeItemId& child) {
+        if (!found.IsOk() && itemText(child) == text)
+            found = child;
+    });
+    return found;
+}
+
+bool RecognitionTree::showAndSelectFirst(const std::vector<wxTreeItemId>& items)
+{
+    for (const wxTreeItemId& item : items)
+        EnsureVisible(item);
+    if (items.empty()) {
+        Unselect();
+        return false;
+    }
+    SetFocus();
+    SelectItem(items.front());
+    return true;
+}
+
 int RecognitionTree::imageIndex(const std::string& kindName) const
 {
     const auto found = kindImages_.find(kindName);

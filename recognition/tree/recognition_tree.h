@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillane {
@@ -98,21 +99,31 @@ public:
     // matches.
     wxTreeItemId findAncestorItem(const wxTreeItemId& item, const std::wstring& text, bool wholeText,
                                   bool matchCase) const;
+    // The first child of the item whose whole text is the text; not ok for
+    // none.
+    wxTreeItemId childWithText(const wxTreeItemId& item, std::wstring_view text) const;
     // The nearest sibling after (forward) or before the item whose text
     // contains the text, with regard to case.
     wxTreeItemId findSiblingItem(const wxTreeItemId& item, const std::wstring& text, bool forward) const;
     // In depth-first order from the root's first child, the items the filter
     // accepts whose filter text matches.
     std::vector<wxTreeItemId> collectMatches(const std::wstring& text, bool matchCase, bool wholeText) const;
+    // What a clicked stroke found: every item made visible and the first
+    // selected, the tree focused; without any, no selection. True when one
+    // was selected.
+    bool showAndSelectFirst(const std::vector<wxTreeItemId>& items);
+
     // Selects the first match of a new search, or the next of the current
     // one; false when there is none (or no more).
     bool findCandidate(const std::wstring& text, bool matchCase, bool wholeText, bool newSearch);
 
 protected:
-    // Calls fn(item) for the children of an item in order.
+    // Calls fn(item) for the children of an item in order; none for no item.
     template <class Fn>
     void forEachChild(const wxTreeItemId& parent, Fn fn) const
     {
+        if (!parent.IsOk())
+            return;
         wxTreeItemIdValue cookie;
         for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
             fn(child);

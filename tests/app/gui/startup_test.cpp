@@ -68,16 +68,16 @@ TEST(ProgramStart, TwoRunsAppendToOneLogAndWriteTheConfiguration)
     const std::string banner(80, '#');
     const std::string program = qztest::programPath();
     const std::string folderOfProgram = program.substr(0, program.rfind('/'));
-    // No kind is registered in this build: the stored kind (by default
-    // "Text"), then "Text", are tried.
+    // The kind "Text" is registered and, stored by default, made active.
     const std::vector<std::string> run = {banner,
                                           "Quillane. Session 9999-99-99 99:99:99",
                                           "Executable path : " + folderOfProgram,
-                                          "Set active extension Text",
+                                          "Register extension Text",
                                           "Set active extension Text",
                                           "Command launched:"};
-    // Each run: the banner, its start and directory lines, the choice of the
-    // active kind, the command, and the banner again at its end.
+    // Each run: the banner, its start and directory lines, the registered
+    // kind and the choice of the active one, the command, and the banner
+    // again at its end.
     std::vector<std::size_t> banners;
     for (std::size_t i = 0; i < log.size(); ++i) {
         if (log[i] == banner)

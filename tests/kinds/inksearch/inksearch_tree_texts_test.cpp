@@ -1,6 +1,7 @@
 // The texts of the ink search tree's items, and the ranges read back from
 // them, also from texts the user edited.
 #include "kinds/inksearch/inksearch_tree_texts.h"
+#include "recognition/engine_input_ranges.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 std::string rangesOf(const std::wstring& text)
 {
     std::string out;
-    for (const qzInputRange& r : parseOccurrenceRanges(text)) {
+    for (const qzInputRange& r : parseEngineInputRanges(text)) {
         for (int v : {r.firstUnit, r.firstStroke, r.firstPoint, r.lastUnit, r.lastStroke, r.lastPoint})
             out += std::to_string(v) + " ";
         out += "|";
@@ -27,8 +28,8 @@ TEST(InkSearchTreeTexts, ScoresAndRanges)
     EXPECT_EQ(globalScoreText(0.0f), L"global score = 0.000000");
     EXPECT_EQ(occurrenceScoreText(0.8f), L"Score: 0.8000");
     EXPECT_EQ(occurrenceScoreText(1.0f), L"Score: 1.0000");
-    EXPECT_EQ(occurrenceRangesText({{0, 1, 2, 0, 3, 4}}), L"Input range: 0:1:2 - 0:3:4");
-    EXPECT_EQ(occurrenceRangesText({{0, 1, 2, 0, 3, 4}, {1, 0, 0, 1, 2, 7}}),
+    EXPECT_EQ(engineInputRangeText({{0, 1, 2, 0, 3, 4}}), L"Input range: 0:1:2 - 0:3:4");
+    EXPECT_EQ(engineInputRangeText({{0, 1, 2, 0, 3, 4}, {1, 0, 0, 1, 2, 7}}),
               L"Input range: 0:1:2 - 0:3:4, 1:0:0 - 1:2:7");
 }
 

@@ -1,0 +1,498 @@
+#include "kinds/text/text_tree.h"
+
+#include "app/settings/settings.h"
+#include "document/painter.h"
+#include "document/utf8_text.h"
+#include "engine/include/qz_engine_text.h"
+#include "kinds/text/input_layout.h"
+#include "kinds/text/text_labels.h"
+#include "kinds/text/text_result.h"
+#include "kinds/text/text_tree_texts.h"
+#include "recognition/engine_calls.h"
+#include "recognition/engine_input_ranges.h"
+#include "recognition/result_drawing.h"
+#include "recognition/tree_texts.h"
+
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace quillane {
+
+namespace {
+
+const TreeLabelFilter textLabelFilter;
+
+constexpr std::wstring_view kTagListText = L"Tag List";
+constexpr std::wstring_view kTransliteratedText = L"Transliterated Candidates";
+constexpr int kRed = 0xFF0000;
+constexpr int kDarkRed = 0x7F0000;
+// The engine writes no more of a candidate's source than this.
+constexpr std::size_t kSourceBytes = 56;
+
+// Word candidates (level 1) have character segments (level 2); deeper
+// levels have none that the tree names.
+int segmentLevel(int level)
+{
+    return level == 0 ? 1 : level == 1 ? 2 : -1;
+}
+
+void drawLabelAtInk(Painter& painter, bool highlighted, const std::wstring& label, const std::vector<StrokeList>& ink,
+                    const InputLayout* layout)
+{
+    FloatBox box = strokeListsBoundingBox(ink);
+    if (layout != nullptr)
+        box.unite(inputLayoutBoundingBox(*layout));
+    painter.setPen(highlighted ? kDarkRed : kRed, 1, true);
+    if (!box.isUnset())
+        painter.drawBox(box);
+    drawResultLabel(label, box, painter, highlighted);
+}
+
+} // namespace
+
+// The engine's tables for one result, every object it hands out held so
+// that it is released when the step that fetched it is done. A null
+// iterator counts as one at its end: no slot is ever called with it.
+struct TextRecognitionTree::Reader {
+    explicit Reader(const TextRecognitionResult& result)
+        : result(result), engine(result.engine()), e(engine.get())
+    {
+        if (e == nullptr)
+            return;
+        iterators = engineInterface<qzIteratorTable>(e, QZ_IF_ITERATOR);
+        results = engineInterface<qzTextResultTable>(e, QZ_IF_TEXT_RESULT);
+        candidates = engineInterface<qzCandidateIteratorTable>(e, QZ_IF_CANDIDATE_ITERATOR);
+        segments = engineInterface<qzSegmentIteratorTable>(e, QZ_IF_SEGMENT_ITERATOR);
+    }
+
+    bool usable() const
+    {
+        return iterators != nullptr && results != nullptr && candidates != nullptr && segments != nullptr;
+    }
+    EngineObjectRef hold(qzObject object) const { return EngineObjectRef(engine, object); }
+    bool atEnd(qzObject iterator) const { return iterator == nullptr || iterators->atEnd(e, iterator) != 0; }
+    bool candidateAtEnd(qzObject iterator) const
+    {
+        return iterator == nullptr || candidates->atEnd(e, iterator) != 0;
+    }
+    bool segmentAtEnd(qzObject iterator) const { return iterator == nullptr || segments->atEnd(e, iterator) != 0; }
+
+    // The result's candidates, from the first.
+    EngineObjectRef resultCandidates() const
+    {
+        const EngineObjectRef object = result.engineResult();
+        if (object.object() == nullptr)
+            return {};
+        return hold(results->candidates(e, object.object()));
+    }
+    std::wstring label(qzObject iterator, bool marked, bool codePoints) const
+    {
+        return labelToDisplayText(e, iterator, charset.object(), true, marked, result.keepLineBreaks(), true,
+                                  codePoints);
+    }
+    std::wstring details(qzObject iterator) const
+    {
+        return candidateDetailsText(candidates->flags(e, iterator), candidates->spellingDistortionRatio(e, iterator),
+                                    candidates->normalizedScore(e, iterator));
+    }
+    bool segmentRanges(qzObject iterator, std::vector<qzInputRange>& ranges) const
+    {
+        return readEngineRanges(
+            [&](qzInputRangeBuffer* buffer) { return segments->ranges(e, iterator, buffer) == 1; }, ranges);
+    }
+
+    const TextRecognitionResult& result;
+    const EngineHandle& engine;
+    qzEngine e;
+    const qzIteratorTable* iterators = nullptr;
+    const qzTextResultTable* results = nullptr;
+    const qzCandidateIteratorTable* candidates = nullptr;
+    const qzSegmentIteratorTable* segments = nullptr;
+    EngineObjectRef charset;
+};
+
+std::vector<qzInputRange> parseInputRanges(const RecognitionTree& tree, const wxTreeItemId& item)
+{
+    return parseEngineInputRanges(tree.itemText(item));
+}
+
+wxTreeItemId appendInputRangeItem(RecognitionTree& tree, const wxTreeItemId& parent,
+                                  const std::vector<qzInputRange>& ranges)
+{
+    return tree.appendInfo(parent, inputRangesItemText(ranges));
+}
+
+TextRecognitionTree::TextRecognitionTree(wxWindow* parent, wxWindowID id) : RecognitionTree(parent, id) {}
+
+const TreeFilter& TextRecognitionTree::treeFilter() const
+{
+    return textLabelFilter;
+}
+
+std::wstring TextRecognitionTree::emptyResultLabel(const RecognitionResult& result)
+{
+    std::wstring details;
+    if (const auto* text = dynamic_cast<const TextRecognitionResult*>(&result)) {
+        const Reader reader(*text);
+        if (reader.usable()) {
+            const EngineObjectRef first = reader.resultCandidates();
+            if (!reader.atEnd(first.object()))
+                details = reader.details(first.object());
+        }
+    }
+    return textSummaryText(result.label(), details);
+}
+
+void TextRecognitionTree::fillTree(const RecognitionResult& result, const wxTreeItemId& item)
+{
+    if (const auto* text = dynamic_cast<const TextRecognitionResult*>(&result))
+        showTextResult(*text, item);
+}
+
+void TextRecognitionTree::showTextResult(const TextRecognitionResult& result, const wxTreeItemId& item)
+{
+    Reader reader(result);
+    const wxTreeItemId candidates = appendCandidatesNode(item);
+    if (reader.usable()) {
+        reader.charset = reader.hold(createUtf8Charset(reader.e));
+        const EngineObjectRef iterator = reader.resultCandidates();
+        appendCandidates(reader, candidates, iterator.object(), 0, 1, false);
+        reader.charset.release();
+    }
+    Expand(candidates);
+    if (reader.usable() && result.tagList() != nullptr)
+        appendTagList(reader, result.tagList());
+}
+
+void TextRecognitionTree::appendCandidates(const Reader& reader, wxTreeItemId parent, qzObject iterator, int level,
+                                           std::int64_t selectedPosition, bool transliterated)
+{
+    if (reader.atEnd(iterator))
+        return;
+    if (transliterated)
+        parent = appendItem(parent, std::wstring(kTransliteratedText), "Candidates");
+    if (reader.candidateAtEnd(iterator))
+        return;
+    for (std::int64_t n = 1;; ++n) {
+        const wxTreeItemId item = appendCandidate(reader, parent, iterator, n == selectedPosition, level);
+        const EngineObjectRef segments = reader.hold(reader.candidates->segments(reader.e, iterator));
+        if (!reader.segmentAtEnd(segments.object()))
+            appendSegments(reader, appendSegmentsNode(item), segments.object(), segmentLevel(level));
+        // An iterator that cannot move would never reach its end.
+        if (reader.candidates->next(reader.e, iterator) != 1 || reader.candidateAtEnd(iterator))
+            return;
+    }
+}
+
+wxTreeItemId TextRecognitionTree::appendCandidate(const Reader& reader, const wxTreeItemId& parent,
+                                                  qzObject iterator, bool selected, int level)
+{
+    const qzEngine e = reader.e;
+    const wxTreeItemId item =
+        appendCandidateItem(parent, detailedItemText(reader.label(iterator, selected, false), reader.details(iterator)));
+    appendLabelInfo(item, reader.label(iterator, false, level == 2));
+    if (level == 1) {
+        std::string source(kSourceBytes, '\0');
+        qzTextBuffer buffer{source.data(), source.size()};
+        if (reader.candidates->source(e, iterator, nullptr, &buffer) == 1) {
+            // Only what fits the buffer was written, whatever length comes back.
+            source.resize(static_cast<std::size_t>(std::min<std::uint64_t>(buffer.length, kSourceBytes)));
+            appendSourceInfo(item, widenUtf8(source));
+        }
+    }
+    if (getShowNormalizedRecognitionScores())
+        appendNormalizedScore(item, reader.candidates->normalizedScore(e, iterator));
+    if (getShowSpellingDistortionRatio())
+        appendInfo(item, L"Spelling distortion ratio: " +
+                             scoreNumberText(reader.candidates->spellingDistortionRatio(e, iterator)));
+    if (level == 1) {
+        const EngineObjectRef transliterations = reader.hold(reader.candidates->transliterations(e, iterator));
+        if (transliterations.object() != nullptr)
+            appendCandidates(reader, item, transliterations.object(), 1,
+                             std::int64_t{reader.candidates->selectedTransliteration(e, iterator)} + 1, true);
+    }
+    return item;
+}
+
+void TextRecognitionTree::appendSegments(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator,
+                                         int level)
+{
+    if (reader.atEnd(iterator) || reader.segmentAtEnd(iterator))
+        return;
+    do
+        appendSegment(reader, segmentsNode, iterator, level);
+    while (reader.segments->next(reader.e, iterator) == 1 && !reader.segmentAtEnd(iterator));
+}
+
+void TextRecognitionTree::appendSegment(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator,
+                                        int level)
+{
+    const qzEngine e = reader.e;
+    std::vector<qzInputRange> ranges;
+    reader.segmentRanges(iterator, ranges);
+    const std::int32_t selected = reader.segments->selectedCandidate(e, iterator);
+
+    std::wstring label;
+    std::wstring details = L"range: " + formatSegmentRanges(ranges) + L" -- ";
+    {
+        const EngineObjectRef candidates = reader.hold(reader.segments->candidates(e, iterator));
+        if (!reader.atEnd(candidates.object()) && !reader.candidateAtEnd(candidates.object())) {
+            reader.result.advanceIterator(candidates.object(), selected);
+            label = reader.label(candidates.object(), false, false);
+            details += reader.details(candidates.object());
+        }
+    }
+    const wxTreeItemId item = appendSegmentItem(segmentsNode, detailedItemText(label, details));
+    appendInputRangeItem(*this, item, ranges);
+    if (getShowSelectedCandidateIndex())
+        appendSelectedCandidateIndex(item, selected);
+    const wxTreeItemId candidatesNode = appendCandidatesNode(item);
+    const EngineObjectRef candidates = reader.hold(reader.segments->candidates(e, iterator));
+    appendCandidates(reader, candidatesNode, candidates.object(), level, std::int64_t{selected} + 1, false);
+    Expand(candidatesNode);
+}
+
+void TextRecognitionTree::appendTagList(const Reader& reader, qzObject tagList)
+{
+    const qzEngine e = reader.e;
+    const auto* lists = engineInterface<qzTagListTable>(e, QZ_IF_TAG_LIST);
+    const auto* tags = engineInterface<qzTagIteratorTable>(e, QZ_IF_TAG_ITERATOR);
+    const wxTreeItemId last = GetLastChild(GetRootItem());
+    if (lists == nullptr || tags == nullptr || !last.IsOk())
+        return;
+    const EngineObjectRef iterator = reader.hold(lists->iterator(e, tagList));
+    if (iterator.object() == nullptr)
+        return;
+    const wxTreeItemId node = appendItem(last, std::wstring(kTagListText), "Candidates");
+    std::vector<std::pair<wxTreeItemId, std::vector<qzInputRange>>> placed;
+    while (tags->atEnd(e, iterator.object()) == 0) {
+        const std::wstring name = widenUtf8(textTagTypeName(tags->type(e, iterator.object())));
+        std::vector<qzInputRange> ranges;
+        if (readEngineRanges(
+                [&](qzInputRangeBuffer* buffer) { return tags->ranges(e, iterator.object(), buffer) == 1; },
+                ranges)) {
+            wxTreeItemId parent = node;
+            for (auto at = placed.rbegin(); at != placed.rend(); ++at) {
+                if (rangesInside(ranges, at->second)) {
+                    parent = at->first;
+                    break;
+                }
+            }
+            const wxTreeItemId item = appendInputRangeItem(*this, parent, ranges);
+            SetItemText(item, name + L": " + itemText(item));
+            placed.emplace_back(item, std::move(ranges));
+        }
+        if (tags->next(e, iterator.object()) != 1)
+            break;
+    }
+}
+
+wxTreeItemId TextRecognitionTree::appendSourceInfo(const wxTreeItemId& parent, const std::wstring& source)
+{
+    return appendItem(parent, L"Source: " + source, "ItemInfo");
+}
+
+EngineObjectRef TextRecognitionTree::findSegmentForItem(const TextRecognitionResult& result,
+                                                        const wxTreeItemId& item) const
+{
+    const Reader reader(result);
+    if (!reader.usable() || !item.IsOk())
+        return {};
+    const wxTreeItemId root = GetRootItem();
+    // The nearest ancestor of the text, and its child on the way up.
+    const auto climb = [&](wxTreeItemId from, std::wstring_view text) {
+        wxTreeItemId below = from;
+        wxTreeItemId at = GetItemParent(from);
+        while (at.IsOk() && at != root && itemText(at) != text) {
+            below = at;
+            at = GetItemParent(at);
+        }
+        return at.IsOk() && at != root ? std::pair(at, below) : std::pair(wxTreeItemId(), wxTreeItemId());
+    };
+    const auto [segmentsNode, segmentItem] = climb(item, kSegmentsText);
+    if (!segmentsNode.IsOk())
+        return {};
+    const auto [candidatesNode, candidateItem] = climb(segmentsNode, kCandidatesText);
+    if (!candidatesNode.IsOk())
+        return {};
+
+    EngineObjectRef candidates;
+    if (const EngineObjectRef outer = findSegmentForItem(result, candidatesNode); outer.object() != nullptr)
+        candidates = reader.hold(reader.segments->candidates(reader.e, outer.object()));
+    else
+        candidates = reader.resultCandidates();
+    if (reader.atEnd(candidates.object()))
+        return {};
+    result.advanceIterator(candidates.object(), static_cast<std::int64_t>(childIndex(candidateItem)));
+    if (reader.candidateAtEnd(candidates.object()))
+        return {};
+    EngineObjectRef segments = reader.hold(reader.candidates->segments(reader.e, candidates.object()));
+    if (reader.atEnd(segments.object()))
+        return {};
+    result.advanceIterator(segments.object(), static_cast<std::int64_t>(childIndex(segmentItem)));
+    if (reader.segmentAtEnd(segments.object()))
+        return {};
+    return segments;
+}
+
+void TextRecognitionTree::drawResult(const RecognitionResult& result, Painter& painter, bool highlighted,
+                                     long resultIndex)
+{
+    const auto* text = dynamic_cast<const TextRecognitionResult*>(&result);
+    if (text == nullptr)
+        return;
+    const InputLayout* layout = text->textInputLayout();
+    const std::vector<StrokeList>& ink = text->ink();
+    for (const StrokeList& unit : ink) {
+        unit.draw(painter, highlighted, true);
+        if (layout != nullptr) {
+            if (const FloatBox boxed = boxedItemsBoundingBox(*layout); !boxed.isUnset())
+                drawCharacterBoxes(painter, {CharacterBox{boxed.x, boxed.y, boxed.width, boxed.height}});
+        }
+    }
+
+    // The toolkit may keep the hidden root, or an unselected item, current.
+    const wxTreeItemId selection = GetSelection();
+    const bool none = !selection.IsOk() || selection == GetRootItem() || !IsSelected(selection);
+    if (none || isResultItemSelected(resultIndex)) {
+        drawLabelAtInk(painter, highlighted, result.label(), ink, layout);
+        return;
+    }
+    if (isUnderTagList(selection) && isInsideResultItem(selection, resultIndex)) {
+        const std::vector<qzInputRange> ranges = parseInputRanges(*this, selection);
+        if (!ranges.empty())
+            drawInkRanges(ranges, painter, highlighted, ink, layout);
+        return;
+    }
+    if (!isInsideResultItem(selection, resultIndex))
+        return;
+    if (const EngineObjectRef segment = findSegmentForItem(*text, selection); segment.object() != nullptr)
+        drawSegmentSelection(*text, segment.object(), painter, highlighted, ink, layout);
+    else
+        drawLabelAtInk(painter, highlighted, result.label(), ink, layout);
+}
+
+FloatBox TextRecognitionTree::drawInkRanges(const std::vector<qzInputRange>& ranges, Painter& painter,
+                                            bool highlighted, const std::vector<StrokeList>& ink,
+                                            const InputLayout* layout) const
+{
+    FloatBox box;
+    for (const qzInputRange& r : ranges) {
+        painter.setPen(highlighted ? kRed : kDarkRed, 2, false);
+        const StrokeListRange range{r.firstUnit, r.firstStroke, static_cast<float>(r.firstPoint),
+                                    r.lastUnit,  r.lastStroke,  static_cast<float>(r.lastPoint)};
+        // Ranges come from the engine or from item texts: only the units and
+        // items that exist are looked at.
+        for (int u = std::max(0, int{r.firstUnit}); u <= r.lastUnit && static_cast<std::size_t>(u) < ink.size(); ++u) {
+            drawStrokesInRange(ink[static_cast<std::size_t>(u)], painter, range, u);
+            if (layout == nullptr || static_cast<std::size_t>(u) >= layout->rows.size())
+                continue;
+            const std::size_t items = layout->rows[static_cast<std::size_t>(u)].size();
+            for (int j = std::max(0, int{r.firstStroke}); j <= r.lastStroke && static_cast<std::size_t>(j) < items; ++j)
+                box.unite(inkRangesBoundingBox(*layout, static_cast<std::size_t>(u), static_cast<std::size_t>(j)));
+        }
+    }
+    painter.setPen(highlighted ? kDarkRed : kRed, 1, true);
+    if (!box.isUnset())
+        painter.drawBox(box);
+    return box;
+}
+
+void TextRecognitionTree::drawSegmentSelection(const TextRecognitionResult& result, qzObject segment,
+                                               Painter& painter, bool highlighted,
+                                               const std::vector<StrokeList>& ink, const InputLayout* layout) const
+{
+    const Reader reader(result);
+    std::vector<qzInputRange> ranges;
+    if (!reader.usable() || !reader.segmentRanges(segment, ranges))
+        return;
+    const FloatBox box = drawInkRanges(ranges, painter, highlighted, ink, layout);
+    drawResultLabel(result.selectedCandidateLabel(segment), box, painter, highlighted);
+}
+
+bool TextRecognitionTree::isUnderTagList(const wxTreeItemId& item) const
+{
+    return findAncestorItem(item, std::wstring(kTagListText), true, true).IsOk();
+}
+
+wxTreeItemId TextRecognitionTree::firstCandidateItem(const wxTreeItemId& item) const
+{
+    const wxTreeItemId candidates = childWithText(item, kCandidatesText);
+    if (!candidates.IsOk())
+        return {};
+    wxTreeItemIdValue cookie;
+    return GetFirstChild(candidates, cookie);
+}
+
+bool TextRecognitionTree::itemHoldsStroke(const wxTreeItemId& item, int stroke) const
+{
+    bool holds = false;
+    bool found = false;
+    forEachChild(item, [&](const wxTreeItemId& child) {
+        if (found)
+            return;
+        const std::vector<qzInputRange> ranges = parseInputRanges(*this, child);
+        if (ranges.empty())
+            return;
+        found = true;
+        for (const qzInputRange& r : ranges)
+            holds = holds || (r.firstStroke <= stroke && stroke <= r.lastStroke);
+    });
+    return holds;
+}
+
+std::vector<wxTreeItemId> TextRecognitionTree::wordSegments(const wxTreeItemId& start) const
+{
+    std::vector<wxTreeItemId> words;
+    if (!start.IsOk())
+        return words;
+    forEachChild(start, [&](const wxTreeItemId& resultItem) {
+        forEachChild(childWithText(firstCandidateItem(resultItem), kSegmentsText), [&](const wxTreeItemId& segment) {
+            if (!isSkippedSegmentText(itemText(segment)))
+                words.push_back(segment);
+        });
+    });
+    return words;
+}
+
+bool TextRecognitionTree::selectSegmentHolding(int stroke, const std::vector<wxTreeItemId>& segments)
+{
+    std::vector<wxTreeItemId> holding;
+    std::copy_if(segments.begin(), segments.end(), std::back_inserter(holding),
+                 [&](const wxTreeItemId& segment) { return itemHoldsStroke(segment, stroke); });
+    return showAndSelectFirst(holding);
+}
+
+bool TextRecognitionTree::selectItemForStrokeInLabel(int stroke, const wxTreeItemId& start)
+{
+    return selectSegmentHolding(stroke, wordSegments(start));
+}
+
+bool TextRecognitionTree::selectCharacterForStroke(int stroke)
+{
+    std::vector<wxTreeItemId> characters;
+    for (const wxTreeItemId& word : wordSegments(GetRootItem()))
+        forEachChild(childWithText(firstCandidateItem(word), kSegmentsText), [&](const wxTreeItemId& character) {
+            if (!isSkippedSegmentText(itemText(character)))
+                characters.push_back(character);
+        });
+    return selectSegmentHolding(stroke, characters);
+}
+
+void TextRecognitionTree::selectItemAtStroke(int stroke)
+{
+    selectItemAtStroke(stroke, wxGetKeyState(WXK_SHIFT));
+}
+
+void TextRecognitionTree::selectItemAtStroke(int stroke, bool shift)
+{
+    if (shift)
+        selectCharacterForStroke(stroke);
+    else
+        selectItemForStrokeInLabel(stroke, GetRootItem());
+}
+
+} // namespace quillane

@@ -1,0 +1,88 @@
+// The result tree of the kinds "Text" and "Keyboard": each result's
+// candidates with their flags and scores, their segments down to characters,
+// transliterations and the tagger's tags, every segment and tag with its ink
+// ranges. It draws a result with what is selected in it, and selects the
+// word (or, with Shift, the character) of a clicked stroke. It keeps no link
+// from items to engine objects: a selection is mapped back to its segment by
+// the items' positions, and ranges are read back from the items' texts. The
+// analyzer kind's tree derives from it.
+#pragma once
+
+#include "document/float_geometry.h"
+#include "document/stroke_list.h"
+#include "engine/include/qz_engine.h"
+#include "recognition/engine_object_ref.h"
+#include "recognition/tree/recognition_tree.h"
+
+#include <vector>
+
+namespace quillane {
+
+struct InputLayout;
+class TextRecognitionResult;
+
+class TextRecognitionTree : public virtual RecognitionTree {
+public:
+    TextRecognitionTree(wxWindow* parent, wxWindowID id);
+
+    const TreeFilter& treeFilter() const override;
+    // Text results only; others get nothing.
+    void fillTree(const RecognitionResult& result, const wxTreeItemId& item) override;
+    void drawResult(const RecognitionResult& result, Painter& painter, bool highlighted, long resultIndex) override;
+    std::wstring emptyResultLabel(const RecognitionResult& result) override;
+    // Shift held: the character of the stroke, otherwise its word.
+    void selectItemAtStroke(int stroke) override;
+    void selectItemAtStroke(int stroke, bool shift);
+
+    // The "Candidates" node of the result under the item, the candidates
+    // with their segments under it, and the "Tag List" when the result has
+    // tags.
+    void showTextResult(const TextRecognitionResult& result, const wxTreeItemId& item);
+    // Selects the first word segment, under the start item's results, whose
+    // ink holds the stroke (a stroke index inside an input unit); otherwise
+    // clears the selection.
+    bool selectItemForStrokeInLabel(int stroke, const wxTreeItemId& start);
+    // The same with the character segments of each word's first candidate.
+    bool selectCharacterForStroke(int stroke);
+
+    // The engine segment an item lies in, its iterator positioned on it;
+    // empty outside a segment.
+    EngineObjectRef findSegmentForItem(const TextRecognitionResult& result, const wxTreeItemId& item) const;
+    // Draws the ranges' ink and frames the layout items they cover; answers
+    // their box.
+    FloatBox drawInkRanges(const std::vector<qzInputRange>& ranges, Painter& painter, bool highlighted,
+                           const std::vector<StrokeList>& ink, const InputLayout* layout) const;
+    // A segment's ink, and above it the label of its selected candidate.
+    void drawSegmentSelection(const TextRecognitionResult& result, qzObject segment, Painter& painter,
+                              bool highlighted, const std::vector<StrokeList>& ink, const InputLayout* layout) const;
+    wxTreeItemId appendSourceInfo(const wxTreeItemId& parent, const std::wstring& source);
+
+private:
+    struct Reader;
+
+    void appendCandidates(const Reader& reader, wxTreeItemId parent, qzObject iterator, int level,
+                          std::int64_t selectedPosition, bool transliterated);
+    wxTreeItemId appendCandidate(const Reader& reader, const wxTreeItemId& parent, qzObject iterator,
+                                 bool selected, int level);
+    void appendSegments(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator, int level);
+    void appendSegment(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator, int level);
+    void appendTagList(const Reader& reader, qzObject tagList);
+
+    bool isUnderTagList(const wxTreeItemId& item) const;
+    bool itemHoldsStroke(const wxTreeItemId& item, int stroke) const;
+    wxTreeItemId firstCandidateItem(const wxTreeItemId& item) const;
+    // The word segment items of the start item's results, in tree order.
+    std::vector<wxTreeItemId> wordSegments(const wxTreeItemId& start) const;
+    // Shows every segment that holds the stroke and selects the first;
+    // without one, the tree has no selection.
+    bool selectSegmentHolding(int stroke, const std::vector<wxTreeItemId>& segments);
+};
+
+// The ranges written in the item's text after "Input range:"; none when it
+// holds none.
+std::vector<qzInputRange> parseInputRanges(const RecognitionTree& tree, const wxTreeItemId& item);
+// The "Input range:" item of the ranges under the parent, empty for none.
+wxTreeItemId appendInputRangeItem(RecognitionTree& tree, const wxTreeItemId& parent,
+                                  const std::vector<qzInputRange>& ranges);
+
+} // namespace quillane
