@@ -1,5 +1,7 @@
 #include "kinds/kind_registration.h"
 
+#include "kinds/inksearch/inksearch_extension.h"
+#include "kinds/shape/shape_extension.h"
 #include "kinds/text/text_extension.h"
 
 namespace quillane {
@@ -11,6 +13,8 @@ namespace quillane {
 void registerRecognitionKinds()
 {
     registerTextExtension();
+    registerShapeExtension();
+    registerInkSearchExtension();
 }
 
 } // namespace quillane

@@ -84,6 +84,8 @@ std::wstring setScratchOutDetectionSensitivityKeyword() { return L"SetScratchOut
 std::wstring levelSyntax() { return L"level"; }
 std::wstring setUserMathNodeLimitKeyword() { return L"SetUserMathNodeLimit"; }
 std::wstring setUserMathNodeLimitSyntax() { return L"from 0 to 65535"; }
+std::wstring strengthRangeSyntax() { return L"strength where strength between 0 and 100"; }
+std::wstring levelRangeSyntax() { return L"x where x between 0 and 100"; }
 
 std::wstring trueFalseSyntax() { return L"true|false"; }
 std::wstring accentuationSensitivityKeyword() { return L"AccentuationSensitivity"; }

@@ -83,6 +83,9 @@ std::wstring setScratchOutDetectionSensitivityKeyword();
 std::wstring levelSyntax();
 std::wstring setUserMathNodeLimitKeyword();
 std::wstring setUserMathNodeLimitSyntax();
+// What the editors show beside the spinners of these levels.
+std::wstring strengthRangeSyntax();      // "strength where strength between 0 and 100"
+std::wstring levelRangeSyntax();         // "x where x between 0 and 100"
 
 // Ink search commands.
 std::wstring trueFalseSyntax();          // "true|false"

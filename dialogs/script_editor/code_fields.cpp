@@ -1,7 +1,9 @@
 #include "dialogs/script_editor/code_fields.h"
 
+#include "dialogs/preferences/preference_rules.h"
 #include "dialogs/script_editor/code_editor.h"
 #include "dialogs/script_editor/script_files.h"
+#include "recognition/script_vocabulary.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -13,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+
+#include <memory>
 
 namespace quillane {
 
@@ -200,8 +204,8 @@ FileChooserField::FileChooserField(CodeEditor& editor, wxPanel* panel, int id, c
 void FileChooserField::onButton(wxCommandEvent&)
 {
     editor().saveCursor();
-    wxFileDialog dialog(&editor(), "Choose a file", editor().getCommandDirectory(getCommand()), wxString(), filter_,
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    wxFileDialog dialog(&editor(), "Choose a file", editor().getCommandDirectory(getCommand()), wxString(),
+                        chooserFilter(filter_), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (dialog.ShowModal() == wxID_OK) {
         editor().setCommandDirectory(getCommand(), dialog.GetDirectory().ToStdWstring());
         wxArrayString paths;
@@ -281,6 +285,22 @@ std::wstring AdvancedCodeField::value() const
 void AdvancedCodeField::writeValue()
 {
     editor().setCommandValue(getCommand(), value());
+}
+
+std::wstring resourceFileFilter()
+{
+    return L"Resources files (*.res)|*.res|All (*.*)|*.*";
+}
+
+void addFieldSetupCodeFields(CodeEditor& editor, wxPanel* mainPanel)
+{
+    const std::vector<std::wstring>& directories = editor.resourceDirectories();
+    editor.addCodeField(std::make_unique<ChoiceListField>(editor, mainPanel, 0, addActiveBoxKeyword(), boxSyntax(),
+                                                          std::vector<std::wstring>{L"-500 -500 10000 10000"}));
+    editor.addCodeField(std::make_unique<FileChooserField>(editor, mainPanel, 1, addResourceKeyword(), nameSyntax(),
+                                                           resourceFileFilter(), directories));
+    editor.addCodeField(std::make_unique<DirChooserField>(editor, mainPanel, 2, addResDirKeyword(), dirSyntax(),
+                                                          directories.empty() ? std::wstring() : directories.front()));
 }
 
 } // namespace quillane

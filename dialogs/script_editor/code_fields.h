@@ -105,6 +105,8 @@ class DirChooserField : public CodeField {
 public:
     DirChooserField(CodeEditor& editor, wxPanel* panel, int id, const std::wstring& command,
                     const std::wstring& syntax, const std::wstring& initialDirectory);
+    // Where the chooser opens.
+    const std::wstring& initialDirectory() const { return initialDirectory_; }
 
 private:
     void onButton(wxCommandEvent& event);
@@ -154,5 +156,13 @@ private:
     void writeValue();
     std::vector<Item> items_;
 };
+
+// The choosers' filter of engine resource files.
+std::wstring resourceFileFilter();
+
+// The rows every kind's editor opens its main commands with (ids 0 to 2):
+// "AddActiveBox" with a box over the whole page, and the choosers of
+// "AddResource" and "AddResDir" over the editor's resource directories.
+void addFieldSetupCodeFields(CodeEditor& editor, wxPanel* mainPanel);
 
 } // namespace quillane

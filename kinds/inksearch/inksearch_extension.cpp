@@ -1,5 +1,6 @@
 #include "kinds/inksearch/inksearch_extension.h"
 
+#include "kinds/inksearch/inksearch_code_editor.h"
 #include "kinds/inksearch/inksearch_configuration_parser.h"
 #include "kinds/inksearch/inksearch_recognizer.h"
 #include "kinds/inksearch/inksearch_tree.h"
@@ -14,10 +15,11 @@ void InkSearchExtension::addPreferencePages(PreferencesDlg& dialog) const
     dialog.addSdkPage();
 }
 
-CodeEditor* InkSearchExtension::createCodeEditor(wxWindow*, const Script&, const Script&, const Script&,
-                                                 const std::wstring&) const
+CodeEditor* InkSearchExtension::createCodeEditor(wxWindow* parent, const Script& sampleScript,
+                                                 const Script& generalScript, const Script& sessionScript,
+                                                 const std::wstring& applicationDirectory) const
 {
-    return nullptr;
+    return new InkSearchCodeEditor(parent, sampleScript, generalScript, sessionScript, applicationDirectory);
 }
 
 std::unique_ptr<RecognitionConfigurationParser> InkSearchExtension::createConfigurationParser() const

@@ -11,8 +11,6 @@ class InkSearchExtension : public QuillaneExtension {
 public:
     // The engine page, which every kind shows.
     void addPreferencePages(PreferencesDlg& dialog) const override;
-    // None until the kind's script editor exists: the kind is not
-    // registered before then.
     CodeEditor* createCodeEditor(wxWindow* parent, const Script& sampleScript, const Script& generalScript,
                                  const Script& sessionScript, const std::wstring& applicationDirectory) const override;
     std::unique_ptr<RecognitionConfigurationParser> createConfigurationParser() const override;

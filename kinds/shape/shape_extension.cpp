@@ -2,6 +2,7 @@
 
 #include "dialogs/preferences/preference_pages.h"
 #include "dialogs/preferences/preferences_dialog.h"
+#include "kinds/shape/shape_code_editor.h"
 #include "kinds/shape/shape_field.h"
 #include "kinds/shape/shape_recognizer.h"
 #include "kinds/shape/shape_tree.h"
@@ -15,11 +16,11 @@ void ShapeExtension::addPreferencePages(PreferencesDlg& dialog) const
     dialog.addExtensionPage<DravelinSDKPreferencePage>();
 }
 
-CodeEditor* ShapeExtension::createCodeEditor(wxWindow*, const Script&, const Script&, const Script&,
-                                             const std::wstring&) const
+CodeEditor* ShapeExtension::createCodeEditor(wxWindow* parent, const Script& sampleScript,
+                                             const Script& generalScript, const Script& sessionScript,
+                                             const std::wstring& applicationDirectory) const
 {
-    // The kind has no script editor yet: null, as for any kind without one.
-    return nullptr;
+    return new ShapeCodeEditor(parent, sampleScript, generalScript, sessionScript, applicationDirectory);
 }
 
 std::unique_ptr<RecognitionConfigurationParser> makeShapeConfigurationParser()

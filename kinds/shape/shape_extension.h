@@ -1,5 +1,6 @@
-// The kind "Shape" as the program reaches it: the configuration parser,
-// result tree and recognizer of the kind, the engine's preference page and
+// The kind "Shape" as the program reaches it: the script editor,
+// configuration parser, result tree and recognizer of the kind, the engine's
+// preference page and
 // no page of its own, and the selected candidate index offered in the
 // result tree's preferences.
 #pragma once

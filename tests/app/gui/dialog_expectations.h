@@ -59,14 +59,23 @@ private:
     std::function<int(Dialog&)> user_;
 };
 
-// Chooses the path in a file dialog that is not shown. The toolkit selects a
+// Chooses the path (the one path of a dialog of several) in a file dialog
+// that is not shown. The toolkit selects a
 // file to open only once it has listed the file's folder, which happens in
 // the event loop: the events run until the dialog reports the path (or for a
 // few seconds at most).
 inline void choosePath(wxFileDialog& dialog, const std::wstring& path)
 {
+    // A dialog of several files answers with its list only.
+    const auto chosen = [&dialog] {
+        if (!dialog.HasFlag(wxFD_MULTIPLE))
+            return dialog.GetPath().ToStdWstring();
+        wxArrayString paths;
+        dialog.GetPaths(paths);
+        return paths.size() == 1 ? paths[0].ToStdWstring() : std::wstring();
+    };
     dialog.SetPath(path);
-    for (int i = 0; i < 300 && dialog.GetPath().ToStdWstring() != path; ++i) {
+    for (int i = 0; i < 300 && chosen() != path; ++i) {
         wxYield();
         wxMilliSleep(10);
     }

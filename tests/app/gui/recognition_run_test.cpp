@@ -44,21 +44,6 @@ std::wstring fields(std::initializer_list<const wchar_t*> names)
     return script;
 }
 
-// Chooses one path in a dialog of several that is not shown, once the
-// toolkit has listed its folder (qztest::choosePath for one path).
-void chooseOne(wxFileDialog& dialog, const std::wstring& path)
-{
-    dialog.SetPath(path);
-    for (int i = 0; i < 300; ++i) {
-        wxArrayString paths;
-        dialog.GetPaths(paths);
-        if (paths.size() == 1 && paths[0].ToStdWstring() == path)
-            return;
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
 class RecognitionRunTest : public qztest::ResultTreeTest {
 protected:
     RecognitionRunTest()
@@ -240,7 +225,7 @@ TEST_F(RecognitionRunTest, ResourcesChosenForABoxAreWrittenRelativeToTheirResour
                           EXPECT_EQ(qztest::narrow(dialog.GetName()), "filedlg");
                           EXPECT_TRUE(dialog.HasFlag(wxFD_MULTIPLE));
                           if (answer == wxID_OK)
-                              chooseOne(dialog, path);
+                              qztest::choosePath(dialog, path);
                           return answer;
                       }));
         qztest::processEvents();
