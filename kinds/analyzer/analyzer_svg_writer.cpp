@@ -116,7 +116,7 @@ private:
                && filled == count;
     }
 
-    // ---- step 1: the bounds of the ink ----
+    // ---- the bounds of the ink ----
 
     bool readBounds(SvgBounds& bounds)
     {
@@ -138,7 +138,7 @@ private:
         return true;
     }
 
-    // ---- step 2: the arrow size ----
+    // ---- the arrow size ----
 
     // Candidate 0 of the shape's segment, and its type.
     bool shapeCandidate(std::int32_t index, EngineObjectRef& candidate, qzTypeId& type)
@@ -218,7 +218,7 @@ private:
         return true;
     }
 
-    // ---- paths and markers (steps 9 and 10) ----
+    // ---- paths and markers ----
 
     struct Markers {
         bool start = false;
@@ -289,7 +289,7 @@ private:
         put(" />\n");
     }
 
-    // ---- step 5: the ink ----
+    // ---- the ink ----
 
     bool writeInk()
     {
@@ -307,7 +307,7 @@ private:
         return read;
     }
 
-    // ---- step 6: the text lines ----
+    // ---- the text lines ----
 
     // The line's label; false with no text when it has none.
     bool readLabel(qzObject line, bool& hasLabel, std::string& text)
@@ -402,7 +402,7 @@ private:
         return true;
     }
 
-    // ---- steps 7 and 8: the shapes ----
+    // ---- the shapes ----
 
     bool writeArc(const qzArc& arc, bool decorated, qzObject primitive, const Markers& flags)
     {
@@ -513,7 +513,7 @@ private:
         return true;
     }
 
-    // ---- step 11: the tables ----
+    // ---- the tables ----
 
     bool writeTables()
     {
