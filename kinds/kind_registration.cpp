@@ -1,5 +1,6 @@
 #include "kinds/kind_registration.h"
 
+#include "kinds/analyzer/analyzer_extension.h"
 #include "kinds/inksearch/inksearch_extension.h"
 #include "kinds/shape/shape_extension.h"
 #include "kinds/text/text_extension.h"
@@ -15,6 +16,7 @@ void registerRecognitionKinds()
     registerTextExtension();
     registerShapeExtension();
     registerInkSearchExtension();
+    registerAnalyzerExtension();
 }
 
 } // namespace quillane
