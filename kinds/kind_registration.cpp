@@ -1,5 +1,6 @@
 #include "kinds/kind_registration.h"
 
+#include "kinds/analyzer/analyzer_extension.h"
 #include "kinds/inksearch/inksearch_extension.h"
 #include "kinds/keyboard/keyboard_extension.h"
 #include "kinds/math/math_extension.h"
@@ -9,9 +10,6 @@
 
 namespace quillane {
 
-// In this order, one line per kind built: registerKeyboardExtension,
-// registerTextExtension, registerShapeExtension, registerInkSearchExtension,
-// registerMathExtension, registerAnalyzerExtension, registerMusicExtension.
 // The registry sorts the names; the order only fixes who runs first.
 void registerRecognitionKinds()
 {
@@ -20,6 +18,7 @@ void registerRecognitionKinds()
     registerShapeExtension();
     registerInkSearchExtension();
     registerMathExtension();
+    registerAnalyzerExtension();
     registerMusicExtension();
 }
 
