@@ -69,40 +69,30 @@ TEST(ProgramStart, TwoRunsAppendToOneLogAndWriteTheConfiguration)
     const std::string banner(80, '#');
     const std::string program = qztest::programPath();
     const std::string folderOfProgram = program.substr(0, program.rfind('/'));
-    // Each run: the banner, its start and directory lines, the registered
-    // kinds, the choice of the active kind, the command, and the banner again
-    // at its end.
+    // Each run: the banner, its start and directory lines, the seven kinds
+    // in the registry's order (names sorted without regard to case), the
+    // stored kind ("Text" by default) made active, the command, and the
+    // banner again at its end.
+    const std::vector<std::string> run = {"Register extension Analyzer", "Register extension InkSearch",
+                                          "Register extension Keyboard", "Register extension Math",
+                                          "Register extension Music",    "Register extension Shape",
+                                          "Register extension Text",     "Set active extension Text",
+                                          "Command launched:"};
     std::vector<std::size_t> banners;
     for (std::size_t i = 0; i < log.size(); ++i) {
         if (log[i] == banner)
             banners.push_back(i);
     }
     ASSERT_EQ(banners.size(), 4u) << qztest::readBytes(folder.path() / "data" / "Quillane" / "quillane.log");
+    ASSERT_GE(banners[2], banners[0] + 3 + run.size() + 1);
     std::vector<std::size_t> commands;
     for (const std::size_t start : {banners[0], banners[2]}) {
+        ASSERT_GE(log.size(), start + 3 + run.size() + 1);
         EXPECT_TRUE(qztest::hasShape(log[start + 1], "Quillane. Session 9999-99-99 99:99:99")) << log[start + 1];
         EXPECT_EQ(log[start + 2], "Executable path : " + folderOfProgram);
-        std::size_t at = start + 3;
-        std::vector<std::string> kinds;
-        for (const std::string word = "Register extension "; log[at].starts_with(word); ++at)
-            kinds.push_back(log[at].substr(word.size()));
-        std::vector<std::string> tries;
-        for (const std::string word = "Set active extension "; log[at].starts_with(word); ++at)
-            tries.push_back(log[at].substr(word.size()));
-        // The stored kind (by default "Text"), then "Text", then the first
-        // registered kind are tried until one is registered.
-        const auto registered = [&kinds](const std::string& name) {
-            return std::find(kinds.begin(), kinds.end(), name) != kinds.end();
-        };
-        ASSERT_FALSE(tries.empty());
-        for (std::size_t i = 0; i + 1 < tries.size(); ++i)
-            EXPECT_FALSE(registered(tries[i])) << tries[i];
-        if (kinds.empty())
-            EXPECT_EQ(tries, (std::vector<std::string>{"Text", "Text"}));
-        else
-            EXPECT_TRUE(registered(tries.back())) << tries.back();
-        EXPECT_EQ(log[at], "Command launched:");
-        commands.push_back(at + 1);
+        for (std::size_t i = 0; i < run.size(); ++i)
+            EXPECT_EQ(log[start + 3 + i], run[i]);
+        commands.push_back(start + 3 + run.size());
     }
     EXPECT_EQ(log[commands[0]], " " + program + " " + inkPath);
     EXPECT_EQ(log[commands[1]], " " + program);
