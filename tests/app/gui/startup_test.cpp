@@ -6,7 +6,6 @@
 #include "program_run.h"
 #include "temp_folder.h"
 
-#include <algorithm>
 #include <sstream>
 
 #include <gtest/gtest.h>
