@@ -6,12 +6,12 @@
 #include "document/utf8_text.h"
 #include "kinds/analyzer/analyzer_svg_writer.h"
 #include "recognition/outside_program.h"
+#include "recognition/private_folder.h"
 #include "recognition/quillane_exception.h"
 
 #include <unistd.h>
 
 #include <fstream>
-#include <map>
 #include <system_error>
 #include <vector>
 
@@ -20,41 +20,6 @@ namespace quillane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folders made by this process, one per configured parent, removed with
-// their files when it ends.
-class PrivateFolders {
-public:
-    ~PrivateFolders()
-    {
-        for (const auto& [parent, folder] : folders_) {
-            std::error_code error;
-            fs::remove_all(folder, error);
-        }
-    }
-
-    fs::path folderIn(const fs::path& parent)
-    {
-        const auto found = folders_.find(parent);
-        if (found != folders_.end() && fs::is_directory(found->second))
-            return found->second;
-        // mkdtemp makes it with rights for the user alone.
-        std::string pattern = (parent / "quillane-analyzer-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return {};
-        folders_[parent] = pattern;
-        return pattern;
-    }
-
-private:
-    std::map<fs::path, fs::path> folders_;
-};
-
-PrivateFolders& privateFolders()
-{
-    static PrivateFolders folders;
-    return folders;
-}
 
 bool isExecutableFile(const fs::path& file)
 {
@@ -72,7 +37,7 @@ fs::path analyzerImageFolder()
     fs::path parent(narrowToUtf8(configured));
     if (parent.is_relative())
         parent = fs::path(narrowToUtf8(getApplicationDirectory())) / parent;
-    return privateFolders().folderIn(parent.lexically_normal());
+    return privateFolderIn(parent.lexically_normal(), "analyzer");
 }
 
 fs::path getAnalyzerSvgFileName()
