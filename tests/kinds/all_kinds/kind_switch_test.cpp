@@ -6,7 +6,15 @@
 #include "app/core/command_ids.h"
 #include "app/gui/page_view.h"
 #include "dialog_expectations.h"
+#include "dialogs/script_editor/code_editor.h"
+#include "kinds/analyzer/analyzer_code_editor.h"
+#include "kinds/inksearch/inksearch_code_editor.h"
+#include "kinds/keyboard/keyboard_code_editor.h"
 #include "kinds/keyboard/keyboard_layouts.h"
+#include "kinds/math/math_code_editor.h"
+#include "kinds/music/music_code_editor.h"
+#include "kinds/shape/shape_code_editor.h"
+#include "kinds/text/text_code_editor.h"
 #include "main_frame_fixture.h"
 #include "outside_program.h"
 #include "recognition/engine_support.h"
@@ -33,6 +41,7 @@ namespace {
 
 struct KindCase {
     std::wstring name;
+    const std::type_info& editor;
     // The capability answers the menus and tools follow.
     bool boxedFields;
     bool guideLayout;
@@ -48,14 +57,14 @@ struct KindCase {
 std::vector<KindCase> kindCases()
 {
     return {
-        {L"Analyzer", false, false, "analyzer", L""},
-        {L"InkSearch", false, false, "inksearch", L"StringQuery ab\n"},
-        {L"Keyboard", false, false, nullptr, keyboardLayoutText(0)},
+        {L"Analyzer", typeid(AnalyzerCodeEditor), false, false, "analyzer", L""},
+        {L"InkSearch", typeid(InkSearchCodeEditor), false, false, "inksearch", L"StringQuery ab\n"},
+        {L"Keyboard", typeid(KeyboardCodeEditor), false, false, nullptr, keyboardLayoutText(0)},
         // No LaTeX programs are set: the run tells how to install them.
-        {L"Math", false, false, "math", L"", L"LaTeX rendering failed"},
-        {L"Music", false, false, "music", L"AddStaff 5 200 40\n"},
-        {L"Shape", false, false, "shape", L""},
-        {L"Text", true, true, "text", L""},
+        {L"Math", typeid(MathCodeEditor), false, false, "math", L"", L"LaTeX rendering failed"},
+        {L"Music", typeid(MusicCodeEditor), false, false, "music", L"AddStaff 5 200 40\n"},
+        {L"Shape", typeid(ShapeCodeEditor), false, false, "shape", L""},
+        {L"Text", typeid(TextCodeEditor), true, true, "text", L""},
     };
 }
 
@@ -237,6 +246,11 @@ protected:
         wxTEST_DIALOG(find(L"no such candidate"), qztest::ExpectDialog<wxMessageDialog>([](wxMessageDialog& box) {
                           EXPECT_EQ(box.GetMessage(), "No match.");
                           return wxID_OK;
+                      }));
+        // The Script command opens this kind's editor.
+        wxTEST_DIALOG(command(ids::Script), qztest::ExpectDialog<CodeEditor>([&](CodeEditor& editor) {
+                          EXPECT_EQ(typeid(editor), kind.editor);
+                          return wxID_CANCEL;
                       }));
         // The user picks the first result; the next switch replaces a tree
         // with a selection, shown beside the tab.
