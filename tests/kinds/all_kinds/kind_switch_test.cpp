@@ -23,6 +23,7 @@
 #include "recognition/tree/recognition_tree.h"
 
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/fdrepdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -205,6 +206,18 @@ protected:
         EXPECT_EQ(frame_->treeBox()->GetItem(std::size_t{0})->GetWindow(), frame_->resultTree());
     }
 
+    // The Recognition tab shows what the page holds, results of the kind
+    // before included, through the new kind's tree.
+    void showRecognitionTab()
+    {
+        frame_->selectTab(FrameTab::Recognition);
+        qztest::processEvents();
+        PageView* view = frame_->pageViewOf(FrameTab::Recognition);
+        wxBitmap bitmap(view->GetClientSize(), 24);
+        wxMemoryDC dc(bitmap);
+        view->renderTo(dc);
+    }
+
     // A run of the page lists its results in the kind's tree.
     void expectRecognized(const KindCase& kind)
     {
@@ -297,6 +310,7 @@ TEST_F(KindSwitchTest, EveryKindTwiceByChoiceAndBySetMode)
             if (round == 0) {
                 chooseKind(kind.name);
                 expectBuiltFor(kind);
+                showRecognitionTab();
                 ASSERT_TRUE(frame_->openFile(pageFile(kind, L"")));
             } else {
                 // Kind names in "SetMode" lines are taken without regard to case.
