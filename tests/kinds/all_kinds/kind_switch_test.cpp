@@ -2,7 +2,8 @@
 // first with the tool bar's kind choice, then by opening files whose page
 // names its kind in a "SetMode" line. After each switch the window must be
 // that kind's alone: its menus and tools, new tabs, its result tree getting
-// the results of a run, and nothing left over from the kinds before it.
+// the results of a run and the find dialog's searches, its script editor,
+// and nothing left over from the kinds before it.
 #include "app/core/command_ids.h"
 #include "app/gui/page_view.h"
 #include "dialog_expectations.h"
