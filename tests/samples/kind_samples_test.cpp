@@ -10,7 +10,7 @@
 #include "kinds/kind_registration.h"
 #include "recognition/extension_registry.h"
 #include "recognition/tree/recognition_tree.h"
-#include "tests/app/gui/main_frame_fixture.h"
+#include "tests/app/gui/kind_window_fixture.h"
 
 #include <filesystem>
 #include <string>
@@ -74,6 +74,9 @@ TEST_F(KindSampleTest, EachSampleMakesItsKindActiveAndIsRecognized)
         {"music.qnf", L"Music", L"pitch: step=F octave=4", L"MusicXML conversion to png is disabled"},
     };
     QuillaneFrame& frame = open();
+    // A window of a usual size: the stored size of a fresh configuration is
+    // a small one.
+    frame.SetSize(1100, 800);
     for (const Sample& sample : samples) {
         SCOPED_TRACE(sample.file);
         const std::filesystem::path file = std::filesystem::path(QZ_SAMPLES_DIR) / sample.file;
@@ -102,5 +105,14 @@ TEST_F(KindSampleTest, EachSampleMakesItsKindActiveAndIsRecognized)
         for (const std::wstring& text : texts)
             found = found || text.find(sample.read) != std::wstring::npos;
         EXPECT_TRUE(found) << wxString(sample.read);
+
+        // The page shows the result: its ink at least, in the corner the
+        // window shows first.
+        const wxImage page = qztest::drawnRecognitionPage(frame);
+        int drawn = 0;
+        for (int x = 0; x < page.GetWidth(); ++x)
+            for (int y = 0; y < page.GetHeight(); ++y)
+                drawn += qztest::isWhite(qztest::pixel(page, x, y)) ? 0 : 1;
+        EXPECT_GT(drawn, 100) << page.GetWidth() << "x" << page.GetHeight();
     }
 }
