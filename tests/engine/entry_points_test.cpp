@@ -12,7 +12,7 @@
 #include <thread>
 
 using qztest::EngineTest;
-using qztest::ScopedEnvironment;
+using qztest::ScopedEnv;
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(EngineCreation, RefusalHookGivesItsCode)
         {"0", QZ_E_RUNTIME_ERROR},
     };
     for (const auto& c : cases) {
-        ScopedEnvironment refuse("QZ_SUBSTITUTE_REFUSE_ENGINE", c.value);
+        ScopedEnv refuse("QZ_SUBSTITUTE_REFUSE_ENGINE", c.value);
         EXPECT_EQ(api().CreateEngine(QZ_API_VERSION), nullptr) << c.value;
         EXPECT_EQ(api().GetError(nullptr), c.code) << c.value;
     }
@@ -367,7 +367,7 @@ TEST_F(EntryPointTest, DisabledTypesCannotBeCreated)
 {
     qzEngine limited;
     {
-        ScopedEnvironment disable("QZ_SUBSTITUTE_DISABLE_TYPES", "9000,3104,0x7FFE0062");
+        ScopedEnv disable("QZ_SUBSTITUTE_DISABLE_TYPES", "9000,3104,0x7FFE0062");
         limited = api.CreateEngine(QZ_API_VERSION);
     }
     ASSERT_NE(limited, nullptr);
@@ -390,7 +390,7 @@ TEST(EngineTrace, OneLinePerCallInAFileOnlyItsOwnerReads)
     const std::string path = (folder.path() / "trace.log").string();
     qzEngine engine;
     {
-        ScopedEnvironment trace("QZ_SUBSTITUTE_TRACE", path);
+        ScopedEnv trace("QZ_SUBSTITUTE_TRACE", path);
         engine = api().CreateEngine(QZ_API_VERSION);
     }
     ASSERT_NE(engine, nullptr);

@@ -10,6 +10,7 @@
 #include "kinds/kind_registration.h"
 #include "recognition/extension_registry.h"
 #include "recognition/tree/recognition_tree.h"
+#include "scoped_env.h"
 #include "tests/app/gui/kind_window_fixture.h"
 
 #include <filesystem>
@@ -42,7 +43,7 @@ protected:
     KindSampleTest() { registerRecognitionKinds(); }
 
     // The program's folder decides where the defaults lead.
-    const qztest::ScopedEnvironment appdir_{"APPDIR", programFolder().string()};
+    const qztest::ScopedEnv appdir_{"APPDIR", programFolder().string()};
 };
 
 struct Sample {

@@ -46,9 +46,9 @@ protected:
     // An image of an earlier result, which no outcome may leave behind.
     void staleImage() const { std::ofstream(getAnalyzerPngFileName()) << "stale"; }
 
-    const qztest::ScopedEnvironment home{"HOME", (temp.path() / "home").string()};
-    const qztest::ScopedEnvironment config{"XDG_CONFIG_HOME", (temp.path() / "home/config").string()};
-    const qztest::ScopedEnvironment cache{"XDG_CACHE_HOME", (temp.path() / "home/cache").string()};
+    const qztest::ScopedEnv home{"HOME", (temp.path() / "home").string()};
+    const qztest::ScopedEnv config{"XDG_CONFIG_HOME", (temp.path() / "home/config").string()};
+    const qztest::ScopedEnv cache{"XDG_CACHE_HOME", (temp.path() / "home/cache").string()};
 };
 
 const std::wstring kHint =
@@ -115,7 +115,7 @@ TEST_F(AnalyzerImageGuiTest, InkscapeMakesAFreshImage)
 TEST_F(AnalyzerImageGuiTest, ThePreferencePageHasItsFourRows)
 {
     const fs::path bin = temp.path() / "Inkscape-1.2";
-    const qztest::ScopedEnvironment path("PATH", "/usr/bin:" + bin.string());
+    const qztest::ScopedEnv path("PATH", "/usr/bin:" + bin.string());
     PreferencesDlg dialog(nullptr, "Quillane Preferences");
     dialog.addExtensionPage<DravelinAnalyzerPreferencePage>();
     wxTreebook* book = dialog.treebook();
