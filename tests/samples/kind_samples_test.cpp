@@ -13,6 +13,7 @@
 #include "scoped_env.h"
 #include "tests/app/gui/kind_window_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,8 +50,8 @@ protected:
 struct Sample {
     const char* file;
     const wchar_t* kind;
-    // A text some item of the tree holds: what the kind read in the ink.
-    const wchar_t* read;
+    // Texts that items of the tree hold: what the kind read in the ink.
+    std::vector<std::wstring> read;
     // The caption of the hint a fresh configuration shows about the result's
     // picture (no converter set yet), or null.
     const wchar_t* hint;
@@ -66,13 +67,13 @@ TEST_F(KindSampleTest, EachSampleMakesItsKindActiveAndIsRecognized)
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(programFolder()) / getEngineLibraryPath()));
 
     const Sample samples[] = {
-        {"keyboard.qnf", L"Keyboard", L"[typing]    \"see\x2423you\x2423soon\"", nullptr},
-        {"text.qnf", L"Text", L"[line3]    \"", nullptr},
-        {"shape.qnf", L"Shape", L"* arrow", nullptr},
-        {"inksearch.qnf", L"InkSearch", L"write", nullptr},
-        {"math.qnf", L"Math", L"\"10x-1\"", L"LaTeX rendering failed"},
-        {"analyzer.qnf", L"Analyzer", L"TEXT LINES (4)", nullptr},
-        {"music.qnf", L"Music", L"pitch: step=F octave=4", L"MusicXML conversion to png is disabled"},
+        {"keyboard.qnf", L"Keyboard", {L"[typing]    \"see\x2423you\x2423soon\""}, nullptr},
+        {"text.qnf", L"Text", {L"[line1]    \"", L"[line3]    \""}, nullptr},
+        {"shape.qnf", L"Shape", {L"* line", L"* circle", L"* arrow"}, nullptr},
+        {"inksearch.qnf", L"InkSearch", {L"Label: \"write\""}, nullptr},
+        {"math.qnf", L"Math", {L"[Field 1]    \"10x-1\""}, L"LaTeX rendering failed"},
+        {"analyzer.qnf", L"Analyzer", {L"TEXT LINES (4)", L"SHAPES", L"Label:   \""}, nullptr},
+        {"music.qnf", L"Music", {L"pitch: step=E octave=4", L"type=half"}, L"MusicXML conversion to png is disabled"},
     };
     QuillaneFrame& frame = open();
     // A window of a usual size: the stored size of a fresh configuration is
@@ -102,10 +103,12 @@ TEST_F(KindSampleTest, EachSampleMakesItsKindActiveAndIsRecognized)
         std::vector<std::wstring> texts;
         collectTexts(*tree, tree->GetRootItem(), texts);
         EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), results);
-        bool found = false;
-        for (const std::wstring& text : texts)
-            found = found || text.find(sample.read) != std::wstring::npos;
-        EXPECT_TRUE(found) << wxString(sample.read);
+        for (const std::wstring& read : sample.read) {
+            const bool found = std::any_of(texts.begin(), texts.end(), [&](const std::wstring& text) {
+                return text.find(read) != std::wstring::npos;
+            });
+            EXPECT_TRUE(found) << wxString(read);
+        }
 
         // The page shows the result: its ink at least, in the corner the
         // window shows first.
