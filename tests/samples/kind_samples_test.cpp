@@ -71,7 +71,7 @@ TEST_F(KindSampleTest, EachSampleMakesItsKindActiveAndIsRecognized)
         {"text.qnf", L"Text", {L"[line1]    \"", L"[line3]    \""}, nullptr},
         {"shape.qnf", L"Shape", {L"* line", L"* circle", L"* arrow"}, nullptr},
         {"inksearch.qnf", L"InkSearch", {L"Label: \"write\""}, nullptr},
-        {"math.qnf", L"Math", {L"[Field 1]    \"10x-1\""}, L"LaTeX rendering failed"},
+        {"math.qnf", L"Math", {L"[Field 1]    \"10x-1\""}, nullptr},
         {"analyzer.qnf", L"Analyzer", {L"TEXT LINES (4)", L"SHAPES", L"Label:   \""}, nullptr},
         {"music.qnf", L"Music", {L"pitch: step=E octave=4", L"type=half"}, L"MusicXML conversion to png is disabled"},
     };

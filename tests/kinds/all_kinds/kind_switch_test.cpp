@@ -62,8 +62,8 @@ std::vector<KindCase> kindCases()
         {L"Analyzer", typeid(AnalyzerCodeEditor), false, false, "analyzer", L""},
         {L"InkSearch", typeid(InkSearchCodeEditor), false, false, "inksearch", L"StringQuery ab\n"},
         {L"Keyboard", typeid(KeyboardCodeEditor), false, false, nullptr, keyboardLayoutText(0)},
-        // No LaTeX programs are set: the run tells how to install them.
-        {L"Math", typeid(MathCodeEditor), false, false, "math", L"", L"LaTeX rendering failed"},
+        // The LaTeX programs of a new user are found on PATH.
+        {L"Math", typeid(MathCodeEditor), false, false, "math", L""},
         {L"Music", typeid(MusicCodeEditor), false, false, "music", L"AddStaff 5 200 40\n"},
         {L"Shape", typeid(ShapeCodeEditor), false, false, "shape", L""},
         {L"Text", typeid(TextCodeEditor), true, true, "text", L""},

@@ -68,15 +68,30 @@ TEST_F(AnalyzerImageGuiTest, SwitchedOffOrWithoutAProgramOnlyABoxSaysWhy)
                                         L"Svn to png disabled", wxID_OK, wxICON_ERROR, false));
     EXPECT_FALSE(fs::exists(getAnalyzerPngFileName()));
 
-    // Stored empty, and absent before the preference page computed a default.
+    // Stored empty.
     store.Write("AnalyzerSvgRendering", "1");
     store.Write("InkscapeExecutable", "");
     wxTEST_DIALOG(EXPECT_FALSE(analyzerResult(0).renderImage()),
                   qztest::ExpectMessage(kHint, L"Analyzer SVG rendering failed", wxID_OK, wxICON_WARNING, false));
-    store.DeleteEntry("InkscapeExecutable");
-    wxTEST_DIALOG(EXPECT_FALSE(analyzerResult(0).renderImage()),
-                  qztest::ExpectMessage(kHint, L"Analyzer SVG rendering failed", wxID_OK, wxICON_WARNING, false));
     EXPECT_FALSE(fs::exists(getAnalyzerSvgFileName())) << "no document is written without a program";
+
+    // Absent before the preference page was ever built: the program is
+    // found on PATH all the same.
+    store.DeleteEntry("InkscapeExecutable");
+    setComputedDefault("InkscapeExecutable", L"");
+    fs::create_directories(temp.path() / "bin");
+    const fs::path program = temp.path() / "bin" / "inkscape";
+    std::ofstream(program) << "#!/bin/sh\necho 'found on the path' >&2\nexit 2\n";
+    fs::permissions(program, fs::perms::owner_all);
+    {
+        const qztest::ScopedEnv path("PATH", (temp.path() / "bin").string() + ":/usr/bin");
+        const qztest::CapturedLog log;
+        wxTEST_DIALOG(EXPECT_FALSE(analyzerResult(0).renderImage()),
+                      qztest::ExpectMessage(L"Svg2Png process failed: the analyzer result is not displayed.",
+                                            L"Svn2Png rendering failed", wxID_OK, wxICON_ERROR, false));
+        EXPECT_NE(log.text.find("found on the path"), std::string::npos) << log.text;
+    }
+    setComputedDefault("InkscapeExecutable", L"");
 }
 
 TEST_F(AnalyzerImageGuiTest, AFailedConversionIsLoggedAndNamesTheLog)
