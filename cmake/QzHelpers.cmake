@@ -23,18 +23,21 @@ function(qz_test_dir name)
                        PROPERTIES ENVIRONMENT "QZ_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" ${_labels})
 endfunction()
 
-# qz_gui_test_dir(<name> TEST <test> DIR <dir> [LIBS <libs...>] [EXCLUDE <files...>])
+# qz_gui_test_dir(<name> TEST <test> DIR <dir> [MAIN <lib>] [LIBS <libs...>] [EXCLUDE <files...>])
 # Builds every *.cpp of <dir> with the window tests' start-up (the library
-# qztest_gui_main) into one program, run under Xvfb as the CTest test <test>,
+# qztest_gui_main, or the one MAIN names) into one program, run under Xvfb as the CTest test <test>,
 # labelled "gui". The programs take turns: each starts an X server of its own.
 function(qz_gui_test_dir name)
-  cmake_parse_arguments(ARG "" "DIR;TEST" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;TEST;MAIN" "LIBS;EXCLUDE" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN qztest_gui_main)
+  endif()
   file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(ARG_EXCLUDE)
     list(REMOVE_ITEM _sources ${ARG_EXCLUDE})
   endif()
   add_executable(${name} ${_sources})
-  target_link_libraries(${name} PRIVATE qztest_gui_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_LIBS})
   find_program(XVFB_RUN xvfb-run REQUIRED)
   add_test(NAME ${ARG_TEST}
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${name}>)

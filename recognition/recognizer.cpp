@@ -4,14 +4,17 @@
 #include "document/script.h"
 #include "document/utf8_text.h"
 #include "recognition/engine_calls.h"
+#include "recognition/layout_values.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognition_context.h"
+#include "recognition/script_vocabulary.h"
 
 #include <wx/filename.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace quillane {
 
@@ -49,6 +52,26 @@ bool Recognizer::processKindLine(const ScriptLine& line, const std::function<boo
         return true;
     }
     return handleNamingLine(line, handle);
+}
+
+bool Recognizer::handleFieldCommand(const ScriptLine& line, std::wistream& in, const FieldCommands& commands)
+{
+    if (isCommandWord(line, addResDirKeyword())) {
+        addResourceDirectory(line.argumentText());
+    } else if (isCommandWord(line, addResourceKeyword())) {
+        commands.addResource(line.argumentText());
+    } else if (isCommandWord(line, addStrokeKeyword())) {
+        commands.addStroke(readPointPairs(in));
+    } else if (isCommandWord(line, L"addstroke2")) {
+        std::int32_t unused = 0;
+        in >> unused;
+        commands.addStroke(readPointPairs(in));
+    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startFieldKeyword())) {
+        commands.endField();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool isCommandWord(const ScriptLine& line, std::wstring_view word)

@@ -8,6 +8,7 @@
 #include "recognition/engine_library.h"
 
 #include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,14 @@ namespace quillane {
 
 class RecognitionContext;
 class ScriptLine;
+
+// What a kind that takes ink fields does with its own resource, stroke and
+// field end.
+struct FieldCommands {
+    std::function<void(const std::wstring&)> addResource;
+    std::function<void(const Stroke&)> addStroke;
+    std::function<void()> endField;
+};
 
 class Recognizer {
 public:
@@ -58,6 +67,13 @@ public:
     // rule takes only the configured library and whose refusal names the
     // line; any other line to the handler, its failures naming the line.
     bool processKindLine(const ScriptLine& line, const std::function<bool()>& handle);
+
+    // The ink-field lines read alike by the kinds that take them:
+    // "AddResDir", "AddResource", "AddStroke", "AddStroke2" (its stroke id
+    // skipped) and "EndField", which "StartField" also means, since a new
+    // field ends the one before. False for any other line; `in` reads the
+    // line's arguments.
+    bool handleFieldCommand(const ScriptLine& line, std::wistream& in, const FieldCommands& commands);
 
 private:
     RecognitionContext& context_;

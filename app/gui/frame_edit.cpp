@@ -188,14 +188,19 @@ void QuillaneFrame::onFindNext(wxFindDialogEvent& event)
 
 void QuillaneFrame::findCandidate(wxFindDialogEvent& event, bool newSearch)
 {
-    if (!candidateFinder_)
+    // The tree of the kind active now, which a rebuild may have replaced
+    // since the dialog opened.
+    if (!candidateFinder_ && !resultTree_)
         return;
     bool found = false;
     {
         const wxBusyCursor busy;
         const int flags = event.GetFlags();
-        found = candidateFinder_(event.GetFindString().ToStdWstring(), (flags & wxFR_MATCHCASE) != 0,
-                                 (flags & wxFR_WHOLEWORD) != 0, newSearch);
+        const std::wstring text = event.GetFindString().ToStdWstring();
+        const bool matchCase = (flags & wxFR_MATCHCASE) != 0;
+        const bool wholeText = (flags & wxFR_WHOLEWORD) != 0;
+        found = candidateFinder_ ? candidateFinder_(text, matchCase, wholeText, newSearch)
+                                 : resultTree_->findCandidate(text, matchCase, wholeText, newSearch);
     }
     if (!found)
         wxMessageBox(newSearch ? "No match." : "No more matches.", "Message", wxOK, this);

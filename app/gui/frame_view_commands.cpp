@@ -145,10 +145,7 @@ wxTreeItemId QuillaneFrame::shownResultSelection() const
 {
     if (!resultTree_ || !resultTree_->IsShown())
         return {};
-    const wxTreeItemId selected = resultTree_->GetSelection();
-    if (selected == resultTree_->GetRootItem() && resultTree_->HasFlag(wxTR_HIDE_ROOT))
-        return {};
-    return selected;
+    return resultTree_->shownSelection();
 }
 
 void QuillaneFrame::timeLineBeginning()

@@ -147,8 +147,8 @@ public:
     void invertSelection();
     // Opens the find dialog, or closes it when it is open.
     void toggleFindDialog();
-    // What the find dialog searches: the result tree's candidates (text,
-    // match case, whole text, new search); none while there is no tree.
+    // The find dialog searches the result tree's candidates (text, match
+    // case, whole text, new search), or with a finder set, that finder.
     using CandidateFinder = std::function<bool(const std::wstring&, bool, bool, bool)>;
     void setCandidateFinder(CandidateFinder finder) { candidateFinder_ = std::move(finder); }
     // Reports the copy in the status bar, or its failure in a box.

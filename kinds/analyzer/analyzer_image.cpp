@@ -2,6 +2,7 @@
 
 #include "app/settings/application_directory.h"
 #include "app/settings/platform_names.h"
+#include "app/settings/program_search.h"
 #include "app/settings/settings.h"
 #include "document/utf8_text.h"
 #include "kinds/analyzer/analyzer_svg_writer.h"
@@ -9,25 +10,11 @@
 #include "recognition/private_folder.h"
 #include "recognition/quillane_exception.h"
 
-#include <unistd.h>
-
 #include <fstream>
-#include <system_error>
-#include <vector>
 
 namespace quillane {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-bool isExecutableFile(const fs::path& file)
-{
-    std::error_code error;
-    return fs::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
-}
-
-} // namespace
 
 fs::path analyzerImageFolder()
 {
@@ -88,20 +75,14 @@ bool runInkscape(const std::wstring& svgPath, const fs::path& png, std::chrono::
 
 std::wstring defaultInkscapePath(const std::wstring& path)
 {
-    std::vector<std::wstring> entries;
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find(L':', start), path.size());
-        entries.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    const std::wstring program = L"inkscape" + widenUtf8(executableExtension());
-    for (const std::wstring& entry : entries)
-        if (entry.find(L"Inkscape") != std::wstring::npos)
-            return entry + L"/" + program;
-    for (const std::wstring& entry : entries)
-        if (!entry.empty() && isExecutableFile(fs::path(narrowToUtf8(entry)) / narrowToUtf8(program)))
-            return entry + L"/" + program;
-    return L"Inkscape_installation_path/" + program;
+    const std::string program = "inkscape" + executableExtension();
+    const std::string folders = narrowToUtf8(path);
+    for (const std::string& folder : pathFolders(folders))
+        if (folder.find("Inkscape") != std::string::npos)
+            return widenUtf8(folder + "/" + program);
+    if (std::optional<std::string> folder = folderHoldingProgram(folders, program))
+        return widenUtf8(*folder + "/" + program);
+    return widenUtf8("Inkscape_installation_path/" + program);
 }
 
 void computeDefaultInkscapePath()

@@ -92,19 +92,10 @@ bool AnalyzerRecognizer::processLine(const ScriptLine& line)
 bool AnalyzerRecognizer::handle(const ScriptLine& line)
 {
     std::wistringstream in = numberInput(line.argumentText());
-    if (isCommandWord(line, addResDirKeyword())) {
-        addResourceDirectory(line.argumentText());
-    } else if (isCommandWord(line, addResourceKeyword())) {
-        addResource(line.argumentText());
-    } else if (isCommandWord(line, addStrokeKeyword())) {
-        addStroke(readPointPairs(in));
-    } else if (isCommandWord(line, L"addstroke2")) {
-        std::int32_t unused = 0;
-        in >> unused;
-        addStroke(readPointPairs(in));
-    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startFieldKeyword())) {
-        finishField();
-    } else if (isCommandWord(line, setAnalyzerProcessingLevelKeyword())) {
+    if (handleFieldCommand(line, in, {[this](const std::wstring& name) { addResource(name); },
+                                      [this](const Stroke& points) { addStroke(points); }, [this] { finishField(); }}))
+        return true;
+    if (isCommandWord(line, setAnalyzerProcessingLevelKeyword())) {
         std::wstring word;
         if (in >> word)
             if (const auto level = analyzerProcessingLevelValue(word))

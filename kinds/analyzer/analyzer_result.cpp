@@ -102,6 +102,9 @@ bool AnalyzerRecognitionResult::renderImage() const
                      wxOK | wxICON_ERROR);
         return false;
     }
+    // As for LaTeX: the default is found before the preferences are shown.
+    if (computedDefault("InkscapeExecutable").empty())
+        computeDefaultInkscapePath();
     if (getInkscapeExecutable().empty()) {
         wxMessageBox(kInstallHint, L"Analyzer SVG rendering failed", wxOK | wxICON_WARNING);
         return false;

@@ -49,7 +49,7 @@ void InkSearchRecognitionTree::drawResult(const RecognitionResult& result, Paint
     const auto* search = dynamic_cast<const InkSearchRecognitionResult*>(&result);
     if (search == nullptr)
         return;
-    const wxTreeItemId selected = GetSelection();
+    const wxTreeItemId selected = shownSelection();
     if (!selected.IsOk() || isResultItemSelected(resultIndex)) {
         drawStrokeLists(painter, highlighted, search->ink());
     } else if (isInsideResultItem(selected, resultIndex)) {

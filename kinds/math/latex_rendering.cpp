@@ -4,6 +4,7 @@
 #include "app/settings/settings.h"
 #include "document/utf8_text.h"
 #include "kinds/math/latex_preamble.h"
+#include "kinds/math/tex_paths.h"
 #include "recognition/outside_program.h"
 #include "recognition/private_folder.h"
 #include "recognition/quillane_exception.h"
@@ -105,6 +106,10 @@ void removeIfThere(const fs::path& path)
 
 LaTeXTools configuredLaTeXTools()
 {
+    // The preferences find the defaults on PATH when first shown; a run
+    // before that must find them too, or an installed LaTeX reads as missing.
+    if (computedDefault("LaTeXExecutable").empty())
+        defaultTeXPaths();
     LaTeXTools tools;
     tools.latex = getLaTeXExecutable();
     tools.dvipng = getDvipngExecutable();

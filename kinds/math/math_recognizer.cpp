@@ -42,22 +42,13 @@ bool MathRecognizer::handle(const ScriptLine& line)
 {
     // Once a number fails to read, the stream fails every later read too.
     std::wistringstream in = numberInput(line.argumentText());
+    if (handleFieldCommand(line, in, {[this](const std::wstring& name) { addResource(name); },
+                                      [this](const Stroke& points) { addStroke(points); }, [this] { finishField(); }}))
+        return true;
     if (isCommandWord(line, addCharacterKeyword())) {
         InputCharacterObject character;
         if (readCharacterCandidates(in, character))
             addCharacter(character);
-    } else if (isCommandWord(line, addResDirKeyword())) {
-        addResourceDirectory(line.argumentText());
-    } else if (isCommandWord(line, addResourceKeyword())) {
-        addResource(line.argumentText());
-    } else if (isCommandWord(line, addStrokeKeyword())) {
-        addStroke(readPointPairs(in));
-    } else if (isCommandWord(line, L"addstroke2")) {
-        std::int32_t unused = 0;
-        in >> unused;
-        addStroke(readPointPairs(in));
-    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startFieldKeyword())) {
-        finishField();
     } else if (isCommandWord(line, setScratchOutDetectionSensitivityKeyword())) {
         int level = 0;
         if (in >> level)

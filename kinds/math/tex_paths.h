@@ -1,6 +1,7 @@
 // Where the TeX programs are by default: the first folder of PATH that holds
 // an executable latex, else /usr/bin, where Debian installs them. The math
-// preference page computes the defaults each time it is built.
+// preference page computes the defaults each time it is built, a rendering
+// when none has been computed yet.
 #pragma once
 
 #include <optional>

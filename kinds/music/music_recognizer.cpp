@@ -75,14 +75,13 @@ bool MusicRecognizer::handle(const ScriptLine& line)
 {
     // Once a number fails to read, the stream fails every later read too.
     std::wistringstream in = numberInput(line.argumentText());
+    if (handleFieldCommand(line, in, {[this](const std::wstring& name) { addResource(name); },
+                                      [this](const Stroke& points) { addStroke(points); }, [this] { finishField(); }}))
+        return true;
     if (isCommandWord(line, addCharacterKeyword())) {
         InputCharacterObject character;
         if (readCharacterCandidates(in, character))
             addCharacter(character);
-        return true;
-    }
-    if (isCommandWord(line, addResDirKeyword())) {
-        addResourceDirectory(line.argumentText());
         return true;
     }
     for (const ElementCommand& command : kElementCommands)
@@ -90,17 +89,7 @@ bool MusicRecognizer::handle(const ScriptLine& line)
             command.line(*this, in);
             return true;
         }
-    if (isCommandWord(line, addResourceKeyword())) {
-        addResource(line.argumentText());
-    } else if (isCommandWord(line, addStrokeKeyword())) {
-        addStroke(readPointPairs(in));
-    } else if (isCommandWord(line, L"addstroke2")) {
-        std::int32_t unused = 0;
-        in >> unused;
-        addStroke(readPointPairs(in));
-    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startFieldKeyword())) {
-        finishField();
-    } else if (isCommandWord(line, setScratchOutDetectionSensitivityKeyword())) {
+    if (isCommandWord(line, setScratchOutDetectionSensitivityKeyword())) {
         std::int32_t level = 0;
         if (in >> level)
             scratchOutSensitivity_.set(static_cast<float>(level / 100.0));

@@ -68,19 +68,10 @@ bool ShapeRecognizer::handle(const ScriptLine& line)
         if (in >> level)
             property.set(static_cast<float>(level / 100.0));
     };
-    if (isCommandWord(line, addResDirKeyword())) {
-        addResourceDirectory(line.argumentText());
-    } else if (isCommandWord(line, addResourceKeyword())) {
-        addResource(line.argumentText());
-    } else if (isCommandWord(line, addStrokeKeyword())) {
-        addStroke(readPointPairs(in));
-    } else if (isCommandWord(line, L"addstroke2")) {
-        std::int32_t unused = 0;
-        in >> unused;
-        addStroke(readPointPairs(in));
-    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startFieldKeyword())) {
-        endField();
-    } else if (isCommandWord(line, setBeautifierAlignmentStrengthKeyword())) {
+    if (handleFieldCommand(line, in, {[this](const std::wstring& name) { addResource(name); },
+                                      [this](const Stroke& points) { addStroke(points); }, [this] { endField(); }}))
+        return true;
+    if (isCommandWord(line, setBeautifierAlignmentStrengthKeyword())) {
         setLevel(alignmentStrength_);
     } else if (isCommandWord(line, setBeautifierCongruenceStrengthKeyword())) {
         setLevel(congruenceStrength_);

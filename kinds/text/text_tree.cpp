@@ -359,10 +359,8 @@ void TextRecognitionTree::drawResult(const RecognitionResult& result, Painter& p
         }
     }
 
-    // The toolkit may keep the hidden root, or an unselected item, current.
-    const wxTreeItemId selection = GetSelection();
-    const bool none = !selection.IsOk() || selection == GetRootItem() || !IsSelected(selection);
-    if (none || isResultItemSelected(resultIndex)) {
+    const wxTreeItemId selection = shownSelection();
+    if (!selection.IsOk() || isResultItemSelected(resultIndex)) {
         drawLabelAtInk(painter, highlighted, result.label(), ink, layout);
         return;
     }

@@ -258,6 +258,14 @@ std::size_t RecognitionTree::childIndex(const wxTreeItemId& item) const
     return index;
 }
 
+wxTreeItemId RecognitionTree::shownSelection() const
+{
+    const wxTreeItemId selection = GetSelection();
+    if (!selection.IsOk() || selection == GetRootItem() || !IsSelected(selection))
+        return {};
+    return selection;
+}
+
 long RecognitionTree::selectedResultIndex() const
 {
     // By position: two results may show the same text.

@@ -87,6 +87,10 @@ public:
     // item at that position.
     bool isInsideResultItem(const wxTreeItemId& item, long resultIndex) const;
     bool isResultItemSelected(long resultIndex) const;
+    // The selected item as the user sees it: none while the toolkit keeps
+    // the hidden root (which it selects on its own) or an item it no longer
+    // shows selected current.
+    wxTreeItemId shownSelection() const;
 
     // Siblings before the item under its parent; the number of children when
     // the item is not found there.

@@ -42,7 +42,7 @@ void RecognitionTree2D::drawResult(const RecognitionResult& result, Painter& pai
         drawExtra(painter, strokes, *result2D);
     }
 
-    const wxTreeItemId selected = GetSelection();
+    const wxTreeItemId selected = shownSelection();
     if (!selected.IsOk() || isResultItemSelected(resultIndex)) {
         drawResultFrameAndLabel(painter, highlighted, ink, result2D->label(), resultImageFiles_, resultIndex);
     } else if (isInsideResultItem(selected, resultIndex)) {

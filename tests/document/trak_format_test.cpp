@@ -89,7 +89,7 @@ TEST(TrakFormat, PointsComeBackExactlyThroughBothWaysOfReadingThem)
             expected.push_back("addPoint " + numberText(p.x) + " " + numberText(p.y));
     }
     for (const char* inPlace : {"", "1"}) {
-        std::optional<qztest::ScopedEnvironment> copyPath;
+        std::optional<qztest::ScopedEnv> copyPath;
         if (*inPlace)
             copyPath.emplace("QZ_SUBSTITUTE_TRAK_NO_INPLACE", inPlace);
         bool read = false;
@@ -168,7 +168,7 @@ TEST(TrakFormat, StaffsNeedMusicSupport)
     const qztest::ConfiguredEngine configured;
     const qztest::TempFolder folder;
     const EngineCount engines;
-    const qztest::ScopedEnvironment noMusic("QZ_SUBSTITUTE_DISABLE_TYPES", std::to_string(musicDocumentType));
+    const qztest::ScopedEnv noMusic("QZ_SUBSTITUTE_DISABLE_TYPES", std::to_string(musicDocumentType));
     for (const std::string& strokes : {twoStrokes, std::string()}) {
         const std::wstring path = folder.write("staff.trak", trakson(strokes, R"(, "staffs": [{"count": 5, "top": 12.25, "gap": 2.5}])"));
         Document document;
@@ -276,7 +276,7 @@ TEST(TrakFormat, WithoutAnEngineNothingIsReadOrSaved)
     };
     for (const Case& c : cases) {
         const qztest::ConfiguredEngine configured(c.library);
-        std::optional<qztest::ScopedEnvironment> refusal;
+        std::optional<qztest::ScopedEnv> refusal;
         if (c.refusal)
             refusal.emplace("QZ_SUBSTITUTE_REFUSE_ENGINE", c.refusal);
         const EngineCount engines;

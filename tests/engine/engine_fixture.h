@@ -16,6 +16,7 @@
 
 #include "engine/include/qz_engine.h"
 #include "fuzz_seeds.h"
+#include "scoped_env.h"
 
 #include <dlfcn.h>
 
@@ -79,30 +80,6 @@ inline const EngineApi& engineApi()
 // A text record over bytes that outlive it.
 inline qzText engineText(std::string_view bytes) { return {bytes.data(), bytes.size()}; }
 inline qzText zeroTerminated(const char* bytes) { return {bytes, QZ_TEXT_ZERO_TERMINATED}; }
-
-// Sets an environment variable (a test hook) for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Bytes handed out in pieces of at most `piece` bytes, as a file would be.
 struct MemoryReader {

@@ -14,7 +14,7 @@
 #include <thread>
 
 using qztest::EngineTest;
-using qztest::ScopedEnvironment;
+using qztest::ScopedEnv;
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(EngineCreation, RefusalHookGivesItsCode)
         {"0", QZ_E_RUNTIME_ERROR},
     };
     for (const auto& c : cases) {
-        ScopedEnvironment refuse("QZ_SUBSTITUTE_REFUSE_ENGINE", c.value);
+        ScopedEnv refuse("QZ_SUBSTITUTE_REFUSE_ENGINE", c.value);
         EXPECT_EQ(api().CreateEngine(QZ_API_VERSION), nullptr) << c.value;
         EXPECT_EQ(api().GetError(nullptr), c.code) << c.value;
     }
@@ -369,7 +369,7 @@ TEST_F(EntryPointTest, DisabledTypesCannotBeCreated)
 {
     qzEngine limited;
     {
-        ScopedEnvironment disable("QZ_SUBSTITUTE_DISABLE_TYPES", "9000,3104,0x7FFE0062");
+        ScopedEnv disable("QZ_SUBSTITUTE_DISABLE_TYPES", "9000,3104,0x7FFE0062");
         limited = api.CreateEngine(QZ_API_VERSION);
     }
     ASSERT_NE(limited, nullptr);
@@ -392,7 +392,7 @@ TEST(EngineTrace, OneLinePerCallInAFileOnlyItsOwnerReads)
     const std::string path = (folder.path() / "trace.log").string();
     qzEngine engine;
     {
-        ScopedEnvironment trace("QZ_SUBSTITUTE_TRACE", path);
+        ScopedEnv trace("QZ_SUBSTITUTE_TRACE", path);
         engine = api().CreateEngine(QZ_API_VERSION);
     }
     ASSERT_NE(engine, nullptr);
@@ -456,7 +456,7 @@ TEST(EngineTiming, SumsTheTimeInsideCallsOnceTheHookIsSet)
 
     qzEngine engine;
     {
-        ScopedEnvironment timing("QZ_SUBSTITUTE_TIMING", "1");
+        ScopedEnv timing("QZ_SUBSTITUTE_TIMING", "1");
         engine = api().CreateEngine(QZ_API_VERSION);
     }
     ASSERT_NE(engine, nullptr);

@@ -98,7 +98,7 @@ TEST(EngineErrorCheck, AFailedCreationNamesItsCodeAndTheNextNeedTriesAgain)
     const qztest::ConfiguredEngine configured;
     RecognitionContext context;
     {
-        const qztest::ScopedEnvironment refuse("QZ_SUBSTITUTE_REFUSE_ENGINE", "0x03080000");
+        const qztest::ScopedEnv refuse("QZ_SUBSTITUTE_REFUSE_ENGINE", "0x03080000");
         EXPECT_EQ(qztest::thrownBy([&] { context.engine(); }), "CONFIGURATION_BUNDLE_NOT_FOUND");
         EXPECT_EQ(qztest::thrownBy([&] { context.recreateEngine(); }), "CONFIGURATION_BUNDLE_NOT_FOUND");
     }

@@ -101,7 +101,7 @@ TEST(EngineLibrary, ARelativeSettingIsTakenAgainstTheApplicationDirectory)
             writeText(temp.path() / "deep/lib/libDravelinEngine.so", "planted");
             fs::create_directories(temp.path() / "deep/cwd");
             fs::current_path(temp.path() / "deep/cwd");
-            const qztest::ScopedEnvironment appdir("APPDIR", (temp.path() / "app").string());
+            const qztest::ScopedEnv appdir("APPDIR", (temp.path() / "app").string());
             const ConfiguredEngine configured(L"../lib/libDravelinEngine.so");
 
             const EngineHandle engine = EngineLibraryRegistry::instance().createDefaultEngine();
@@ -120,7 +120,7 @@ TEST(EngineLibrary, TheDefaultFileIsLoadedFromTheApplicationDirectoryNeverTheCur
             const fs::path library = copySubstitute(temp.path() / "app/libDravelinEngine.so");
             writeText(temp.path() / "cwd/libDravelinEngine.so", "planted");
             fs::current_path(temp.path() / "cwd");
-            const qztest::ScopedEnvironment appdir("APPDIR", (temp.path() / "app").string());
+            const qztest::ScopedEnv appdir("APPDIR", (temp.path() / "app").string());
 
             f.expect(loadEngineLibrary(nullptr), "the default library loads");
             f.expect(engineApi().path == library.string(), "loaded " + engineApi().path);

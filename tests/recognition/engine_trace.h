@@ -54,7 +54,7 @@ public:
 
 private:
     std::string path_;
-    std::optional<ScopedEnvironment> hook_;
+    std::optional<ScopedEnv> hook_;
 };
 
 } // namespace qztest

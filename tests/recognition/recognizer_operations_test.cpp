@@ -62,7 +62,7 @@ protected:
 
 TEST_F(AddResourceDirectory, FoldersAreTakenAgainstTheBaseDirectoryAndListedOnce)
 {
-    const qztest::ScopedEnvironment home("HOME", (temp.path() / "home").string());
+    const qztest::ScopedEnv home("HOME", (temp.path() / "home").string());
     RecognitionContext context;
     Plain recognizer(context);
     recognizer.setBaseDirectory(wide(temp.path() / "app/bin"));
@@ -93,7 +93,7 @@ TEST_F(AddResourceDirectory, FoldersAreTakenAgainstTheBaseDirectoryAndListedOnce
 
 TEST_F(AddResourceDirectory, WithoutBaseDirectoryTheApplicationDirectoryServes)
 {
-    const qztest::ScopedEnvironment appdir("APPDIR", (temp.path() / "app/bin").string());
+    const qztest::ScopedEnv appdir("APPDIR", (temp.path() / "app/bin").string());
     RecognitionContext context;
     Plain recognizer(context);
     const ScopedCurrentDirectory current(temp.path() / "elsewhere/cwd");
@@ -135,7 +135,7 @@ TEST(RecognizerEngine, AnEngineThatCannotBeMadeThrowsAndIsTriedAgain)
         {
             const qztest::ConfiguredEngine configured(c.library.empty() ? qztest::widePath(qztest::engineLibraryPath())
                                                                         : c.library);
-            std::optional<qztest::ScopedEnvironment> refuse;
+            std::optional<qztest::ScopedEnv> refuse;
             if (c.refusal)
                 refuse.emplace("QZ_SUBSTITUTE_REFUSE_ENGINE", c.refusal);
             EXPECT_EQ(qztest::thrownBy([&] { recognizer.getEngine(); }), c.error) << c.what;

@@ -33,8 +33,9 @@ protected:
         EXPECT_EQ(dialog->GetMessageDialogStyle() & wxICON_MASK, icon_) << dialog->GetMessage();
         // A box asked for without parent still gets the active window as its
         // parent from the toolkit, so only a box over the window is checked.
-        if (parented_)
+        if (parented_) {
             EXPECT_NE(dialog->GetParent(), nullptr) << dialog->GetMessage();
+        }
         return answer_;
     }
 

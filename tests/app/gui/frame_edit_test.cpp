@@ -238,11 +238,14 @@ TEST_F(FrameEditTest, TheFindDialogOpensClosesAndSaysWhenNothingIsFound)
     menu(ids::Find);
     EXPECT_EQ(openFindDialog(), nullptr);
 
-    // Without a result tree a search does nothing.
+    // Without a finder of its own the search goes to the result tree, which
+    // lists nothing yet.
     menu(ids::Find);
     dialog = openFindDialog();
     ASSERT_NE(dialog, nullptr);
-    sendFindEvent(wxEVT_FIND, dialog, "abc", 0);
+    ASSERT_NE(frame_->resultTree(), nullptr);
+    wxTEST_DIALOG(sendFindEvent(wxEVT_FIND, dialog, "abc", 0),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("No match."));
 
     std::vector<std::tuple<std::wstring, bool, bool, bool>> searches;
     bool found = true;

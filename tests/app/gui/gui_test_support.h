@@ -10,6 +10,7 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/image.h>
+#include <wx/window.h>
 
 #include <cstdlib>
 #include <set>

@@ -22,6 +22,20 @@
 
 namespace qztest {
 
+// The Recognition tab's view as it paints the page now.
+inline wxImage drawnRecognitionPage(quillane::QuillaneFrame& frame)
+{
+    quillane::PageView* view = frame.pageViewOf(quillane::FrameTab::Recognition);
+    wxBitmap bitmap(view->GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        view->renderTo(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
 class KindWindowTest : public MainFrameTest {
 protected:
     KindWindowTest(const std::wstring& kind, quillane::QuillaneExtension& extension)
@@ -56,19 +70,7 @@ protected:
         command(quillane::ids::Recognize);
         processEvents();
     }
-    // The Recognition tab's view as it paints the page now.
-    wxImage drawnPage()
-    {
-        quillane::PageView* view = frame_->pageViewOf(quillane::FrameTab::Recognition);
-        wxBitmap bitmap(view->GetClientSize(), 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            view->renderTo(dc);
-        }
-        return bitmap.ConvertToImage();
-    }
+    wxImage drawnPage() { return drawnRecognitionPage(*frame_); }
     // The screen with the result tree beside the page, kept in the build
     // folder to be looked at.
     void keepScreen(const std::string& name)

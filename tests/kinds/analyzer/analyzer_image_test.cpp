@@ -38,10 +38,10 @@ protected:
     }
 
     // Inkscape keeps its preferences and caches in the test's folder.
-    const qztest::ScopedEnvironment home{"HOME", (temp.path() / "home").string()};
-    const qztest::ScopedEnvironment config{"XDG_CONFIG_HOME", (temp.path() / "home/config").string()};
-    const qztest::ScopedEnvironment cache{"XDG_CACHE_HOME", (temp.path() / "home/cache").string()};
-    const qztest::ScopedEnvironment data{"XDG_DATA_HOME", (temp.path() / "home/data").string()};
+    const qztest::ScopedEnv home{"HOME", (temp.path() / "home").string()};
+    const qztest::ScopedEnv config{"XDG_CONFIG_HOME", (temp.path() / "home/config").string()};
+    const qztest::ScopedEnv cache{"XDG_CACHE_HOME", (temp.path() / "home/cache").string()};
+    const qztest::ScopedEnv data{"XDG_DATA_HOME", (temp.path() / "home/data").string()};
 };
 
 } // namespace
@@ -60,7 +60,7 @@ TEST_F(AnalyzerImageTest, TheFilesLiveInAFolderOfTheProcesssOwn)
     EXPECT_EQ(getAnalyzerPngFileName(), folder / "analyzer.png");
 
     // A relative folder is taken against the program's, not the current one.
-    const qztest::ScopedEnvironment appdir("APPDIR", temp.path().string());
+    const qztest::ScopedEnv appdir("APPDIR", temp.path().string());
     store.Write("InkscapeTemporaryDirectory", "images with blanks/../home");
     EXPECT_EQ(analyzerImageFolder().parent_path(), temp.path() / "home");
     // A folder that is not there cannot hold one.
@@ -88,7 +88,7 @@ TEST_F(AnalyzerImageTest, TheDefaultProgramIsFoundOnThePath)
     for (const Case& c : cases)
         EXPECT_EQ(defaultInkscapePath(c.path), c.program) << narrowToUtf8(c.path);
 
-    const qztest::ScopedEnvironment path("PATH", narrowToUtf8(bin) + ":/usr/bin");
+    const qztest::ScopedEnv path("PATH", narrowToUtf8(bin) + ":/usr/bin");
     computeDefaultInkscapePath();
     EXPECT_EQ(getInkscapeExecutable(), bin + L"/inkscape") << "the default of an absent setting";
     store.Write("InkscapeExecutable", "");

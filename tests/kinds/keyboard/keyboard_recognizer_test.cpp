@@ -135,7 +135,7 @@ TEST_F(KeyboardRecognizerTest, FailuresNameTheirLineOnceOrTwiceWhenHandedOn)
     };
     for (const Case& c : cases) {
         context.reset();
-        const qztest::ScopedEnvironment disabled("QZ_SUBSTITUTE_DISABLE_TYPES", c.disabledTypes);
+        const qztest::ScopedEnv disabled("QZ_SUBSTITUTE_DISABLE_TYPES", c.disabledTypes);
         EXPECT_EQ(runKeyboard(c.script), c.error) << narrowToUtf8(c.script);
         recognizer.reset();
     }

@@ -92,7 +92,7 @@ TEST_F(TextRecognizerTest, FailuresNameTheirLine)
     };
     for (const Case& c : cases) {
         context.reset();
-        const qztest::ScopedEnvironment disabled("QZ_SUBSTITUTE_DISABLE_TYPES", c.disabledTypes);
+        const qztest::ScopedEnv disabled("QZ_SUBSTITUTE_DISABLE_TYPES", c.disabledTypes);
         EXPECT_EQ(run(c.script), c.error);
         recognizer.reset();
     }

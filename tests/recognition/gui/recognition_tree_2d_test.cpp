@@ -136,6 +136,11 @@ TEST_F(Tree2DTest, WithNothingSelectedEveryResultDrawsItsLabel)
                 ::testing::ElementsAre("pen 7878a0 1 solid", "polyline (0 0) (10 0) (20 0)",
                                        "polyline (0 10) (10 10) (20 10)", "pen 999999 1 solid", "pen 0 1 solid",
                                        "pen ff0000 1 dotted", "box 0 0 20 10", "text (10 0) x"));
+    // The hidden root, which the toolkit selects by itself, is no selection.
+    tree.SelectItem(tree.GetRootItem());
+    RecordingPainter rootSelected;
+    tree.drawResult(first, rootSelected, false, 0);
+    EXPECT_EQ(rootSelected.calls, painter.calls);
 
     RecordingPainter highlighted;
     tree.drawResult(second, highlighted, true, 1);

@@ -69,6 +69,21 @@ TEST_F(TreeTest, EmptyUntilClearedAndNothingSelected)
     EXPECT_EQ(tree.selectedResultIndex(), -1);
 }
 
+TEST_F(TreeTest, TheHiddenRootIsNoSelectionTheUserSees)
+{
+    // The toolkit's tree selects its root by itself, at the next idle time.
+    fillTwoResults(tree);
+    tree.SelectItem(tree.GetRootItem());
+    ASSERT_TRUE(tree.GetSelection().IsOk());
+    EXPECT_FALSE(tree.shownSelection().IsOk());
+    EXPECT_EQ(tree.selectedResultIndex(), -1);
+
+    tree.SelectItem(itemAt(tree, {1, 0}));
+    EXPECT_EQ(tree.shownSelection(), itemAt(tree, {1, 0}));
+    tree.Unselect();
+    EXPECT_FALSE(tree.shownSelection().IsOk());
+}
+
 TEST_F(TreeTest, ClearTakesTheFontFromTheSettings)
 {
     tree.clear();

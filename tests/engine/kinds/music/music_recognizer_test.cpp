@@ -441,7 +441,7 @@ TEST_F(MusicRecognizerTest, TraksonStaffsWithAndWithoutMusic)
     EXPECT_EQ(readStaff(engine), "AddStaff 5.00 12.25 2.50");
     qzEngine withoutMusic;
     {
-        qztest::ScopedEnvironment disable("QZ_SUBSTITUTE_DISABLE_TYPES", "9000");
+        qztest::ScopedEnv disable("QZ_SUBSTITUTE_DISABLE_TYPES", "9000");
         withoutMusic = api.CreateEngine(QZ_API_VERSION);
     }
     ASSERT_NE(withoutMusic, nullptr);

@@ -134,7 +134,7 @@ TEST_F(TraksonTest, InkWrittenToAFileReadsBackBitForBit)
     // The copy path reads the same points.
     qzEngine copying;
     {
-        qztest::ScopedEnvironment noInPlace("QZ_SUBSTITUTE_TRAK_NO_INPLACE", "1");
+        qztest::ScopedEnv noInPlace("QZ_SUBSTITUTE_TRAK_NO_INPLACE", "1");
         copying = api.CreateEngine(QZ_API_VERSION);
     }
     qzObject copied = api.LoadObjectFromFile(copying, 0, &target, nullptr);

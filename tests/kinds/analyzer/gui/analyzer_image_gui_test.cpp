@@ -46,9 +46,9 @@ protected:
     // An image of an earlier result, which no outcome may leave behind.
     void staleImage() const { std::ofstream(getAnalyzerPngFileName()) << "stale"; }
 
-    const qztest::ScopedEnvironment home{"HOME", (temp.path() / "home").string()};
-    const qztest::ScopedEnvironment config{"XDG_CONFIG_HOME", (temp.path() / "home/config").string()};
-    const qztest::ScopedEnvironment cache{"XDG_CACHE_HOME", (temp.path() / "home/cache").string()};
+    const qztest::ScopedEnv home{"HOME", (temp.path() / "home").string()};
+    const qztest::ScopedEnv config{"XDG_CONFIG_HOME", (temp.path() / "home/config").string()};
+    const qztest::ScopedEnv cache{"XDG_CACHE_HOME", (temp.path() / "home/cache").string()};
 };
 
 const std::wstring kHint =
@@ -68,15 +68,30 @@ TEST_F(AnalyzerImageGuiTest, SwitchedOffOrWithoutAProgramOnlyABoxSaysWhy)
                                         L"Svn to png disabled", wxID_OK, wxICON_ERROR, false));
     EXPECT_FALSE(fs::exists(getAnalyzerPngFileName()));
 
-    // Stored empty, and absent before the preference page computed a default.
+    // Stored empty.
     store.Write("AnalyzerSvgRendering", "1");
     store.Write("InkscapeExecutable", "");
     wxTEST_DIALOG(EXPECT_FALSE(analyzerResult(0).renderImage()),
                   qztest::ExpectMessage(kHint, L"Analyzer SVG rendering failed", wxID_OK, wxICON_WARNING, false));
-    store.DeleteEntry("InkscapeExecutable");
-    wxTEST_DIALOG(EXPECT_FALSE(analyzerResult(0).renderImage()),
-                  qztest::ExpectMessage(kHint, L"Analyzer SVG rendering failed", wxID_OK, wxICON_WARNING, false));
     EXPECT_FALSE(fs::exists(getAnalyzerSvgFileName())) << "no document is written without a program";
+
+    // Absent before the preference page was ever built: the program is
+    // found on PATH all the same.
+    store.DeleteEntry("InkscapeExecutable");
+    setComputedDefault("InkscapeExecutable", L"");
+    fs::create_directories(temp.path() / "bin");
+    const fs::path program = temp.path() / "bin" / "inkscape";
+    std::ofstream(program) << "#!/bin/sh\necho 'found on the path' >&2\nexit 2\n";
+    fs::permissions(program, fs::perms::owner_all);
+    {
+        const qztest::ScopedEnv path("PATH", (temp.path() / "bin").string() + ":/usr/bin");
+        const qztest::CapturedLog log;
+        wxTEST_DIALOG(EXPECT_FALSE(analyzerResult(0).renderImage()),
+                      qztest::ExpectMessage(L"Svg2Png process failed: the analyzer result is not displayed.",
+                                            L"Svn2Png rendering failed", wxID_OK, wxICON_ERROR, false));
+        EXPECT_NE(log.text.find("found on the path"), std::string::npos) << log.text;
+    }
+    setComputedDefault("InkscapeExecutable", L"");
 }
 
 TEST_F(AnalyzerImageGuiTest, AFailedConversionIsLoggedAndNamesTheLog)
@@ -115,7 +130,7 @@ TEST_F(AnalyzerImageGuiTest, InkscapeMakesAFreshImage)
 TEST_F(AnalyzerImageGuiTest, ThePreferencePageHasItsFourRows)
 {
     const fs::path bin = temp.path() / "Inkscape-1.2";
-    const qztest::ScopedEnvironment path("PATH", "/usr/bin:" + bin.string());
+    const qztest::ScopedEnv path("PATH", "/usr/bin:" + bin.string());
     PreferencesDlg dialog(nullptr, "Quillane Preferences");
     dialog.addExtensionPage<DravelinAnalyzerPreferencePage>();
     wxTreebook* book = dialog.treebook();

@@ -415,9 +415,9 @@ TEST_F(AnalyzerTreeTest, AMixedPageIsShownInTheViewer)
 {
     const std::filesystem::path home = temp.path() / "home";
     std::filesystem::create_directories(home);
-    const qztest::ScopedEnvironment homeVariable{"HOME", home.string()};
-    const qztest::ScopedEnvironment config{"XDG_CONFIG_HOME", (home / "config").string()};
-    const qztest::ScopedEnvironment cache{"XDG_CACHE_HOME", (home / "cache").string()};
+    const qztest::ScopedEnv homeVariable{"HOME", home.string()};
+    const qztest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").string()};
+    const qztest::ScopedEnv cache{"XDG_CACHE_HOME", (home / "cache").string()};
     store.Write("InkscapeTemporaryDirectory", wxString(temp.path().string()));
     store.Write("InkscapeExecutable", "inkscape");
     std::wstring strokes;

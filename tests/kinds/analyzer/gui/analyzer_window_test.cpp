@@ -73,9 +73,9 @@ TEST_F(AnalyzerWindowTest, AMixedPageIsAnalysedListedAndItsPictureShown)
     // Inkscape keeps its own files under the user's folders.
     const std::filesystem::path home = folder_.path() / "home";
     std::filesystem::create_directories(home);
-    const qztest::ScopedEnvironment homeVariable{"HOME", home.string()};
-    const qztest::ScopedEnvironment config{"XDG_CONFIG_HOME", (home / "config").string()};
-    const qztest::ScopedEnvironment cache{"XDG_CACHE_HOME", (home / "cache").string()};
+    const qztest::ScopedEnv homeVariable{"HOME", home.string()};
+    const qztest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").string()};
+    const qztest::ScopedEnv cache{"XDG_CACHE_HOME", (home / "cache").string()};
     QuillaneFrame& frame = open();
     ASSERT_EQ(ExtensionRegistry::instance().activeExtension(), &analyzerExtension());
     recognize(ink, L"StartField page\nAddResource layout.res\nAddActiveBox -500 -500 10000 10000\n");

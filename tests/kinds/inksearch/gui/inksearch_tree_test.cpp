@@ -81,11 +81,14 @@ TEST_F(InkSearchTreeTest, AResultWithoutOccurrencesShowsItsScoreOnly)
 TEST_F(InkSearchTreeTest, TheSelectedOccurrenceIsDrawnInRed)
 {
     show(L"StringQuery world");
-    // Nothing selected: the strokes in the result's own pen.
+    // Nothing selected: the strokes in the result's own pen. The hidden
+    // root, which the toolkit selects by itself, is no selection either.
     tree.Unselect();
     std::vector<std::string> calls = drawn(0, true);
     EXPECT_TRUE(has(calls, "pen a0 1 solid")) << ::testing::PrintToString(calls);
     EXPECT_FALSE(has(calls, "pen ff0000 2 solid"));
+    tree.SelectItem(tree.GetRootItem());
+    EXPECT_EQ(drawn(0, true), calls);
 
     // The label, its score and its range item all stand for the same ink:
     // the strokes unselected, then stroke 2 in red in a dotted frame.
