@@ -55,6 +55,57 @@ bool readFloatPair(std::string_view line, float& x, float& y)
         && qz::readStreamNumber(p, end, y) == qz::StreamNumber::Read;
 }
 
+namespace {
+
+// False when the text holds what the quick reading cannot vouch for: beyond
+// printable ASCII and its blanks (where locales may differ on white space),
+// or a number beyond the float range.
+bool readQuickPointPairs(std::wstring_view text, std::vector<Point>& points)
+{
+    std::string narrow;
+    narrow.reserve(text.size());
+    for (const wchar_t c : text) {
+        if ((c < L' ' && !(c >= L'\t' && c <= L'\r')) || c > L'~')
+            return false;
+        narrow.push_back(static_cast<char>(c));
+    }
+    const char* p = narrow.data();
+    const char* end = p + narrow.size();
+    std::vector<Point> read;
+    for (;;) {
+        Point point;
+        const qz::StreamNumber x = qz::readStreamNumber(p, end, point.x);
+        const qz::StreamNumber y = x == qz::StreamNumber::Read ? qz::readStreamNumber(p, end, point.y) : x;
+        if (x == qz::StreamNumber::OutOfRange || y == qz::StreamNumber::OutOfRange)
+            return false;
+        if (y != qz::StreamNumber::Read)
+            break;
+        read.push_back(point);
+    }
+    points.insert(points.end(), read.begin(), read.end());
+    return true;
+}
+
+} // namespace
+
+void appendPointPairs(std::wistream& in, std::vector<Point>& points)
+{
+    if (auto* buffer = dynamic_cast<std::wstringbuf*>(in.rdbuf()); buffer != nullptr && in.good()) {
+        const std::wistream::pos_type at = in.tellg();
+        const std::wstring_view text = buffer->view();
+        if (at != std::wistream::pos_type(-1) && static_cast<std::size_t>(at) <= text.size()
+            && readQuickPointPairs(text.substr(static_cast<std::size_t>(at)), points)) {
+            in.seekg(0, std::ios::end);
+            in.setstate(std::ios::failbit | std::ios::eofbit);
+            return;
+        }
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    while (in >> x >> y)
+        points.push_back({x, y});
+}
+
 std::optional<double> leadingNumber(std::wstring_view text)
 {
     const auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };

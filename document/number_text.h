@@ -3,6 +3,8 @@
 // a decimal comma would make the files and scripts unreadable elsewhere.
 #pragma once
 
+#include "document/float_geometry.h"
+
 #include <ios>
 #include <locale>
 #include <optional>
@@ -33,6 +35,13 @@ std::wistringstream numberInput(const std::wstring& text);
 // whenever this quick reading cannot vouch for the stream's result, also in
 // cases the stream would read: callers then read the line with the stream.
 bool readFloatPair(std::string_view line, float& x, float& y);
+
+// The pairs "x y" that `while (in >> x >> y)` reads from a classic-number
+// stream, appended, an incomplete last pair dropped. Stroke lines of a script
+// are mostly such pairs, so the rest of a string stream is read without the
+// stream's number parsing wherever that gives the stream's very values; the
+// stream is left failed either way.
+void appendPointPairs(std::wistream& in, std::vector<Point>& points);
 
 // The decimal number at the start of the text (white space before it
 // skipped): digits with an optional point and exponent, in the classic form

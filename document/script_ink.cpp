@@ -38,9 +38,7 @@ void ScriptInk::rebuild()
                 in >> ignored;
             }
             Stroke stroke;
-            float x = 0.0f, y = 0.0f;
-            while (in >> x >> y)
-                stroke.push_back({x, y});
+            appendPointPairs(in, stroke);
             if (!stroke.empty()) {
                 current.strokes.push_back(std::move(stroke));
                 current.strokeIndices.push_back(strokeCounter++);

@@ -45,10 +45,7 @@ Stroke readPointPairs(std::wistream& in)
 {
     ClassicNumberScope scope(in);
     Stroke points;
-    float x = 0.0f;
-    float y = 0.0f;
-    while (in >> x >> y)
-        points.push_back({x, y});
+    appendPointPairs(in, points);
     return points;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/call.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 
 namespace qzengine {
@@ -9,7 +11,30 @@ namespace {
 // Texts in the trace are cut short: the line is for reading.
 constexpr size_t kTracedTextBytes = 80;
 
+std::atomic<bool> timing{false};
+std::atomic<int64_t> timedNanoseconds{0};
+thread_local int callDepth = 0;
+thread_local std::chrono::steady_clock::time_point callStart;
+
 } // namespace
+
+CallClock::CallClock() noexcept : on_(timing.load(std::memory_order_relaxed))
+{
+    if (on_ && callDepth++ == 0)
+        callStart = std::chrono::steady_clock::now();
+}
+
+CallClock::~CallClock()
+{
+    if (on_ && --callDepth == 0)
+        timedNanoseconds.fetch_add(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - callStart).count(),
+            std::memory_order_relaxed);
+}
+
+void CallClock::enable() noexcept { timing.store(true, std::memory_order_relaxed); }
+
+int64_t CallClock::totalNanoseconds() noexcept { return timedNanoseconds.load(std::memory_order_relaxed); }
 
 void traceValue(std::string& line, const qzText* text)
 {

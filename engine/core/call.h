@@ -54,10 +54,29 @@ void traceCall(const Engine& engine, const char* name, const R& result, qzErrorC
     }
 }
 
+// Sums the time spent inside the engine's calls, for benchmarks that set the
+// hook QZ_SUBSTITUTE_TIMING: only the outermost call of a thread counts, so a
+// call made from a callback is not counted twice. Off, it costs one load.
+class CallClock {
+public:
+    CallClock() noexcept;
+    ~CallClock();
+    CallClock(const CallClock&) = delete;
+    CallClock& operator=(const CallClock&) = delete;
+
+    // From then on, for the life of the process.
+    static void enable() noexcept;
+    static int64_t totalNanoseconds() noexcept;
+
+private:
+    bool on_;
+};
+
 // The body gets the engine and returns the call's result.
 template <class R, class Body, class... Args>
 R call(const char* name, qzEngine e, R failure, Body&& body, const Args&... args)
 {
+    const CallClock clock;
     std::lock_guard lock(engineLock());
     Engine* engine = findEngine(e);
     if (engine == nullptr) {

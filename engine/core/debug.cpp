@@ -36,7 +36,13 @@ qzBool grammarDump(qzEngine e, qzObject grammar, qzTextBuffer* dump)
     });
 }
 
-constexpr qzDebugTable kDebugTable = {liveObjectCount, liveObjectCountOfType, grammarSymbolCount, grammarDump};
+int64_t timedNanoseconds(qzEngine e)
+{
+    return call("debug/4", e, int64_t{-1}, [&](Engine&) { return CallClock::totalNanoseconds(); });
+}
+
+constexpr qzDebugTable kDebugTable = {liveObjectCount, liveObjectCountOfType, grammarSymbolCount, grammarDump,
+                                      timedNanoseconds};
 
 } // namespace
 

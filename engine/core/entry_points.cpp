@@ -81,6 +81,7 @@ extern "C" {
 
 qzEngine qzCreateEngine(uint32_t apiVersion)
 {
+    const CallClock clock;
     std::lock_guard lock(engineLock());
     qzErrorCode code = QZ_E_NO_ERROR;
     qzEngine handle = nullptr;
@@ -93,6 +94,8 @@ qzEngine qzCreateEngine(uint32_t apiVersion)
             code = *hooks.refuseEngine;
         else
             handle = addEngine(std::make_unique<Engine>(builtinRegistry(), hooks));
+        if (hooks.timing)
+            CallClock::enable();
     } catch (const std::bad_alloc&) {
         code = QZ_E_OUT_OF_MEMORY;
     } catch (const std::exception& error) {
@@ -117,6 +120,7 @@ qzEngine qzCreateEngine(uint32_t apiVersion)
 
 void qzDestroyEngine(qzEngine e)
 {
+    const CallClock clock;
     std::lock_guard lock(engineLock());
     Engine* engine = findEngine(e);
     if (engine == nullptr) {
@@ -130,6 +134,7 @@ void qzDestroyEngine(qzEngine e)
 
 qzErrorCode qzGetError(qzEngine e)
 {
+    const CallClock clock;
     std::lock_guard lock(engineLock());
     if (e == nullptr)
         return threadError();
@@ -139,6 +144,7 @@ qzErrorCode qzGetError(qzEngine e)
 
 void qzSetError(qzEngine e, qzErrorCode code)
 {
+    const CallClock clock;
     std::lock_guard lock(engineLock());
     if (e == nullptr) {
         threadError() = code;

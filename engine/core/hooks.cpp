@@ -82,6 +82,8 @@ Hooks readHooks()
     }
     if (const char* inPlace = setting("QZ_SUBSTITUTE_TRAK_NO_INPLACE"))
         hooks.traksonNoInPlace = std::string_view(inPlace) != "0";
+    if (const char* timing = setting("QZ_SUBSTITUTE_TIMING"))
+        hooks.timing = std::string_view(timing) != "0";
     if (const char* trace = setting("QZ_SUBSTITUTE_TRACE"))
         hooks.trace = TraceFile(trace);
     return hooks;

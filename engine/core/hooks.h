@@ -3,6 +3,8 @@
 //   QZ_SUBSTITUTE_DISABLE_TYPES=<id,...>  these types cannot be created
 //   QZ_SUBSTITUTE_TRAK_NO_INPLACE=1       Trakson strokes lend no points
 //   QZ_SUBSTITUTE_TRACE=<file>            one line per call appended to file
+//   QZ_SUBSTITUTE_TIMING=1                the time inside calls is summed from
+//                                         then on (the debug interface reads it)
 // Numbers are decimal or 0x hexadecimal.
 #pragma once
 
@@ -31,6 +33,7 @@ struct Hooks {
     std::optional<qzErrorCode> refuseEngine;
     std::vector<qzTypeId> disabledTypes;
     bool traksonNoInPlace = false;
+    bool timing = false;
     TraceFile trace;
 
     bool disabled(qzTypeId type) const;

@@ -342,12 +342,15 @@ typedef struct qzTraksonQueryResultTable { /* QZ_IF_TRAK_QUERY_RESULT, on QZ_T_T
     qzObject (*item)(qzEngine e, qzObject result); /* the first match, a QZ_T_JSON_VALUE */
 } qzTraksonQueryResultTable;
 
-/* For tests: what is alive, and the math grammar's store. */
+/* For tests: what is alive, and the math grammar's store; for benchmarks: the
+ * time spent inside calls of the process (0 unless QZ_SUBSTITUTE_TIMING was
+ * set when an engine was created). */
 typedef struct qzDebugTable { /* QZ_IF_DEBUG */
     int32_t (*liveObjectCount)(qzEngine e);
     int32_t (*liveObjectCountOfType)(qzEngine e, qzTypeId type);
     int32_t (*grammarSymbolCount)(qzEngine e, qzObject grammar);
     qzBool (*grammarDump)(qzEngine e, qzObject grammar, qzTextBuffer* dump);
+    int64_t (*timedNanoseconds)(qzEngine e);
 } qzDebugTable;
 
 #ifdef __cplusplus

@@ -107,6 +107,11 @@ struct TextRecognitionTree::Reader {
     const TextRecognitionResult& result;
     const EngineHandle& engine;
     qzEngine e;
+    // Read once per result, not once per item of a tree that may hold
+    // hundreds of thousands.
+    const bool showScores = getShowNormalizedRecognitionScores();
+    const bool showSpellingDistortion = getShowSpellingDistortionRatio();
+    const bool showSelectedIndex = getShowSelectedCandidateIndex();
     const qzIteratorTable* iterators = nullptr;
     const qzTextResultTable* results = nullptr;
     const qzCandidateIteratorTable* candidates = nullptr;
@@ -203,9 +208,9 @@ wxTreeItemId TextRecognitionTree::appendCandidate(const Reader& reader, const wx
             appendSourceInfo(item, widenUtf8(source));
         }
     }
-    if (getShowNormalizedRecognitionScores())
+    if (reader.showScores)
         appendNormalizedScore(item, reader.candidates->normalizedScore(e, iterator));
-    if (getShowSpellingDistortionRatio())
+    if (reader.showSpellingDistortion)
         appendInfo(item, L"Spelling distortion ratio: " +
                              scoreNumberText(reader.candidates->spellingDistortionRatio(e, iterator)));
     if (level == 1) {
@@ -247,7 +252,7 @@ void TextRecognitionTree::appendSegment(const Reader& reader, const wxTreeItemId
     }
     const wxTreeItemId item = appendSegmentItem(segmentsNode, detailedItemText(label, details));
     appendInputRangeItem(*this, item, ranges);
-    if (getShowSelectedCandidateIndex())
+    if (reader.showSelectedIndex)
         appendSelectedCandidateIndex(item, selected);
     const wxTreeItemId candidatesNode = appendCandidatesNode(item);
     const EngineObjectRef candidates = reader.hold(reader.segments->candidates(e, iterator));

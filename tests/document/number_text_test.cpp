@@ -1,4 +1,5 @@
 #include "document/number_text.h"
+#include "document/utf8_text.h"
 #include "recording.h"
 
 #include <gtest/gtest.h>
@@ -119,4 +120,46 @@ TEST(NumberText, QuickFloatPairsAgreeWithTheStream)
     EXPECT_EQ(x, -3.5f);
     EXPECT_EQ(y, 400.0f);
     EXPECT_FALSE(readFloatPair("AddStroke", x, y));
+}
+
+// A stroke line's pairs, from where the stream is: what the stream's own
+// loop reads, bit for bit, whether read quickly or by the stream, and the
+// stream left failed as that loop leaves it.
+TEST(NumberText, PointPairsAreWhatTheStreamLoopReads)
+{
+    const std::vector<std::wstring> texts = {
+        L"1 2 3 4", L" 10.5\t-3e2  7 8 \r", L"1 2 3", L"1 2 x 3 4", L"1e 2 3 4", L"1.2.3 4 5 6", L"0x10 1",
+        L"3.4028236e38 1 2 3", L"1e-50 1", L"1e-40 1", L"1 2\u00a03 4", L"", L"   ", L"inf 1", L"+1 -2 1.e1 .5",
+        L"1,5 2", L"1 2 \u0661 3", L"1-2 3 4", L"+-1 2", L"1e+ 2", L"- 1", L"1 2\x1c3 4", L"12345678901234567890 1"};
+    for (const std::wstring& text : texts) {
+        std::wistringstream stream = numberInput(text);
+        std::vector<Point> expected;
+        float x = 0, y = 0;
+        while (stream >> x >> y)
+            expected.push_back({x, y});
+        std::wistringstream in = numberInput(text);
+        std::vector<Point> read{{-1.0f, -1.0f}};
+        appendPointPairs(in, read);
+        ASSERT_EQ(read.size(), expected.size() + 1) << narrowToUtf8(text);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&read[i + 1].x, &expected[i].x, sizeof x), 0) << narrowToUtf8(text);
+            EXPECT_EQ(std::memcmp(&read[i + 1].y, &expected[i].y, sizeof y), 0) << narrowToUtf8(text);
+        }
+        EXPECT_TRUE(in.fail()) << narrowToUtf8(text);
+    }
+
+    // After a stroke's number, from there on; after a number that failed,
+    // nothing.
+    std::wistringstream numbered = numberInput(L"7 1 2 3.5 4");
+    long long id = 0;
+    numbered >> id;
+    std::vector<Point> points;
+    appendPointPairs(numbered, points);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].x, 3.5f);
+    std::wistringstream failed = numberInput(L"x 1 2");
+    failed >> id;
+    points.clear();
+    appendPointPairs(failed, points);
+    EXPECT_TRUE(points.empty());
 }

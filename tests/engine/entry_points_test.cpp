@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -411,6 +413,61 @@ TEST(EngineTrace, OneLinePerCallInAFileOnlyItsOwnerReads)
     EXPECT_NE(text.find(" 74565 -> null err=0x01040000"), std::string::npos) << text;
     EXPECT_NE(text.find("qzReleaseObject"), std::string::npos) << text;
     EXPECT_NE(text.find("qzDestroyEngine"), std::string::npos) << text;
+}
+
+// The timing hook sums what calls take, each outermost call once: a load
+// whose reader sleeps, and calls into the engine from that reader, add the
+// sleep and no more than the load's own time.
+TEST(EngineTiming, SumsTheTimeInsideCallsOnceTheHookIsSet)
+{
+    struct SleepyReader {
+        qzEngine engine;
+        std::string_view bytes = R"({"qzres": 1, "type": "text", "name": "t", "words": []})";
+        static size_t read(void* buffer, size_t size, void* user)
+        {
+            auto* self = static_cast<SleepyReader*>(user);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            api().GetError(self->engine);
+            const size_t n = std::min(size, self->bytes.size());
+            std::memcpy(buffer, self->bytes.data(), n);
+            self->bytes.remove_prefix(n);
+            return n;
+        }
+    };
+    const auto load = [](qzEngine engine) {
+        SleepyReader reader{engine};
+        const auto start = std::chrono::steady_clock::now();
+        qzObject loaded = api().LoadObject(engine, SleepyReader::read, &reader);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_NE(loaded, nullptr);
+        api().ReleaseObject(engine, loaded);
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+    };
+    const auto timed = [](qzEngine engine) {
+        const auto* debug = static_cast<const qzDebugTable*>(api().GetInterface(engine, QZ_IF_DEBUG));
+        return debug->timedNanoseconds(engine);
+    };
+
+    qzEngine untimed = api().CreateEngine(QZ_API_VERSION);
+    ASSERT_NE(untimed, nullptr);
+    const int64_t before = timed(untimed);
+    load(untimed);
+    EXPECT_EQ(timed(untimed), before) << "nothing is summed without the hook";
+
+    qzEngine engine;
+    {
+        ScopedEnv timing("QZ_SUBSTITUTE_TIMING", "1");
+        engine = api().CreateEngine(QZ_API_VERSION);
+    }
+    ASSERT_NE(engine, nullptr);
+    const int64_t start = timed(engine);
+    const int64_t took = load(engine);
+    const int64_t added = timed(engine) - start;
+    // At least the two sleeps of the reader (its end is read once more).
+    EXPECT_GE(added, 20'000'000);
+    EXPECT_LE(added, took + 1'000'000) << "a call from the reader counted again";
+    api().DestroyEngine(engine);
+    api().DestroyEngine(untimed);
 }
 
 } // namespace
