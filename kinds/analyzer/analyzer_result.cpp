@@ -69,7 +69,6 @@ AnalyzerRecognitionResult::AnalyzerRecognitionResult(const EngineHandle& engine,
                                                      qzObject document, qzObject /*textObject*/,
                                                      qzObject shapeRecognizerObject)
     : RecognitionResult(std::move(ink), std::move(name), std::wstring()),
-      engine_(engine),
       document_(acquireEngineObject(engine, document)),
       shapeRecognizerObject_(acquireEngineObject(engine, shapeRecognizerObject))
 {
@@ -84,7 +83,7 @@ bool AnalyzerRecognitionResult::containsPoint(const Point& point) const
 
 bool AnalyzerRecognitionResult::isEmpty() const
 {
-    const qzEngine e = engine_.get();
+    const qzEngine e = engine();
     const auto* documents = engineInterface<qzAnalyzerDocumentTable>(e, QZ_IF_ANALYZER_DOCUMENT);
     return documents != nullptr && documents->strokeCount(e, document_.object()) == 0;
 }
@@ -112,7 +111,7 @@ bool AnalyzerRecognitionResult::renderImage() const
     bool converted = false;
     {
         const wxBusyCursor busy;
-        converted = convert(engine_.get(), document_.object(), svg, png);
+        converted = convert(engine(), document_.object(), svg, png);
     }
     if (converted)
         return true;

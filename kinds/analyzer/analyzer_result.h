@@ -29,8 +29,8 @@ public:
     // Whether the document holds no stroke; a failed count is not empty.
     bool isEmpty() const override;
 
-    qzEngine engine() const { return engine_.get(); }
-    const EngineHandle& sharedEngine() const { return engine_; }
+    qzEngine engine() const { return document_.engine(); }
+    const EngineHandle& sharedEngine() const { return document_.sharedEngine(); }
     qzObject getDocument() const { return document_.object(); }
     qzObject getShapeRecognizerObject() const { return shapeRecognizerObject_.object(); }
 
@@ -40,7 +40,6 @@ public:
     bool renderImage() const;
 
 private:
-    EngineHandle engine_;
     EngineObjectRef document_;
     EngineObjectRef shapeRecognizerObject_;
 };

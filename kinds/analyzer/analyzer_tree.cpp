@@ -716,7 +716,7 @@ void AnalyzerRecognitionTree::drawResult(const RecognitionResult& result, Painte
 {
     if (dynamic_cast<const AnalyzerRecognitionResult*>(&result) == nullptr)
         return;
-    const std::vector<StrokeList> ink = result.ink();
+    const std::vector<StrokeList>& ink = result.ink();
     drawAnalyzerInk(painter, highlighted, ink);
     const wxTreeItemId selection = GetSelection();
     if (!selection.IsOk() || !isInsideResultItem(selection, resultIndex) || ink.empty())

@@ -48,9 +48,10 @@ AnalyzerResultViewer::AnalyzerResultViewer(wxWindow* parent, const std::wstring&
     std::error_code error;
     if (std::filesystem::is_regular_file(pngFileName_, error)) {
         wxImage::AddHandler(new wxPNGHandler);
-        image_ = std::make_unique<wxImage>();
+        wxImage image;
         wxLogNull quiet;
-        image_->LoadFile(wxString(pngFileName_.wstring()), wxBITMAP_TYPE_PNG);
+        if (image.LoadFile(wxString(pngFileName_.wstring()), wxBITMAP_TYPE_PNG))
+            picture_ = wxBitmap(image);
     }
     SetSizer(sizer);
     Layout();
@@ -71,7 +72,7 @@ AnalyzerResultViewer::~AnalyzerResultViewer() = default;
 
 bool AnalyzerResultViewer::hasImage() const
 {
-    return image_ && image_->IsOk();
+    return picture_.IsOk();
 }
 
 void AnalyzerResultViewer::onPaint(wxPaintEvent&)
@@ -81,7 +82,7 @@ void AnalyzerResultViewer::onPaint(wxPaintEvent&)
     if (!hasImage())
         return;
     dc.SetUserScale(zoom_, zoom_);
-    dc.DrawBitmap(wxBitmap(*image_), imageOffset_.x, imageOffset_.y, true);
+    dc.DrawBitmap(picture_, imageOffset_.x, imageOffset_.y, true);
 }
 
 void AnalyzerResultViewer::onLeftDown(wxMouseEvent& event)

@@ -3,13 +3,13 @@
 // picture (on release), and the pop-up menu saves the SVG text elsewhere.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
 
 #include <filesystem>
 #include <memory>
 
-class wxImage;
 class wxPanel;
 class wxMouseEvent;
 
@@ -49,7 +49,8 @@ private:
     void onSize(wxSizeEvent& event);
 
     wxPanel* panel_ = nullptr;
-    std::unique_ptr<wxImage> image_;
+    // Made once: the paint handler runs at every zoom, drag and resize.
+    wxBitmap picture_;
     double zoom_ = 1.0;
     bool dragging_ = false;
     wxPoint dragStart_{0, 0};

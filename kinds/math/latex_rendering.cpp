@@ -11,7 +11,6 @@
 
 #include <wx/log.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -26,7 +25,6 @@ constexpr std::size_t kReportedLines = 20;
 
 LaTeXRenderingFeedback* installedFeedback = nullptr;
 
-// Made folders, removed when the process ends.
 // A path with a folder in it is taken against the application directory
 // unless absolute; a bare name is looked up on PATH when run.
 std::string programPath(const std::wstring& setting)
@@ -113,7 +111,6 @@ LaTeXTools configuredLaTeXTools()
     LaTeXTools tools;
     tools.latex = getLaTeXExecutable();
     tools.dvipng = getDvipngExecutable();
-    tools.hidden = isLaTeXExecutionHidden();
     return tools;
 }
 

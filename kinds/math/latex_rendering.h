@@ -21,12 +21,9 @@ inline constexpr std::chrono::seconds kLaTeXTimeLimit{120};
 struct LaTeXTools {
     std::wstring latex;
     std::wstring dvipng;
-    // Linux shows no console window either way; the setting is kept.
-    bool hidden = false;
     std::chrono::milliseconds timeLimit = kLaTeXTimeLimit;
 };
-// The programs of the settings "LaTeXExecutable", "DvipngExecutable" and
-// "HideLaTeXExecution".
+// The programs of the settings "LaTeXExecutable" and "DvipngExecutable"
 LaTeXTools configuredLaTeXTools();
 
 // The TeX file of a formula: the preamble, the formula (in display brackets

@@ -5,7 +5,6 @@
 
 #include <wx/image.h>
 
-#include <functional>
 
 namespace quillane {
 

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cwctype>
 
 namespace quillane {
 
@@ -31,13 +30,6 @@ constexpr std::array<const char*, 20> elementNodeTexts{
     "Accidental", "Decoration", "Arpeggiate", "Bar",   "Beam",           "Chord", "Clef",
     "Dots",       "Head",       "Key signature", "Ledger line", "Note", "Rest", "Slur",
     "Stem",       "Tie",        "Time signature", "Tuplet", "TupletBracket", "TupletNumber"};
-
-std::wstring lowered(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return text;
-}
 
 struct MusicTables {
     const qzMusicDocumentTable* document = nullptr;
@@ -557,8 +549,7 @@ std::vector<InputRange> MusicRecognitionTree::inkRangesOf(const wxTreeItemId& it
         return {};
     if (isInputRangeItem(item))
         return parseInputRanges(item);
-    const std::wstring low = lowered(itemText(item));
-    if (isScoreNode(item) || isPartNode(item) || low == L"corrections") {
+    if (isScoreNode(item) || isPartNode(item) || isCorrectionsNode(item)) {
         std::vector<InputRange> ranges;
         forEachChild(item, [&](const wxTreeItemId& child) {
             const std::vector<InputRange> more = inkRangesOf(child);
@@ -566,7 +557,7 @@ std::vector<InputRange> MusicRecognitionTree::inkRangesOf(const wxTreeItemId& it
         });
         return ranges;
     }
-    if (isElementNode(item) || low == L"scratch out" || low == L"erased") {
+    if (isElementNode(item) || isScratchOutNode(item) || isErasedNode(item)) {
         wxTreeItemIdValue cookie;
         const wxTreeItemId first = GetFirstChild(item, cookie);
         return first.IsOk() && isInputRangeItem(first) ? parseInputRanges(first) : std::vector<InputRange>{};

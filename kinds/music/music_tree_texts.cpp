@@ -8,7 +8,6 @@ namespace quillane {
 
 namespace {
 
-constexpr std::array<const char*, 3> repeatDirectionWords{"none", "forward", "backward"};
 constexpr std::array<const char*, 5> clefSignWords{"G", "F", "C", "TAB", "percussion"};
 constexpr std::array<const char*, 3> fermataShapeWords{"normal", "angled", "square"};
 constexpr std::array<const char*, 2> fermataPlacementWords{"upright", "inverted"};
@@ -39,11 +38,10 @@ std::wstring musicTreeWord(std::span<const char* const> words, std::int32_t valu
     return widen(words[static_cast<std::size_t>(value)]);
 }
 
-std::span<const char* const> musicRepeatDirectionWords() { return repeatDirectionWords; }
+std::span<const char* const> musicRepeatDirectionWords() { return musicBarRepeatDirectionWords; }
 std::span<const char* const> musicClefSignWords() { return clefSignWords; }
 std::span<const char* const> musicNoteTypeWords() { return noteTypeWords; }
 std::span<const char* const> musicNormalTypeWords() { return normalTypeWords; }
-std::span<const char* const> musicBeamValueWords() { return beamValueWords; }
 std::span<const char* const> musicTupletBracketWords() { return tupletBracketWords; }
 
 std::wstring barlineText(std::int32_t style, std::int32_t repeatDirection)

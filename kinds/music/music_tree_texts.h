@@ -21,7 +21,6 @@ std::span<const char* const> musicRepeatDirectionWords();
 std::span<const char* const> musicClefSignWords();
 std::span<const char* const> musicNoteTypeWords();
 std::span<const char* const> musicNormalTypeWords();
-std::span<const char* const> musicBeamValueWords();
 std::span<const char* const> musicTupletBracketWords();
 
 // "barline", the location, and " style=..."; light-heavy with a forward

@@ -107,11 +107,11 @@ struct TextRecognitionTree::Reader {
     const TextRecognitionResult& result;
     const EngineHandle& engine;
     qzEngine e;
-    // Read once per result, not once per item of a tree that may hold
-    // hundreds of thousands.
-    const bool showScores = getShowNormalizedRecognitionScores();
-    const bool showSpellingDistortion = getShowSpellingDistortionRatio();
-    const bool showSelectedIndex = getShowSelectedCandidateIndex();
+    // The display settings of the items, read once per filled result (not
+    // per item, nor by the readers of drawing).
+    bool showScores = false;
+    bool showSpellingDistortion = false;
+    bool showSelectedIndex = false;
     const qzIteratorTable* iterators = nullptr;
     const qzTextResultTable* results = nullptr;
     const qzCandidateIteratorTable* candidates = nullptr;
@@ -160,6 +160,9 @@ void TextRecognitionTree::fillTree(const RecognitionResult& result, const wxTree
 void TextRecognitionTree::showTextResult(const TextRecognitionResult& result, const wxTreeItemId& item)
 {
     Reader reader(result);
+    reader.showScores = getShowNormalizedRecognitionScores();
+    reader.showSpellingDistortion = getShowSpellingDistortionRatio();
+    reader.showSelectedIndex = getShowSelectedCandidateIndex();
     const wxTreeItemId candidates = appendCandidatesNode(item);
     if (reader.usable()) {
         reader.charset = reader.hold(createUtf8Charset(reader.e));
@@ -351,12 +354,11 @@ void TextRecognitionTree::drawResult(const RecognitionResult& result, Painter& p
         return;
     const InputLayout* layout = text->textInputLayout();
     const std::vector<StrokeList>& ink = text->ink();
+    const FloatBox boxed = layout != nullptr ? boxedItemsBoundingBox(*layout) : FloatBox();
     for (const StrokeList& unit : ink) {
         unit.draw(painter, highlighted, true);
-        if (layout != nullptr) {
-            if (const FloatBox boxed = boxedItemsBoundingBox(*layout); !boxed.isUnset())
-                drawCharacterBoxes(painter, {CharacterBox{boxed.x, boxed.y, boxed.width, boxed.height}});
-        }
+        if (!boxed.isUnset())
+            drawCharacterBoxes(painter, {CharacterBox{boxed.x, boxed.y, boxed.width, boxed.height}});
     }
 
     const wxTreeItemId selection = shownSelection();

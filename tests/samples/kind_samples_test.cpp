@@ -9,6 +9,7 @@
 #include "engine/engine_fixture.h"
 #include "kinds/kind_registration.h"
 #include "recognition/extension_registry.h"
+#include "recognition/gui/tree_support.h"
 #include "recognition/tree/recognition_tree.h"
 #include "scoped_env.h"
 #include "tests/app/gui/kind_window_fixture.h"
@@ -27,16 +28,6 @@ namespace {
 std::filesystem::path programFolder()
 {
     return qztest::buildFolder() / "app/bin/lin-x64";
-}
-
-// Every item's text below the item, depth first.
-void collectTexts(const wxTreeCtrl& tree, const wxTreeItemId& item, std::vector<std::wstring>& texts)
-{
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie)) {
-        texts.push_back(tree.GetItemText(child).ToStdWstring());
-        collectTexts(tree, child, texts);
-    }
 }
 
 class KindSampleTest : public qztest::MainFrameTest {
@@ -100,8 +91,7 @@ TEST_F(KindSampleTest, EachSampleMakesItsKindActiveAndIsRecognized)
         EXPECT_GE(results, 1u);
         RecognitionTree* tree = frame.resultTree();
         ASSERT_NE(tree, nullptr);
-        std::vector<std::wstring> texts;
-        collectTexts(*tree, tree->GetRootItem(), texts);
+        const std::vector<std::wstring> texts = qztest::itemTexts(*tree, tree->GetRootItem());
         EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), results);
         for (const std::wstring& read : sample.read) {
             const bool found = std::any_of(texts.begin(), texts.end(), [&](const std::wstring& text) {

@@ -22,13 +22,9 @@
 #include <vector>
 
 using namespace quillane;
+using qztest::narrow;
 
 namespace {
-
-std::string narrow(const wxString& text)
-{
-    return text.ToStdString(wxConvUTF8);
-}
 
 bool putOnClipboard(const wxString& text)
 {

@@ -50,16 +50,7 @@ protected:
         for (std::size_t i = 0; i < resultCount(); ++i)
             addResultItem(*tree, *context->result(i));
     }
-    std::vector<std::wstring> dump(const wxTreeItemId& item, int depth = 0) const
-    {
-        std::vector<std::wstring> out{std::wstring(2 * static_cast<std::size_t>(depth), L' ') + text(*tree, item)};
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie)) {
-            const auto more = dump(c, depth + 1);
-            out.insert(out.end(), more.begin(), more.end());
-        }
-        return out;
-    }
+    std::vector<std::wstring> dump(const wxTreeItemId& item) const { return qztest::itemTexts(*tree, item); }
     // The first result drawn as the result at that position.
     std::vector<std::string> drawn(long index, bool highlighted = false)
     {
