@@ -2,6 +2,7 @@
 
 #include "document/script.h"
 #include "document/utf8_text.h"
+#include "recognition/engine_object_ref.h"
 #include "recognition/quillane_exception.h"
 #include "recognition/recognizer.h"
 
@@ -39,6 +40,14 @@ const EngineHandle& RecognitionContext::recreateEngine()
 {
     engine_.reset();
     return engine();
+}
+
+void RecognitionContext::releaseChecked(EngineObjectRef& object) const
+{
+    if (object.object() == nullptr)
+        return;
+    const qzEngine engine = object.engine();
+    check(engineApi().qzReleaseObject(engine, object.detach()) != 0);
 }
 
 void RecognitionContext::setEngineLibraryPath(const ScriptLine& line)

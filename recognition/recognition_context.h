@@ -16,6 +16,7 @@
 
 namespace quillane {
 
+class EngineObjectRef;
 class Recognizer;
 class RecognitionResult;
 class Script;
@@ -51,6 +52,9 @@ public:
         if (!ok)
             throwEngineError(engine_.get());
     }
+    // Releases a held object, checked; it is forgotten before the check, so
+    // a refused release is never repeated. An empty holder changes nothing.
+    void releaseChecked(EngineObjectRef& object) const;
 
     // Empty: the library of the setting "DravelinEngine".
     const std::wstring& engineLibraryPath() const { return engineLibraryPath_; }

@@ -1,7 +1,11 @@
 #include "recognition/recognition_result_2d.h"
 
+#include "document/utf8_text.h"
 #include "recognition/engine_calls.h"
 #include "recognition/result_drawing.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace quillane {
 
@@ -27,7 +31,13 @@ RecognitionResult2D::RecognitionResult2D(std::vector<StrokeList> ink, const Engi
     ++twoDimensionalResults;
 }
 
-RecognitionResult2D::~RecognitionResult2D() = default;
+RecognitionResult2D::~RecognitionResult2D()
+{
+    if (imageFile_.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(narrowToUtf8(imageFile_), ignored);
+}
 
 bool RecognitionResult2D::containsPoint(const Point& point) const
 {

@@ -19,6 +19,7 @@ public:
     // result.
     RecognitionResult2D(std::vector<StrokeList> ink, const EngineObjectRef& engineResult, std::wstring name,
                         std::wstring label, std::vector<CharacterBox> characterBoxes);
+    // Deletes the result's image, if it has one.
     ~RecognitionResult2D() override;
 
     // In the box of all strokes of the ink, bounds included; never for an
@@ -38,7 +39,14 @@ public:
     // number their result images with it.
     static std::uint32_t createdCount();
 
+    // The image the kind rendered of the result; empty when none was made.
+    std::wstring getImageFile() const { return imageFile_; }
+
+protected:
+    void setImageFile(std::wstring file) { imageFile_ = std::move(file); }
+
 private:
+    std::wstring imageFile_;
     EngineObjectRef engineResult_;
     qzEngine engineView_ = nullptr;
     std::vector<CharacterBox> characterBoxes_;

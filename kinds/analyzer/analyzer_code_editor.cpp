@@ -37,7 +37,7 @@ AnalyzerCodeEditor::AnalyzerCodeEditor(wxWindow* parent, const Script& sampleScr
 {
     addAnalyzerCodeFields(*this, mainCommandPanels()[0], advancedCommandPanels()[0]);
     const std::size_t textFirst = codeFields().size();
-    addTextCodeFields(*this, mainCommandPanels()[1], advancedCommandPanels()[1], resourceDirectories());
+    addTextCodeFields(*this, mainCommandPanels()[1], advancedCommandPanels()[1]);
     const std::size_t shapeFirst = codeFields().size();
     addShapeCodeFields(*this, mainCommandPanels()[2], advancedCommandPanels()[2]);
     // The analyzer takes its box, strokes and field start on its own tab; the

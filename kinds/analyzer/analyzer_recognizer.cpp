@@ -56,16 +56,6 @@ std::optional<std::int32_t> analyzerProcessingLevelValue(const std::wstring& wor
     return std::nullopt;
 }
 
-EngineObjectRef createAnalyzerObject(const EngineHandle& engine)
-{
-    return createEngineObject(engine, QZ_T_ANALYZER);
-}
-
-EngineObjectRef createAnalyzerDocument(const EngineHandle& engine)
-{
-    return createEngineObject(engine, QZ_T_ANALYZER_DOCUMENT);
-}
-
 AnalyzerRecognizer::AnalyzerRecognizer(RecognitionContext& context)
     : Recognizer(context),
       textRecognizer_(std::make_unique<TextRecognizer>(context)),
@@ -118,16 +108,14 @@ bool AnalyzerRecognizer::handle(const ScriptLine& line)
 qzObject AnalyzerRecognizer::getAnalyzer()
 {
     if (analyzer_.object() == nullptr)
-        analyzer_ = createAnalyzerObject(getEngine());
+        analyzer_ = createEngineObject(getEngine(), QZ_T_ANALYZER);
     return analyzer_.object();
 }
 
 qzObject AnalyzerRecognizer::getDocument()
 {
-    if (document_.object() == nullptr) {
-        document_ = createAnalyzerDocument(getEngine());
-        context().check(document_.object() != nullptr);
-    }
+    if (document_.object() == nullptr)
+        document_ = createCheckedEngineObject(getEngine(), QZ_T_ANALYZER_DOCUMENT);
     return document_.object();
 }
 
@@ -211,11 +199,7 @@ void AnalyzerRecognizer::finishField()
     }
     // The result holds a reference of its own to the document.
     document_.release();
-    if (analyzer_.object() != nullptr) {
-        // Forgotten before the check, so a refused release is never repeated.
-        const qzEngine e = analyzer_.engine();
-        context().check(engineApi().qzReleaseObject(e, analyzer_.detach()) != 0);
-    }
+    context().releaseChecked(analyzer_);
     processingLevel_ = PendingProperty<std::int32_t>(QZ_P_ANALYZER_LEVEL);
     strokes_.clear();
 }

@@ -23,11 +23,6 @@ namespace quillane {
 // "STROKE_TYPE_LEVEL" 1 ... "BEAUTIFICATION_LEVEL" and "ALL_LEVEL" 4.
 std::optional<std::int32_t> analyzerProcessingLevelValue(const std::wstring& word);
 
-// A new engine analyzer (2000) and analyzer document (2001); empty when the
-// engine refused them.
-EngineObjectRef createAnalyzerObject(const EngineHandle& engine);
-EngineObjectRef createAnalyzerDocument(const EngineHandle& engine);
-
 class AnalyzerRecognizer : public Recognizer {
 public:
     // Makes both inner recognizers; no engine work until a line needs it.

@@ -44,7 +44,7 @@ KeyboardCodeEditor::KeyboardCodeEditor(wxWindow* parent, const Script& sampleScr
 {
     addKeyboardCodeFields(*this, mainCommandPanels().at(0), resourceDirectories());
     const std::size_t textFirst = codeFields().size();
-    addTextCodeFields(*this, mainCommandPanels().at(1), advancedCommandPanels().at(1), resourceDirectories());
+    addTextCodeFields(*this, mainCommandPanels().at(1), advancedCommandPanels().at(1));
     textFields_ = fieldsFrom(*this, textFirst);
     const std::size_t predictionFirst = codeFields().size();
     addPredictionCodeFields(*this, advancedCommandPanels().at(2));

@@ -149,10 +149,7 @@ void MathRecognizer::endField()
     characters_.clear();
     strokes_.clear();
     scratchOutSensitivity_ = PendingProperty<float>(QZ_P_MATH_SCRATCH_OUT_SENSITIVITY);
-    if (recognizer_.object() != nullptr) {
-        const qzEngine e = recognizer_.engine();
-        context().check(engineApi().qzReleaseObject(e, recognizer_.detach()) != 0);
-    }
+    context().releaseChecked(recognizer_);
 }
 
 } // namespace quillane

@@ -13,15 +13,7 @@ MathRecognitionResult::MathRecognitionResult(std::vector<StrokeList> ink, const 
     : RecognitionResult2D(std::move(ink), document, std::move(name), std::move(latex), std::move(characters)),
       mathML_(std::move(mathML))
 {
-    imageFile_ = widenUtf8(renderMathImage(label(), createdCount()).string());
-}
-
-MathRecognitionResult::~MathRecognitionResult()
-{
-    if (imageFile_.empty())
-        return;
-    std::error_code ignored;
-    std::filesystem::remove(narrowToUtf8(imageFile_), ignored);
+    setImageFile(widenUtf8(renderMathImage(label(), createdCount()).string()));
 }
 
 } // namespace quillane

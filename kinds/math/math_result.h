@@ -18,15 +18,10 @@ public:
     // Takes its own reference to the document, if any, and renders the image.
     MathRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document, std::wstring name,
                           std::wstring latex, std::wstring mathML, std::vector<CharacterBox> characters);
-    // Deletes the image.
-    ~MathRecognitionResult() override;
 
     std::wstring getMathML() const { return mathML_; }
-    // Empty when no image was made.
-    std::wstring getImageFile() const { return imageFile_; }
 
 private:
-    std::wstring imageFile_;
     std::wstring mathML_;
 };
 

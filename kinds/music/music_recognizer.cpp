@@ -311,10 +311,7 @@ void MusicRecognizer::endField()
     staffs_.clear();
     characterBoxes_.clear();
     scratchOutSensitivity_ = PendingProperty<float>(QZ_PROPERTY_MUSIC_SCRATCH_OUT);
-    if (recognizer_.object() != nullptr) {
-        const qzEngine e = recognizer_.engine();
-        context().check(engineApi().qzReleaseObject(e, recognizer_.detach()) != 0);
-    }
+    context().releaseChecked(recognizer_);
 }
 
 MusicRecognizerRef createMusicRecognizerObject(const EngineHandle& engine)

@@ -87,14 +87,6 @@ MusicRecognitionResult::MusicRecognitionResult(std::vector<StrokeList> ink, cons
     renderImage();
 }
 
-MusicRecognitionResult::~MusicRecognitionResult()
-{
-    if (imageFile_.empty())
-        return;
-    std::error_code ignored;
-    fs::remove(fs::path(narrowToUtf8(imageFile_)), ignored);
-}
-
 bool MusicRecognitionResult::renderImage()
 {
     const std::uint32_t number = createdCount();
@@ -135,7 +127,7 @@ bool MusicRecognitionResult::renderImage()
         fs::rename(working, *target, error);
         if (error)
             return false;
-        imageFile_ = widenUtf8(target->string());
+        setImageFile(widenUtf8(target->string()));
         return true;
     }
     std::wstring text = L"MusicXML conversion to png failed: the music result is not rendered.";

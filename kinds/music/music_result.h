@@ -33,24 +33,18 @@ public:
     // score image when there is a score.
     MusicRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document, std::wstring name,
                            std::wstring musicXml, std::vector<Staff> staffs, std::vector<CharacterBox> characters);
-    // Deletes the result's image file.
-    ~MusicRecognitionResult() override;
 
     // Makes "music_<n>.png", n being this result's number among the
     // two-dimensional results, when rendering is on and a renderer is set;
     // tells the user why otherwise. True when an image was made or there was
     // no score to render.
     bool renderImage();
-    // The image file; empty until an image was made.
-    std::wstring getImageFile() const { return imageFile_; }
-
     // The MusicXML text, or "No result" when there is none.
     std::wstring getMusicXmlText() const;
     const std::wstring& musicXml() const { return musicXml_; }
     const std::vector<Staff>& staffs() const { return staffs_; }
 
 private:
-    std::wstring imageFile_;
     std::vector<Staff> staffs_;
     std::wstring musicXml_;
 };

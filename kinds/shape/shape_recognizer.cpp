@@ -26,15 +26,6 @@ std::wstring lowerCase(std::wstring text)
     return text;
 }
 
-// Releases a held object, checked; an empty holder changes nothing.
-void releaseChecked(RecognitionContext& context, EngineObjectRef& object)
-{
-    if (object.object() == nullptr)
-        return;
-    const qzEngine engine = object.engine();
-    context.check(engineApi().qzReleaseObject(engine, object.detach()) != 0);
-}
-
 } // namespace
 
 ShapeRecognizer::ShapeRecognizer(RecognitionContext& context)
@@ -182,8 +173,8 @@ void ShapeRecognizer::endField()
         context().deliverResult(std::move(result));
     }
     document_.release();
-    releaseChecked(context(), beautifier_);
-    releaseChecked(context(), recognizer_);
+    context().releaseChecked(beautifier_);
+    context().releaseChecked(recognizer_);
     ink_.clear();
     resetSettings();
 }

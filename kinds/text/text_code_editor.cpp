@@ -1,6 +1,5 @@
 #include "kinds/text/text_code_editor.h"
 
-#include "dialogs/preferences/preference_rules.h"
 #include "kinds/text/text_configuration_parser.h"
 #include "recognition/script_vocabulary.h"
 #include "recognition/word_lists.h"
@@ -38,15 +37,9 @@ SetDetectionSensitivityField::SetDetectionSensitivityField(CodeEditor& editor, w
     addControl(new wxStaticText(group, wxID_ANY, label), wxALL | wxALIGN_BOTTOM, 5);
 }
 
-void addTextCodeFields(CodeEditor& editor, wxPanel* main, wxPanel* advanced,
-                       const std::vector<std::wstring>& resourceDirectories)
+void addTextCodeFields(CodeEditor& editor, wxPanel* main, wxPanel* advanced)
 {
-    add<ChoiceListField>(editor, main, 0, addActiveBoxKeyword(), boxSyntax(),
-                         std::vector<std::wstring>{L"-500 -500 10000 10000"});
-    add<FileChooserField>(editor, main, 1, addResourceKeyword(), nameSyntax(),
-                          chooserFilter(L"Resources files (*.res)|*.res|All (*.*)|*.*"), resourceDirectories);
-    add<DirChooserField>(editor, main, 2, addResDirKeyword(), dirSyntax(),
-                         resourceDirectories.empty() ? std::wstring() : resourceDirectories.front());
+    addFieldSetupCodeFields(editor, main);
     addLine(editor, main, 3, setGuideBoxKeyword(), boxSyntax());
     addLine(editor, main, 4, setGuideLinesKeyword(), setGuideLinesSyntax());
     addLine(editor, main, 5, startFieldKeyword(), startFieldSyntax());
@@ -92,7 +85,7 @@ TextCodeEditor::TextCodeEditor(wxWindow* parent, const Script& sampleScript, con
                                const Script& sessionScript, const std::wstring& applicationDirectory)
     : CodeEditor(parent, sampleScript, generalScript, sessionScript, applicationDirectory, &textEditorTabNames())
 {
-    addTextCodeFields(*this, mainCommandPanels().at(0), advancedCommandPanels().at(0), resourceDirectories());
+    addTextCodeFields(*this, mainCommandPanels().at(0), advancedCommandPanels().at(0));
     addPredictionCodeFields(*this, advancedCommandPanels().at(1));
     fitToCommands();
 }

@@ -27,8 +27,7 @@ public:
 // widgets in order: seven in the main group, the rest in the advanced one.
 // "AddResource" paths inside a resource directory are written relative to
 // it; "AddResDir" opens on the first one.
-void addTextCodeFields(CodeEditor& editor, wxPanel* mainGroup, wxPanel* advancedGroup,
-                       const std::vector<std::wstring>& resourceDirectories);
+void addTextCodeFields(CodeEditor& editor, wxPanel* mainGroup, wxPanel* advancedGroup);
 // The 3 prediction command widgets (link ids 0 to 2), in the group.
 void addPredictionCodeFields(CodeEditor& editor, wxPanel* group);
 
