@@ -40,6 +40,12 @@ struct ParseCase {
     std::string error;
 };
 
+// Names each case in test lists by what it shows, not by its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class XmlParseTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(XmlParseTest, ReportsEventsAndError)
