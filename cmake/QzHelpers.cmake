@@ -38,12 +38,23 @@ function(qz_gui_test_dir name)
   endif()
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_LIBS})
+  qz_window_test(${ARG_TEST} ${name} TIMEOUT 900
+                 ENVIRONMENT QZ_TEST_BINARY_DIR=${CMAKE_BINARY_DIR} QZ_QUILLANE_PROGRAM=$<TARGET_FILE:quillane>
+                             ${QZ_TOOLKIT_LSAN_OPTIONS})
+endfunction()
+
+# qz_window_test(<test> <target> TIMEOUT <seconds> ENVIRONMENT <variables...>)
+# Registers the window test program <target> as the CTest test <test>, labelled
+# "gui", run by tests/run_window_tests.sh under an X server of its own. The
+# programs take turns, since xvfb-run -a may give two starting at once the
+# same display.
+function(qz_window_test test target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
   find_program(XVFB_RUN xvfb-run REQUIRED)
-  add_test(NAME ${ARG_TEST}
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${name}>)
-  set_tests_properties(${ARG_TEST} PROPERTIES
+  add_test(NAME ${test} COMMAND ${CMAKE_SOURCE_DIR}/tests/run_window_tests.sh $<TARGET_FILE:${target}>)
+  set_tests_properties(${test} PROPERTIES
     LABELS gui
-    TIMEOUT 900
+    TIMEOUT ${ARG_TIMEOUT}
     RESOURCE_LOCK xvfb
-    ENVIRONMENT "QZ_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QZ_QUILLANE_PROGRAM=$<TARGET_FILE:quillane>;${QZ_TOOLKIT_LSAN_OPTIONS}")
+    ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()

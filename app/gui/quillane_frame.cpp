@@ -33,6 +33,7 @@
 #include <wx/statline.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 namespace quillane {
 
@@ -178,6 +179,8 @@ QuillaneFrame::~QuillaneFrame()
 
 void QuillaneFrame::rebuildForExtension()
 {
+    // Nothing is drawn half built: the new tabs have no size until the layout.
+    const wxWindowUpdateLocker frozen(this);
     wxMenuBar* oldBar = GetMenuBar();
     if (oldBar) {
         fileHistory_.RemoveMenu(oldBar->GetMenu(0));
