@@ -47,7 +47,8 @@ AnalyzerResultViewer::AnalyzerResultViewer(wxWindow* parent, const std::wstring&
     SetTitle("Display of analyzer SVG result");
     std::error_code error;
     if (std::filesystem::is_regular_file(pngFileName_, error)) {
-        wxImage::AddHandler(new wxPNGHandler);
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
         wxImage image;
         wxLogNull quiet;
         if (image.LoadFile(wxString(pngFileName_.wstring()), wxBITMAP_TYPE_PNG))
