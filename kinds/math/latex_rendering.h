@@ -23,7 +23,7 @@ struct LaTeXTools {
     std::wstring dvipng;
     std::chrono::milliseconds timeLimit = kLaTeXTimeLimit;
 };
-// The programs of the settings "LaTeXExecutable" and "DvipngExecutable"
+// The programs of the settings "LaTeXExecutable" and "DvipngExecutable".
 LaTeXTools configuredLaTeXTools();
 
 // The TeX file of a formula: the preamble, the formula (in display brackets

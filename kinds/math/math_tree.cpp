@@ -5,7 +5,6 @@
 
 #include <wx/image.h>
 
-
 namespace quillane {
 
 namespace {

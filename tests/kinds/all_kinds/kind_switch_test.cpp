@@ -5,7 +5,6 @@
 // the results of a run and the find dialog's searches, its script editor,
 // and nothing left over from the kinds before it.
 #include "app/core/command_ids.h"
-#include "app/gui/page_view.h"
 #include "dialog_expectations.h"
 #include "dialogs/script_editor/code_editor.h"
 #include "kinds/analyzer/analyzer_code_editor.h"
@@ -16,6 +15,7 @@
 #include "kinds/music/music_code_editor.h"
 #include "kinds/shape/shape_code_editor.h"
 #include "kinds/text/text_code_editor.h"
+#include "kind_window_fixture.h"
 #include "main_frame_fixture.h"
 #include "outside_program.h"
 #include "recognition/engine_support.h"
@@ -24,7 +24,6 @@
 #include "recognition/tree/recognition_tree.h"
 
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
 #include <wx/fdrepdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -213,10 +212,7 @@ protected:
     {
         frame_->selectTab(FrameTab::Recognition);
         qztest::processEvents();
-        PageView* view = frame_->pageViewOf(FrameTab::Recognition);
-        wxBitmap bitmap(view->GetClientSize(), 24);
-        wxMemoryDC dc(bitmap);
-        view->renderTo(dc);
+        qztest::drawnRecognitionPage(*frame_);
     }
 
     // A run of the page lists its results in the kind's tree.
