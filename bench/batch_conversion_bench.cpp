@@ -2,6 +2,7 @@
 // points each) to qnf, as the conversion page runs it, side by side with
 // reading and writing the same files through the registries alone: the lower
 // bound of any conversion loop. Files per second are the items per second.
+#include "recognition/engine_formats.h"
 #include "dialogs/conversion/batch_conversion.h"
 #include "inkformats/pen_tablet_fixtures.h"
 
@@ -82,8 +83,8 @@ public:
 void BM_ConvertFiles(benchmark::State& state)
 {
     const auto& jobs = workload().jobs();
-    const ReaderRegistry readers = createReaderRegistry();
-    const WriterRegistry writers = createWriterRegistry();
+    const ReaderRegistry readers = createAllReaders();
+    const WriterRegistry writers = createAllWriters();
     GoOn progress;
     for (auto _ : state) {
         const ConversionSummary summary = convertFiles(jobs, readers, writers, progress);
@@ -97,8 +98,8 @@ BENCHMARK(BM_ConvertFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ReadAndWrite(benchmark::State& state)
 {
     const auto& jobs = workload().jobs();
-    const ReaderRegistry readers = createReaderRegistry();
-    const WriterRegistry writers = createWriterRegistry();
+    const ReaderRegistry readers = createAllReaders();
+    const WriterRegistry writers = createAllWriters();
     for (auto _ : state) {
         for (const ConversionJob& job : jobs) {
             Document document;

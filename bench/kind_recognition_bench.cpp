@@ -9,8 +9,9 @@
 //
 // It needs a display: scripts/bench runs it under Xvfb when there is none.
 #include "app/core/recognition_run.h"
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "recognition/recognition_context.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "document/document.h"
 #include "document/script.h"
 #include "document/utf8_text.h"

@@ -2,6 +2,17 @@
 
 include(GoogleTest)
 
+# quillane_wx<name>: the toolkit's libraries of the components, for targets to
+# link.
+function(quillane_wx_target name)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
+  add_library(quillane_wx${name} INTERFACE)
+  target_include_directories(quillane_wx${name} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(quillane_wx${name} INTERFACE ${wxWidgets_DEFINITIONS})
+  target_compile_options(quillane_wx${name} INTERFACE ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(quillane_wx${name} INTERFACE ${wxWidgets_LIBRARIES})
+endfunction()
+
 # qz_test_dir(<name> DIR <dir> LIBS <libs...> [LABELS <labels...>])
 # Builds every *.cpp of <dir> into one test executable and registers its cases
 # with CTest, so adding a test file needs no CMake edit. LABELS lets a group of

@@ -1,9 +1,10 @@
 #include "dialogs/format_conversion_page.h"
 
-#include "app/settings/application_directory.h"
+#include "settings/application_directory.h"
 #include "dialogs/conversion/batch_conversion.h"
 #include "dialogs/conversion_progress_dialog.h"
 #include "dialogs/preferences/field_editors.h"
+#include "recognition/engine_formats.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -17,8 +18,8 @@ namespace quillane {
 
 FormatConversionPage::FormatConversionPage(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
-      readers_(createReaderRegistry()),
-      writers_(createWriterRegistry())
+      readers_(createAllReaders()),
+      writers_(createAllWriters())
 {
     const std::vector<std::wstring> labels = writers_.labels();
     inputs_ = new FileListEditor(this, L"", L"", {}, readers_.openFilter());

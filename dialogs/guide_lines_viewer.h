@@ -2,7 +2,7 @@
 // the turns of the pen can be marked and the line straightened.
 #pragma once
 
-#include "app/core/guide_lines.h"
+#include "document/guide_lines.h"
 #include "document/stroke_list.h"
 #include "document/view_transform.h"
 

@@ -3,7 +3,7 @@
 // The owner reads the boxes after the dialog ended with OK.
 #pragma once
 
-#include "app/edit/boxed_fields.h"
+#include "recognition/boxed_fields.h"
 
 #include <wx/dialog.h>
 

@@ -1,7 +1,7 @@
 #include "dialogs/load_background_dialog.h"
 
-#include "app/core/dialog_wildcard.h"
-#include "app/gui/image_files.h"
+#include "dialogs/common/dialog_wildcard.h"
+#include "dialogs/common/image_files.h"
 #include "dialogs/dialog_size.h"
 
 #include <wx/button.h>

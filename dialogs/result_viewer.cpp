@@ -1,6 +1,6 @@
 #include "dialogs/result_viewer.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 
 #include <wx/font.h>
 #include <wx/sizer.h>

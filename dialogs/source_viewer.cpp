@@ -1,7 +1,7 @@
 #include "dialogs/source_viewer.h"
 
-#include "app/core/command_ids.h"
-#include "app/gui/tool_pictures.h"
+#include "dialogs/common/command_ids.h"
+#include "dialogs/common/tool_pictures.h"
 #include "document/file_streams.h"
 #include "document/utf8_text.h"
 

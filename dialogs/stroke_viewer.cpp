@@ -1,7 +1,7 @@
 #include "dialogs/stroke_viewer.h"
 
-#include "app/core/command_ids.h"
-#include "app/gui/tool_pictures.h"
+#include "dialogs/common/command_ids.h"
+#include "dialogs/common/tool_pictures.h"
 #include "dialogs/time_tool_bar.h"
 #include "document/number_text.h"
 

@@ -14,7 +14,13 @@ void Page::swap(Page& other) noexcept
     script.swap(other.script);
     strokes.swap(other.strokes);
     scriptInk.swap(other.scriptInk);
-    recognition.swapResults(other.recognition);
+    if (state || other.state) {
+        if (!state)
+            state = other.state->makeEmpty();
+        if (!other.state)
+            other.state = state->makeEmpty();
+        state->swapContent(*other.state);
+    }
     name.swap(other.name);
 }
 
@@ -67,12 +73,6 @@ void Page::drawBox(Painter& painter) const
 void Page::assignSegmentation(const Script& lines)
 {
     scriptInk.assign(lines, strokes);
-}
-
-void Page::runRecognition(Recognizer* recognizer, const std::vector<ScriptLine>& prologue,
-                          const RecognitionContext::ResultCallback& owner)
-{
-    recognition.runScript(recognizer, prologue, scriptInk.script, owner);
 }
 
 Document::Document(int count)

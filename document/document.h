@@ -8,7 +8,6 @@
 #include "document/script.h"
 #include "document/script_ink.h"
 #include "document/stroke_list.h"
-#include "recognition/recognition_context.h"
 
 #include <cstddef>
 #include <memory>
@@ -19,6 +18,17 @@ namespace quillane {
 
 class Painter;
 
+// What a higher layer keeps for a page (its recognition results): the page
+// owns it, so it lives and dies with the page, and hands on the part that
+// belongs to the page's content when pages exchange what they hold.
+class PageState {
+public:
+    virtual ~PageState() = default;
+    virtual void swapContent(PageState& other) noexcept = 0;
+    // A state of the same kind that holds nothing yet.
+    virtual std::unique_ptr<PageState> makeEmpty() const = 0;
+};
+
 // Pages are created empty, filled in place and never copied.
 class Page {
 public:
@@ -26,11 +36,12 @@ public:
     Script script;
     StrokeList strokes;
     ScriptInk scriptInk;
-    RecognitionContext recognition;
+    // Made by the recognition layer on first need.
+    mutable std::unique_ptr<PageState> state;
     std::string name;  // the page address as "a.b.c.d", or empty
 
-    // Exchanges everything a page holds except the recognition state other
-    // than its results and the unit being filled in the script ink. Names go
+    // Exchanges everything a page holds except the state other than its
+    // content's part (the recognition results) and the unit being filled in the script ink. Names go
     // along, so that a deleted page keeps its address through undo.
     void swap(Page& other) noexcept;
     void clear();
@@ -47,8 +58,6 @@ public:
     void drawBox(Painter& painter) const;
 
     void assignSegmentation(const Script& lines);
-    void runRecognition(Recognizer* recognizer, const std::vector<ScriptLine>& prologue,
-                        const RecognitionContext::ResultCallback& owner);
 };
 
 // Owns its pages; never copied, whole documents change hands by swap.

@@ -3,7 +3,7 @@
 #include "document/file_streams.h"
 #include "document/path_extension.h"
 #include "document/utf8_text.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 #include <algorithm>
 #include <cstdint>

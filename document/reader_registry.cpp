@@ -1,12 +1,12 @@
 #include "document/reader_registry.h"
 
+#include "document/added_formats.h"
 #include "document/document_builder.h"
 #include "document/ink_import.h"
 #include "document/ink_reader.h"
 #include "document/path_extension.h"
 #include "document/pnt_reader.h"
 #include "document/quillane_format.h"
-#include "document/trak_format.h"
 #include "document/unp_format.h"
 
 namespace quillane {
@@ -41,6 +41,21 @@ bool ReaderRegistry::read(Document& document, const std::wstring& path) const
     return false;
 }
 
+namespace {
+
+AddedFormats<DocumentReader>& addedReaders()
+{
+    static AddedFormats<DocumentReader> formats;
+    return formats;
+}
+
+} // namespace
+
+void addReaderFormat(AddedFormats<DocumentReader>::Make make)
+{
+    addedReaders().add(std::move(make));
+}
+
 ReaderRegistry createReaderRegistry()
 {
     ReaderRegistry registry;
@@ -61,7 +76,7 @@ ReaderRegistry createReaderRegistry()
     registry.add(std::make_unique<EliReader>());
     registry.add(std::make_unique<DppmlReader>());
     registry.add(std::make_unique<AntReader>());
-    registry.add(std::make_unique<TrakReader>());
+    addedReaders().addTo(registry);
     return registry;
 }
 

@@ -2,6 +2,7 @@
 // by the one reader whose extension it has.
 #pragma once
 
+#include "document/added_formats.h"
 #include "document/document.h"
 #include "document/document_reader.h"
 
@@ -28,6 +29,12 @@ private:
     std::vector<std::unique_ptr<DocumentReader>> readers_;
 };
 
+// The document's own readers, then those of addReaderFormat in the order
+// they were added.
 ReaderRegistry createReaderRegistry();
+
+// A format that a higher layer reads (Trakson ink, through the engine): every
+// registry made afterwards holds a reader of it, behind the document's own.
+void addReaderFormat(AddedFormats<DocumentReader>::Make make);
 
 } // namespace quillane

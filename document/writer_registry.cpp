@@ -4,7 +4,6 @@
 #include "document/path_extension.h"
 #include "document/quillane_format.h"
 #include "document/stroke_list_writer.h"
-#include "document/trak_format.h"
 #include "document/unp_format.h"
 
 namespace quillane {
@@ -73,6 +72,21 @@ bool WriterRegistry::savePage(const Page& page, const std::wstring& path) const
     return write(page, path);
 }
 
+namespace {
+
+AddedFormats<DocumentWriter>& addedWriters()
+{
+    static AddedFormats<DocumentWriter> formats;
+    return formats;
+}
+
+} // namespace
+
+void addWriterFormat(AddedFormats<DocumentWriter>::Make make)
+{
+    addedWriters().add(std::move(make));
+}
+
 WriterRegistry createWriterRegistry()
 {
     WriterRegistry registry;
@@ -81,7 +95,7 @@ WriterRegistry createWriterRegistry()
     registry.add(std::make_unique<UnpWriter>());
     registry.add(std::make_unique<NotesWriter>());
     registry.add(std::make_unique<Notes3Writer>());
-    registry.add(std::make_unique<TrakWriter>());
+    addedWriters().addTo(registry);
     return registry;
 }
 

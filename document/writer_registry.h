@@ -2,6 +2,7 @@
 // one page is saved by the first writer whose extension the path has.
 #pragma once
 
+#include "document/added_formats.h"
 #include "document/document.h"
 #include "document/document_writer.h"
 
@@ -36,6 +37,13 @@ private:
     std::vector<std::unique_ptr<DocumentWriter>> writers_;
 };
 
+// The document's own writers, then those of addWriterFormat in the order
+// they were added.
 WriterRegistry createWriterRegistry();
+
+// A format that a higher layer writes (Trakson ink, through the engine):
+// every registry made afterwards holds a writer of it, behind the document's
+// own.
+void addWriterFormat(AddedFormats<DocumentWriter>::Make make);
 
 } // namespace quillane

@@ -10,7 +10,7 @@
 
 #include "document_builder.h"
 #include "plugin_library.h"
-#include "utf8.h"
+#include "inklib/wide_utf8.h"
 
 namespace qz {
 

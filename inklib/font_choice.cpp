@@ -1,6 +1,6 @@
 #include "font_choice.h"
 
-#include "inkformats/utf8.h"
+#include "wide_utf8.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -63,7 +63,7 @@ FontCatalogue FontCatalogue::find(std::wstring_view faceName, bool bold)
 {
     FontCatalogue result;
     std::string name;
-    if (!wideToUtf8(std::wstring(faceName), name) || !FcInit())
+    if (!wideToUtf8(faceName, name) || !FcInit())
         return result;
 
     FcPattern* request = FcPatternCreate();

@@ -1,7 +1,7 @@
 #include "recognition/engine_errors.h"
 
 #include "recognition/engine_library.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 namespace quillane {
 

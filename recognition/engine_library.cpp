@@ -1,11 +1,11 @@
 #include "recognition/engine_library.h"
 
-#include "app/settings/application_directory.h"
-#include "app/settings/platform_names.h"
-#include "app/settings/settings.h"
+#include "settings/application_directory.h"
+#include "settings/platform_names.h"
+#include "settings/settings.h"
 #include "document/file_streams.h"
 #include "document/utf8_text.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
 #include "recognition/engine_object_ref.h"
 
 #include "document/file_streams.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

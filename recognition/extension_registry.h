@@ -4,7 +4,7 @@
 // (kinds/kind_registration.h); the registry does not own them.
 #pragma once
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "recognition/configuration_parser.h"
 
 #include <functional>

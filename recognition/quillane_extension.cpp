@@ -1,6 +1,6 @@
 #include "recognition/quillane_extension.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "recognition/script_vocabulary.h"
 
 namespace quillane {

@@ -3,7 +3,7 @@
 #include "document/script.h"
 #include "document/utf8_text.h"
 #include "recognition/engine_object_ref.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognizer.h"
 
 #include <wx/filename.h>
@@ -19,6 +19,20 @@ RecognitionContext::RecognitionContext()
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (!error)
         resourceDirectories_.push_back(widenUtf8(current.string()));
+}
+
+RecognitionContext& recognitionOf(const Page& page)
+{
+    // Only this layer makes page states, and only of this type.
+    if (!page.state)
+        page.state = std::make_unique<RecognitionContext>();
+    return static_cast<RecognitionContext&>(*page.state);
+}
+
+void runRecognition(Page& page, Recognizer* recognizer, const std::vector<ScriptLine>& prologue,
+                    const RecognitionContext::ResultCallback& owner)
+{
+    recognitionOf(page).runScript(recognizer, prologue, page.scriptInk.script, owner);
 }
 
 RecognitionContext::~RecognitionContext()

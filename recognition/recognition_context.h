@@ -5,6 +5,7 @@
 // through it and hands it each finished result.
 #pragma once
 
+#include "document/document.h"
 #include "recognition/engine_errors.h"
 #include "recognition/engine_library.h"
 
@@ -23,7 +24,7 @@ class Script;
 class ScriptLine;
 struct Point;
 
-class RecognitionContext {
+class RecognitionContext : public PageState {
 public:
     // Receives each new result; the context keeps ownership.
     using ResultCallback = std::function<void(RecognitionResult*)>;
@@ -31,7 +32,7 @@ public:
     // No engine yet; the current directory is the only resource directory.
     RecognitionContext();
     // Drops the results, then the context's share of its engine.
-    ~RecognitionContext();
+    ~RecognitionContext() override;
     RecognitionContext(const RecognitionContext&) = delete;
     RecognitionContext& operator=(const RecognitionContext&) = delete;
 
@@ -91,6 +92,12 @@ public:
 
     // Exchanges only the results; the rest of the state stays with its page.
     void swapResults(RecognitionContext& other) noexcept { results_.swap(other.results_); }
+    // A page's results go with its content.
+    void swapContent(PageState& other) noexcept override
+    {
+        swapResults(static_cast<RecognitionContext&>(other));
+    }
+    std::unique_ptr<PageState> makeEmpty() const override { return std::make_unique<RecognitionContext>(); }
 
 private:
     ResultCallback resultCallback_;
@@ -99,5 +106,15 @@ private:
     std::vector<std::wstring> resourceDirectories_;
     std::vector<std::unique_ptr<RecognitionResult>> results_;
 };
+
+} // namespace quillane
+
+namespace quillane {
+
+// The recognition state of a page, made on first need.
+RecognitionContext& recognitionOf(const Page& page);
+// Runs the page's segmentation script through the recognizer.
+void runRecognition(Page& page, Recognizer* recognizer, const std::vector<ScriptLine>& prologue,
+                    const RecognitionContext::ResultCallback& owner);
 
 } // namespace quillane

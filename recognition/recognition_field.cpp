@@ -1,7 +1,7 @@
 #include "recognition/recognition_field.h"
 
-#include "app/settings/application_directory.h"
-#include "app/settings/settings.h"
+#include "settings/application_directory.h"
+#include "settings/settings.h"
 #include "document/number_text.h"
 #include "document/utf8_text.h"
 

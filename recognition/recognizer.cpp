@@ -1,11 +1,11 @@
 #include "recognition/recognizer.h"
 
-#include "app/settings/application_directory.h"
+#include "settings/application_directory.h"
 #include "document/script.h"
 #include "document/utf8_text.h"
 #include "recognition/engine_calls.h"
 #include "recognition/layout_values.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/script_vocabulary.h"
 

@@ -1,6 +1,6 @@
 #include "recognition/result_drawing.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "document/painter.h"
 #include "document/file_streams.h"
 #include "recognition/quillane_extension.h"

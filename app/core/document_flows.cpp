@@ -2,8 +2,8 @@
 
 #include "app/core/script_list.h"
 #include "app/core/script_text.h"
-#include "app/settings/config_access.h"
-#include "app/settings/settings.h"
+#include "settings/config_access.h"
+#include "settings/settings.h"
 #include "document/document_builder.h"
 #include "document/file_streams.h"
 #include "document/ink_reader.h"

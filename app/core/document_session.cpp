@@ -1,12 +1,14 @@
 #include "app/core/document_session.h"
 
+#include "recognition/engine_formats.h"
+
 #include <algorithm>
 #include <memory>
 
 namespace quillane {
 
 DocumentSession::DocumentSession()
-    : document_(1), readers_(createReaderRegistry()), writers_(createWriterRegistry())
+    : document_(1), readers_(createAllReaders()), writers_(createAllWriters())
 {
     listReaders_.add(std::make_unique<DbdReader>());
 }

@@ -1,6 +1,6 @@
 #include "app/core/menu_tables.h"
 
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "document/script.h"
 
 namespace quillane {

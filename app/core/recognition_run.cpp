@@ -31,12 +31,12 @@ std::optional<std::string> runRecognition(const QuillaneExtension* kind, Page& p
     if (!kind)
         return std::nullopt;
     try {
-        const std::unique_ptr<Recognizer> recognizer = kind->createRecognizer(page.recognition);
+        const std::unique_ptr<Recognizer> recognizer = kind->createRecognizer(recognitionOf(page));
         if (!recognizer)
             return std::nullopt;
         recognizer->setBaseDirectory(baseDirectory);
         const std::vector<ScriptLine> prologue = kind->defaultScriptPrologue();
-        page.runRecognition(recognizer.get(), prologue, callback);
+        runRecognition(page, recognizer.get(), prologue, callback);
     } catch (const std::exception& error) {
         return std::string(error.what());
     }

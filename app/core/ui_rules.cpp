@@ -1,6 +1,6 @@
 #include "app/core/ui_rules.h"
 
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 
 namespace quillane {
 

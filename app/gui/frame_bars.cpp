@@ -1,11 +1,11 @@
 // The main window's menu bar and tool bar, built from the menu tables for the
 // active recognition kind.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/core/menu_tables.h"
 #include "app/core/recognition_kinds.h"
 #include "app/gui/quillane_frame.h"
-#include "app/gui/tool_pictures.h"
-#include "app/settings/settings.h"
+#include "dialogs/common/tool_pictures.h"
+#include "settings/settings.h"
 #include "recognition/extension_registry.h"
 
 #include <wx/accel.h>

@@ -1,7 +1,7 @@
 #include "app/gui/frame_command_line.h"
 
-#include "app/core/program_log.h"
-#include "app/gui/image_files.h"
+#include "settings/program_log.h"
+#include "dialogs/common/image_files.h"
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_frame.h"
 

@@ -1,6 +1,6 @@
 #include "app/gui/frame_document_window.h"
 
-#include "app/core/dialog_wildcard.h"
+#include "dialogs/common/dialog_wildcard.h"
 #include "app/gui/quillane_frame.h"
 #include "dialogs/go_to_file_dialog.h"
 #include "recognition/tree/recognition_tree.h"

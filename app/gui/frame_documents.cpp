@@ -1,6 +1,6 @@
 // The main window's document commands: each hands over to the document
 // operations, and the conversion and background dialogs.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/core/document_flows.h"
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_frame.h"

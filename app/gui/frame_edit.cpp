@@ -2,7 +2,7 @@
 // clipboard and the find dialog: the window's side of editing. What each edit
 // does is the editor's (app/edit).
 #include "app/core/clipboard_text.h"
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/core/frame_texts.h"
 #include "app/gui/quillane_frame.h"
 #include "recognition/extension_registry.h"
@@ -148,7 +148,7 @@ void QuillaneFrame::copyResultText()
         copyTextToClipboard(tree->GetItemText(tree->GetSelection()).ToStdWstring());
         return;
     }
-    copyTextToClipboard(resultLabelsText(currentPage().recognition));
+    copyTextToClipboard(resultLabelsText(recognitionOf(currentPage())));
 }
 
 void QuillaneFrame::showResultAt(Point p, long long selectedResult)
@@ -156,7 +156,7 @@ void QuillaneFrame::showResultAt(Point p, long long selectedResult)
     QuillaneExtension* kind = ExtensionRegistry::instance().activeExtension();
     if (!kind)
         return;
-    const RecognitionContext& results = currentPage().recognition;
+    const RecognitionContext& results = recognitionOf(currentPage());
     // The tree may still show another page's results.
     RecognitionResult* result = selectedResult >= 0 && static_cast<std::size_t>(selectedResult) < results.resultCount()
         ? results.result(static_cast<std::size_t>(selectedResult))

@@ -1,12 +1,12 @@
 // The recognition run of the current page and the resources an active box
 // asks for; what is sent and how a run goes are app/core/recognition_run's.
-#include "app/core/command_ids.h"
-#include "app/core/dialog_wildcard.h"
+#include "dialogs/common/command_ids.h"
+#include "dialogs/common/dialog_wildcard.h"
 #include "app/core/recognition_run.h"
 #include "app/core/resource_paths.h"
 #include "app/gui/quillane_frame.h"
-#include "app/settings/config_access.h"
-#include "app/settings/settings.h"
+#include "settings/config_access.h"
+#include "settings/settings.h"
 #include "recognition/extension_registry.h"
 #include "recognition/tree/recognition_tree.h"
 
@@ -86,12 +86,12 @@ long QuillaneFrame::selectedResultIndex() const
 {
     if (!resultTree_)
         return -1;
-    return listedResults_.indexOn(session_.currentPage().recognition, resultTree_->selectedResultIndex());
+    return listedResults_.indexOn(recognitionOf(session_.currentPage()), resultTree_->selectedResultIndex());
 }
 
 bool QuillaneFrame::resultTreeListsCurrentPage() const
 {
-    return listedResults_.listedOn(session_.currentPage().recognition);
+    return listedResults_.listedOn(recognitionOf(session_.currentPage()));
 }
 
 void QuillaneFrame::addResourcesToActiveBox(const ActiveBox& box)

@@ -1,7 +1,7 @@
 // The active kind's result tree beside the notebook: made with the tabs,
 // shown with the Recognition tab when the result details are asked for, and
 // moving the Recognition time line to the result the user selects in it.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_frame.h"
 #include "recognition/extension_registry.h"

@@ -2,8 +2,8 @@
 
 #include "app/edit/layout_commands.h"
 #include "app/gui/quillane_frame.h"
-#include "app/settings/config_access.h"
-#include "app/settings/settings.h"
+#include "settings/config_access.h"
+#include "settings/settings.h"
 #include "dialogs/script_editor/code_editor.h"
 #include "recognition/extension_registry.h"
 #include "recognition/quillane_extension.h"

@@ -1,4 +1,4 @@
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_frame.h"
 

@@ -1,7 +1,7 @@
 // The View items that show and hide the window's parts, the page moves, the
 // time-line moves and the slider. Each checks the rule that greys its item,
 // as a queued key can still arrive after the item was greyed.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/core/ui_rules.h"
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_frame.h"

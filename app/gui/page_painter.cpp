@@ -1,8 +1,8 @@
 #include "app/gui/page_painter.h"
 
 #include "app/core/draw_geometry.h"
-#include "app/gui/image_files.h"
-#include "app/settings/settings.h"
+#include "dialogs/common/image_files.h"
+#include "settings/settings.h"
 #include "document/number_text.h"
 #include "inklib/qz.h"
 

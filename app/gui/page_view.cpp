@@ -3,13 +3,14 @@
 #include "app/core/result_order.h"
 #include "app/edit/frame_editor.h"
 #include "app/tools/layout_drawing.h"
-#include "app/gui/image_files.h"
+#include "dialogs/common/image_files.h"
 #include "app/gui/page_painter.h"
 #include "app/gui/page_view_host.h"
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "document/document.h"
 #include "document/number_text.h"
 #include "document/script_layout.h"
+#include "recognition/recognition_context.h"
 #include "recognition/recognizer.h"
 #include "recognition/tree/recognition_tree.h"
 
@@ -259,7 +260,7 @@ void PageView::drawResults(PagePainter& painter)
     RecognitionTree* tree = host_.resultTree();
     if (!tree)
         return;
-    const RecognitionContext& results = host_.currentPage().recognition;
+    const RecognitionContext& results = recognitionOf(host_.currentPage());
     const int t = host_.timeLinePosition();
     for (std::size_t i : resultDrawOrder(results.resultCount(), host_.selectedResultIndex())) {
         if (const RecognitionResult* result = results.result(i))
@@ -572,7 +573,7 @@ void PageView::selectResultAt(Point p, double tolerance)
 {
     RecognitionTree* tree = host_.resultTree();
     const Page& page = host_.currentPage();
-    if (const RecognitionResult* result = page.recognition.resultAt(p)) {
+    if (const RecognitionResult* result = recognitionOf(page).resultAt(p)) {
         const int stroke = page.strokes.hitTest(p, tolerance);
         if (stroke >= 0 && tree && host_.resultTreeListsCurrentPage()) {
             // The trees count strokes inside the result's ink, which starts

@@ -2,7 +2,7 @@
 // the main window and the command line, the Help commands, and shut-down.
 #pragma once
 
-#include "app/core/program_log.h"
+#include "settings/program_log.h"
 
 #include <wx/app.h>
 #include <wx/dnd.h>

@@ -1,19 +1,19 @@
 #include "app/gui/quillane_frame.h"
 
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/core/document_flows.h"
 #include "app/core/frame_texts.h"
 #include "app/core/menu_tables.h"
 #include "app/core/script_text.h"
 #include "app/gui/frame_page_dialogs.h"
 #include "app/gui/frame_script_editor.h"
-#include "app/settings/application_directory.h"
-#include "app/settings/config_access.h"
-#include "app/settings/settings.h"
+#include "settings/application_directory.h"
+#include "settings/config_access.h"
+#include "settings/settings.h"
 #include "app/gui/frame_document_window.h"
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_tab.h"
-#include "app/gui/tool_pictures.h"
+#include "dialogs/common/tool_pictures.h"
 #include "dialogs/time_tool_bar.h"
 #include "document/script_layout.h"
 #include "recognition/extension_registry.h"
@@ -272,7 +272,7 @@ int QuillaneFrame::timeLineLength() const
         return count;
     }
     case FrameTab::InkEdition: return static_cast<int>(page.strokes.size());
-    case FrameTab::Recognition: return static_cast<int>(page.recognition.resultCount());
+    case FrameTab::Recognition: return static_cast<int>(recognitionOf(page).resultCount());
     }
     return 0;
 }
@@ -317,7 +317,7 @@ void QuillaneFrame::updateTimeLineStatus()
     const int position = timeLine_.position();
     setStatus(5, timeLineStatusText(tab, position, timeLineLength()));
     if (tab == FrameTab::Recognition) {
-        const RecognitionContext& results = session_.currentPage().recognition;
+        const RecognitionContext& results = recognitionOf(session_.currentPage());
         const bool valid = position >= 0 && static_cast<std::size_t>(position) < results.resultCount();
         setStatus(1, valid ? results.result(static_cast<std::size_t>(position))->name() : L"");
     }
@@ -438,7 +438,7 @@ FrameState QuillaneFrame::frameState() const
     s.currentPage = session_.currentPageIndex();
     s.pageCount = session_.document().pageCount();
     s.strokeCount = static_cast<int>(page.strokes.size());
-    s.resultCount = static_cast<int>(page.recognition.resultCount());
+    s.resultCount = static_cast<int>(recognitionOf(page).resultCount());
     s.canUndo = commandProcessor_.CanUndo();
     s.canRedo = commandProcessor_.CanRedo();
     s.selectionBoxSet = !editor_.selection().box().isUnset();

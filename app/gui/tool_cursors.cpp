@@ -1,6 +1,6 @@
 #include "app/gui/tool_cursors.h"
 
-#include "app/gui/picture_data.h"
+#include "dialogs/common/picture_data.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>

@@ -1,8 +1,8 @@
 #include "dialogs/preferences/field_editors.h"
 
-#include "app/settings/config_access.h"
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "settings/config_access.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/preference_rules.h"
 #include "document/number_text.h"
 

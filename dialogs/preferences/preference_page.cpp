@@ -1,6 +1,6 @@
 #include "dialogs/preferences/preference_page.h"
 
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "dialogs/preferences/field_editors.h"
 
 #include <wx/button.h>

@@ -1,7 +1,7 @@
 #include "dialogs/preferences/preference_pages.h"
 
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/field_editors.h"
 #include "dialogs/preferences/preference_rules.h"
 #include "document/utf8_text.h"

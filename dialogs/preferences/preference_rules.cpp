@@ -1,8 +1,8 @@
 #include "dialogs/preferences/preference_rules.h"
 
-#include "app/settings/application_directory.h"
-#include "app/settings/platform_names.h"
-#include "app/settings/settings.h"
+#include "settings/application_directory.h"
+#include "settings/platform_names.h"
+#include "settings/settings.h"
 #include "document/number_text.h"
 
 #include <wx/filename.h>

@@ -1,8 +1,8 @@
 #include "dialogs/script_editor/code_editor.h"
 
-#include "app/settings/config_access.h"
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "settings/config_access.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "dialogs/script_editor/code_fields.h"
 #include "dialogs/script_editor/script_files.h"
 #include "dialogs/script_editor/script_text_operations.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 
-#include "document/utf8_text.h"
+#include "engine/core/utf8.h"
 
 #include <cstring>
 
@@ -13,11 +13,8 @@ namespace {
 bool validUtf8(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const quillane::Utf8Sequence s = quillane::decodeUtf8(bytes);
-        // Only an encoded U+FFFD is three bytes long; a bad byte gives one.
-        if (s.length == 0 || (s.value == quillane::replacementCharacter && s.length != 3))
+        if (takeCodePoint(bytes) < 0)
             return false;
-        bytes.remove_prefix(s.length);
     }
     return true;
 }
@@ -31,8 +28,7 @@ std::string utf32ToUtf8(const char* bytes, size_t length)
         if (at == 0 && c == 0xFEFF)
             continue;
         require(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF), QZ_E_INVALID_ARGUMENT);
-        char encoded[4];
-        out.append(encoded, quillane::encodeUtf8(c, encoded));
+        appendUtf8(out, c);
     }
     return out;
 }
@@ -103,11 +99,8 @@ void answerText(qzTextBuffer* buffer, std::string_view utf8, Charset::Encoding e
     if (encoding == Charset::Encoding::Utf32) {
         const auto append = [&utf32](char32_t c) { utf32.append(reinterpret_cast<const char*>(&c), 4); };
         append(0xFEFF);
-        for (std::string_view rest = utf8; !rest.empty();) {
-            const quillane::Utf8Sequence s = quillane::decodeUtf8(rest);
-            append(s.value);
-            rest.remove_prefix(s.length == 0 ? rest.size() : s.length);
-        }
+        for (std::string_view rest = utf8; !rest.empty();)
+            append(takeCodePointOrReplacement(rest));
         out = utf32;
     }
     if (buffer->bytes != nullptr) {

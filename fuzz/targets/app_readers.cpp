@@ -3,6 +3,7 @@
 // formats imported through the ink library), the rest is the file. What a
 // reader accepts is saved as qnf, UNIPEN and notes and must open again from
 // there; qnf keeps every stroke with its points.
+#include "recognition/engine_formats.h"
 #include "fuzz/fuzz_targets.h"
 
 #include "document/document.h"
@@ -64,7 +65,7 @@ std::vector<size_t> strokeShape(const quillane::Document& document)
 template <class Reader>
 void saveAndReopen(const quillane::Document& document, const std::wstring& extension, bool sameStrokes)
 {
-    static const quillane::WriterRegistry writers = quillane::createWriterRegistry();
+    static const quillane::WriterRegistry writers = quillane::createAllWriters();
     const TemporaryFile file(extension);
     if (!writers.save(document, file.path()))
         return;
@@ -80,7 +81,7 @@ int appReaders(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const quillane::ReaderRegistry registry = quillane::createReaderRegistry();
+    static const quillane::ReaderRegistry registry = quillane::createAllReaders();
     const auto& readers = registry.readers();
     quillane::DocumentReader& reader = *readers[data[0] % readers.size()];
 

@@ -1,14 +1,14 @@
 #include "kinds/analyzer/analyzer_image.h"
 
-#include "app/settings/application_directory.h"
-#include "app/settings/platform_names.h"
-#include "app/settings/program_search.h"
-#include "app/settings/settings.h"
+#include "settings/application_directory.h"
+#include "settings/platform_names.h"
+#include "settings/program_search.h"
+#include "settings/settings.h"
 #include "document/utf8_text.h"
 #include "kinds/analyzer/analyzer_svg_writer.h"
 #include "recognition/outside_program.h"
 #include "recognition/private_folder.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 #include <fstream>
 

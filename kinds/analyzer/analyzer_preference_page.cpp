@@ -1,7 +1,7 @@
 #include "kinds/analyzer/analyzer_preference_page.h"
 
-#include "app/settings/platform_names.h"
-#include "app/settings/settings.h"
+#include "settings/platform_names.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/field_editors.h"
 #include "document/utf8_text.h"
 #include "kinds/analyzer/analyzer_image.h"

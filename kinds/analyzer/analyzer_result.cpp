@@ -1,12 +1,12 @@
 #include "kinds/analyzer/analyzer_result.h"
 
-#include "app/settings/application_directory.h"
-#include "app/settings/settings.h"
+#include "settings/application_directory.h"
+#include "settings/settings.h"
 #include "document/utf8_text.h"
 #include "engine/include/qz_engine_analyzer.h"
 #include "kinds/analyzer/analyzer_image.h"
 #include "recognition/engine_calls.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/result_drawing.h"
 
 #include <wx/log.h>

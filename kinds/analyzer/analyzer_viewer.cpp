@@ -1,7 +1,7 @@
 #include "kinds/analyzer/analyzer_viewer.h"
 
-#include "app/settings/config_access.h"
-#include "app/settings/config_store.h"
+#include "settings/config_access.h"
+#include "settings/config_store.h"
 #include "inklib/safe_save/safe_save.h"
 
 #include <wx/dcclient.h>

@@ -12,7 +12,7 @@
 #include "engine/include/qz_engine_inksearch.h"
 #include "engine/include/qz_engine_text.h"
 #include "recognition/layout_values.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/script_vocabulary.h"
 

@@ -1,13 +1,13 @@
 #include "kinds/math/latex_rendering.h"
 
-#include "app/settings/application_directory.h"
-#include "app/settings/settings.h"
+#include "settings/application_directory.h"
+#include "settings/settings.h"
 #include "document/utf8_text.h"
 #include "kinds/math/latex_preamble.h"
 #include "kinds/math/tex_paths.h"
 #include "recognition/outside_program.h"
 #include "recognition/private_folder.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 #include <wx/log.h>
 

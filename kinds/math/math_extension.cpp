@@ -1,6 +1,6 @@
 #include "kinds/math/math_extension.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/preferences_dialog.h"
 #include "kinds/math/latex_rendering.h"
 #include "kinds/math/math_code_editor.h"

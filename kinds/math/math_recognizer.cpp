@@ -8,7 +8,7 @@
 #include "kinds/math/math_result.h"
 #include "kinds/math/math_texts.h"
 #include "recognition/layout_values.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/layout_values.h"
 #include "recognition/script_vocabulary.h"

@@ -1,6 +1,6 @@
 #include "kinds/math/math_tree_walk.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "document/number_text.h"
 #include "document/utf8_text.h"
 #include "engine/include/qz_engine_math.h"
@@ -11,7 +11,7 @@
 #include "recognition/engine_errors.h"
 #include "recognition/engine_library.h"
 #include "recognition/input_range.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/tree_texts.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "kinds/math/tex_paths.h"
 
-#include "app/settings/platform_names.h"
-#include "app/settings/program_search.h"
-#include "app/settings/settings.h"
+#include "settings/platform_names.h"
+#include "settings/program_search.h"
+#include "settings/settings.h"
 #include "document/utf8_text.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "kinds/music/music_extension.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/preferences_dialog.h"
 #include "kinds/music/music_code_editor.h"
 #include "kinds/music/music_configuration_parser.h"

@@ -7,7 +7,7 @@
 #include "kinds/music/music_result.h"
 #include "kinds/music/music_syntax.h"
 #include "recognition/layout_values.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/script_vocabulary.h"
 

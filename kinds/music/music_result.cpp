@@ -1,12 +1,12 @@
 #include "kinds/music/music_result.h"
 
-#include "app/core/program_log.h"
-#include "app/settings/application_directory.h"
-#include "app/settings/settings.h"
+#include "settings/program_log.h"
+#include "settings/application_directory.h"
+#include "settings/settings.h"
 #include "document/utf8_text.h"
 #include "kinds/music/musicxml_writer.h"
 #include "kinds/music/score_image.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>

@@ -1,7 +1,7 @@
 #include "kinds/music/music_viewer.h"
 
-#include "app/settings/platform_names.h"
-#include "app/settings/settings.h"
+#include "settings/platform_names.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/field_editors.h"
 #include "dialogs/result_viewer.h"
 #include "document/utf8_text.h"

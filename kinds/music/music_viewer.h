@@ -1,6 +1,6 @@
 // The music kind's own windows: the viewer of a result's MusicXML text and
 // the kind's page in the preferences dialog, whose three settings steer the
-// score rendering (app/settings/settings.h reads them).
+// score rendering (settings/settings.h reads them).
 #pragma once
 
 #include "dialogs/preferences/preference_page.h"

@@ -1,10 +1,10 @@
 #include "kinds/music/score_image.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "document/utf8_text.h"
 #include "recognition/outside_program.h"
 #include "recognition/private_folder.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/word_lists.h"
 
 #include <wx/image.h>

@@ -2,7 +2,7 @@
 
 #include "engine/include/qz_engine_shape.h"
 #include "recognition/engine_calls.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 #include <cmath>
 

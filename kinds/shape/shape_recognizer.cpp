@@ -8,7 +8,7 @@
 #include "kinds/shape/shape_document.h"
 #include "kinds/shape/shape_result.h"
 #include "recognition/layout_values.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/script_vocabulary.h"
 

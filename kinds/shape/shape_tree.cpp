@@ -1,6 +1,6 @@
 #include "kinds/shape/shape_tree.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "kinds/shape/shape_drawing.h"
 #include "kinds/shape/shape_result.h"
 #include "recognition/tree_texts.h"

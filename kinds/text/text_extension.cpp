@@ -1,6 +1,6 @@
 #include "kinds/text/text_extension.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/preference_pages.h"
 #include "dialogs/preferences/preferences_dialog.h"
 #include "dialogs/result_viewer.h"

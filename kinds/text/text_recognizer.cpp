@@ -8,7 +8,7 @@
 #include "recognition/layout_values.h"
 #include "recognition/engine_errors.h"
 #include "recognition/layout_values.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "kinds/text/text_tree.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "document/painter.h"
 #include "document/utf8_text.h"
 #include "engine/include/qz_engine_text.h"

@@ -1,6 +1,6 @@
 #include "recognition/tree/recognition_tree.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "recognition/quillane_extension.h"
 #include "recognition/recognizer.h"
 #include "recognition/tree/tree_pictures.h"

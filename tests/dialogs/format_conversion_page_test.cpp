@@ -1,10 +1,11 @@
 // The batch conversion page under Xvfb: its rows, the preview and the button
 // following the inputs, a conversion with its summary, and the progress
 // dialog's abort question.
+#include "recognition/engine_formats.h"
 #include "app/core/app_test_support.h"
 #include "app/gui/dialog_expectations.h"
 #include "app/gui/gui_test_support.h"
-#include "app/settings/application_directory.h"
+#include "settings/application_directory.h"
 #include "dialogs/conversion_progress_dialog.h"
 #include "dialogs/format_conversion_page.h"
 #include "dialogs/preferences/field_editors.h"
@@ -97,7 +98,7 @@ TEST_F(ConversionPageTest, StartsEmptyWithTheFirstFormat)
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Files to convert", "Output directory", "File format for outputs",
                                                "Preview output files"}));
-    const std::vector<std::wstring> labels = createWriterRegistry().labels();
+    const std::vector<std::wstring> labels = createAllWriters().labels();
     wxChoice* choice = page_->formatChoice()->getChoice();
     ASSERT_EQ(choice->GetCount(), labels.size());
     for (unsigned i = 0; i < choice->GetCount(); ++i)
@@ -118,7 +119,7 @@ TEST_F(ConversionPageTest, StartsEmptyWithTheFirstFormat)
 
 TEST_F(ConversionPageTest, PreviewFollowsInputsDirectoryAndFormat)
 {
-    const std::vector<std::wstring> extensions = createWriterRegistry().extensions();
+    const std::vector<std::wstring> extensions = createAllWriters().extensions();
     page_->inputList()->addChosen({L"/in/a.pnt", L"/in/b.unp", L"/in/c"});
     EXPECT_EQ(lines(*page_->previewList()), expectedPreview(getApplicationDirectory(), extensions[0]));
     EXPECT_TRUE(buttonEnabled());

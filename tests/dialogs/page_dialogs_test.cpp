@@ -1,6 +1,6 @@
 // The stroke viewer, the boxed-fields dialog and the guide-line viewer, built
 // for real under Xvfb.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/gui_test_support.h"
 #include "dialogs/guide_lines_viewer.h"
 #include "dialogs/insert_boxed_fields_dialog.h"

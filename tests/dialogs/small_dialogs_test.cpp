@@ -1,8 +1,8 @@
 // The main window's small dialogs, built for real under Xvfb.
 #include "app/core/app_test_support.h"
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/gui_test_support.h"
-#include "app/settings/config_access.h"
+#include "settings/config_access.h"
 #include "dialogs/file_conversion_dialog.h"
 #include "dialogs/format_conversion_page.h"
 #include "dialogs/go_to_file_dialog.h"

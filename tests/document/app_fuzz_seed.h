@@ -3,6 +3,7 @@
 // file becomes one seed per registry reader of its extension.
 #pragma once
 
+#include "recognition/engine_formats.h"
 #include "document/reader_registry.h"
 #include "fuzz_seeds.h"
 
@@ -20,7 +21,7 @@ inline void appReaderFuzzSeed(const std::string& fileName, const std::string& co
         return;
     const std::string narrow = fileName.substr(dot + 1);
     const std::wstring extension(narrow.begin(), narrow.end());
-    static const ReaderRegistry registry = createReaderRegistry();
+    static const ReaderRegistry registry = createAllReaders();
     for (size_t i = 0; i < registry.readers().size(); ++i)
         if (extension == registry.readers()[i]->extension())
             qztest::fuzzSeed("app_readers", std::string(1, static_cast<char>(i)) + content);

@@ -1,6 +1,6 @@
 #include "document/document_list_readers.h"
 #include "io_support.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "document/document.h"
 #include "document/script_layout.h"
+#include "recognition/recognition_context.h"
 #include "recognition/recognizer.h"
 #include "recording.h"
 
@@ -20,7 +21,7 @@ public:
 
 std::string resultName(const Page& page, std::size_t i)
 {
-    const std::wstring name = page.recognition.resultName(static_cast<long long>(i));
+    const std::wstring name = recognitionOf(page).resultName(static_cast<long long>(i));
     return std::string(name.begin(), name.end());
 }
 
@@ -50,7 +51,7 @@ Page& fill(Page& page, const std::string& name, float x)
     page.strokes = StrokeList{Stroke{{x, x}}};
     page.scriptInk.script = Script::parse(L"AddStroke " + std::to_wstring(int(x)) + L" 0\n");
     page.scriptInk.rebuild();
-    page.recognition.deliverResult(std::make_unique<NamedResult>(name));
+    recognitionOf(page).deliverResult(std::make_unique<NamedResult>(name));
     return page;
 }
 
@@ -143,7 +144,7 @@ TEST(Page, SwapExchangesContentNamesIncluded)
     EXPECT_EQ(a.scriptInk.script.toText(), L"AddStroke 2 0\n");
     ASSERT_EQ(a.scriptInk.units.size(), 1u);
     EXPECT_EQ(a.scriptInk.units[0].strokes, (StrokeList{Stroke{{2, 0}}}));
-    ASSERT_EQ(a.recognition.resultCount(), 1u);
+    ASSERT_EQ(recognitionOf(a).resultCount(), 1u);
     EXPECT_EQ(resultName(a, 0), "5.6.7.8");
     EXPECT_EQ(resultName(b, 0), "1.2.3.4");
     EXPECT_EQ(a.scriptInk.current.type, L"open in a");  // the unit being filled stays
@@ -170,7 +171,7 @@ TEST(Page, ClearEmptiesWhatSwapExchanges)
     EXPECT_TRUE(page.strokes.empty());
     EXPECT_TRUE(page.scriptInk.script.empty());
     EXPECT_TRUE(page.scriptInk.units.empty());
-    EXPECT_EQ(page.recognition.resultCount(), 0u);
+    EXPECT_EQ(recognitionOf(page).resultCount(), 0u);
     EXPECT_TRUE(page.name.empty());
 }
 
@@ -312,8 +313,8 @@ TEST(Page, RunRecognitionSendsTheSegmentationScript)
     };
     Page page;
     page.scriptInk.script = Script::parse(L"StartField\nAddStroke 1 1\n");
-    Collecting recognizer(page.recognition);
-    page.runRecognition(&recognizer, {ScriptLine::fromText(L"SetMode Text")}, nullptr);
+    Collecting recognizer(recognitionOf(page));
+    runRecognition(page, &recognizer, {ScriptLine::fromText(L"SetMode Text")}, nullptr);
     EXPECT_EQ(recognizer.lines, (std::vector<std::wstring>{L"SetMode Text", L"StartField", L"AddStroke 1 1", L"EndField"}));
 }
 

@@ -2,6 +2,7 @@
 // registry, saved in every format of the writer registry and read back: the
 // strokes and points survive within each format's precision, and the pages
 // where the format keeps them.
+#include "recognition/engine_formats.h"
 #include "document/reader_registry.h"
 #include "document/stroke_list.h"
 #include "document/writer_registry.h"
@@ -103,7 +104,7 @@ bool readBack(const std::filesystem::path& file, const std::string& extension, P
         std::filesystem::copy_file(file, readable, std::filesystem::copy_options::overwrite_existing);
     }
     Document document;
-    if (!createReaderRegistry().read(document, widePath(readable)))
+    if (!createAllReaders().read(document, widePath(readable)))
         return false;
     pages = pagesOf(document);
     return true;
@@ -137,8 +138,8 @@ std::string compare(const Pages& got, const Pages& want, const std::function<dou
 TEST(FormatConversion, EveryReadableFormatToEveryWritableFormat)
 {
     const qztest::ConfiguredEngine engine;
-    const ReaderRegistry readers = createReaderRegistry();
-    const WriterRegistry writers = createWriterRegistry();
+    const ReaderRegistry readers = createAllReaders();
+    const WriterRegistry writers = createAllWriters();
     ASSERT_EQ(writers.extensions().size(), targets().size());  // a new writer joins the table
     for (const Source& source : formatSources()) {
         qztest::TempFolder folder;
@@ -164,9 +165,9 @@ TEST(FormatConversion, CoordinatesAFormatCannotHoldFailTheSave)
     const qztest::ConfiguredEngine engine;
     qztest::TempFolder folder;
     Document document;
-    ASSERT_TRUE(createReaderRegistry().read(
+    ASSERT_TRUE(createAllReaders().read(
         document, folder.write("wide.pnt", qztest::pntFile({{40000, 50000, {{20, 0, 0, 0, {{40000, 16}, {65535, 2}}}}}}))));
-    const WriterRegistry writers = createWriterRegistry();
+    const WriterRegistry writers = createAllWriters();
     for (const char* extension : {"notes2", "notes"}) {
         const std::string name = "out."s + extension;
         folder.write(name, "old");

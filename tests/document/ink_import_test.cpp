@@ -1,3 +1,4 @@
+#include "recognition/engine_formats.h"
 #include "document/ink_import.h"
 #include "document/reader_registry.h"
 #include "io_support.h"
@@ -46,7 +47,7 @@ TEST(InkImport, PagesKeepTheirAddressAndGetABoxFittedToTheirInk)
     const std::wstring path = folder.write(
         "a.NOTES", notesContainer({{{7, 0, 65535, 1}, {{{{1, 2}, {3, 5}}}}}, {{0, 0, 0, 0}, {}}, {{1, 1, 1, 1}, {{{{4, 4}}}}}}));
     Document document;
-    ASSERT_TRUE(createReaderRegistry().read(document, path));
+    ASSERT_TRUE(createAllReaders().read(document, path));
     ASSERT_EQ(document.pageCount(), 3u);
     EXPECT_EQ(document.page(0).name, "7.0.65535.1");
     EXPECT_EQ(document.page(1).name, "0.0.0.0");
@@ -61,7 +62,7 @@ TEST(InkImport, TextNotesFile)
     const std::wstring path = folder.write(
         "t.notes", "2100 2970\n3\n1\n1\n4278190256 3 3 0\n2\n10 20\n300 400\n2 1\n0\n70\n0\n0\n");
     Document document;
-    ASSERT_TRUE(createReaderRegistry().read(document, path));
+    ASSERT_TRUE(createAllReaders().read(document, path));
     ASSERT_EQ(document.pageCount(), 1u);
     ASSERT_EQ(document.page(0).strokes.size(), 1u);
     const Stroke& stroke = document.page(0).strokes[0];
@@ -91,7 +92,7 @@ TEST(InkImport, FilesWithoutPagesOrUnreadable)
         EXPECT_FALSE(importInkDocument(receiver, c.path)) << c.name;
         EXPECT_TRUE(receiver.events.empty()) << c.name;
         Document document(2);
-        EXPECT_FALSE(createReaderRegistry().read(document, c.path)) << c.name;
+        EXPECT_FALSE(createAllReaders().read(document, c.path)) << c.name;
         EXPECT_EQ(document.pageCount(), 2u) << c.name;
     }
 }

@@ -1,3 +1,4 @@
+#include "recognition/engine_formats.h"
 #include "document/quillane_format.h"
 #include "document/reader_registry.h"
 #include "document/writer_registry.h"
@@ -87,7 +88,7 @@ TEST(QuillaneReader, InvalidBytesKeepTheRestOfAScriptLine)
 {
     qztest::TempFolder folder;
     Document document;
-    ASSERT_TRUE(createReaderRegistry().read(document, folder.write("a.qnf", "StartPage\nLabel \xff\xfe text \xC3\xA9\n")));
+    ASSERT_TRUE(createAllReaders().read(document, folder.write("a.qnf", "StartPage\nLabel \xff\xfe text \xC3\xA9\n")));
     ASSERT_EQ(document.page(0).script.size(), 1u);
     EXPECT_EQ(document.page(0).script.begin()->toText(), L"Label \uFFFD\uFFFD text \u00E9");
 }
@@ -144,7 +145,7 @@ TEST(QuillaneWriter, WritesLinesAsTheReaderExpects)
     });
     qztest::TempFolder folder;
     const std::filesystem::path path = folder.path() / "out.qnf";
-    ASSERT_TRUE(createWriterRegistry().save(document, widePath(path)));
+    ASSERT_TRUE(createAllWriters().save(document, widePath(path)));
     EXPECT_EQ(fileBytes(path),
               "StartPage\nSetPageBox 0.000000 0.000000 2100.000000 2970.000000\nAddActiveBox 1 2 3 4\n# note\n"
               "AddStroke\n120.500000 300.000000\n-1.250000 1234567.000000\nAddStroke\n0.100000 2.000000\n"
@@ -174,9 +175,9 @@ TEST(QuillaneWriter, RoundTrip)
     const std::string before = describe(document);
     qztest::TempFolder folder;
     const std::wstring path = widePath(folder.path() / "round.qnf");
-    ASSERT_TRUE(createWriterRegistry().save(document, path));
+    ASSERT_TRUE(createAllWriters().save(document, path));
     Document back;
-    ASSERT_TRUE(createReaderRegistry().read(back, path));
+    ASSERT_TRUE(createAllReaders().read(back, path));
     EXPECT_EQ(describe(back), before);
     EXPECT_EQ(back.pageCount(), 4u);
     EXPECT_EQ(before, "[page][page box -10 5 2100 2970 {AddActiveBox 0 0 100 50} {# comment} {AddStroke 1 2 3 4} "
@@ -202,7 +203,7 @@ TEST(QuillaneWriter, CoordinatesThatCannotComeBackFailTheSave)
         qztest::TempFolder folder;
         const std::filesystem::path path = folder.path() / "out.qnf";
         folder.write("out.qnf", "old");
-        const WriterRegistry writers = createWriterRegistry();
+        const WriterRegistry writers = createAllWriters();
         EXPECT_FALSE(writers.save(document, widePath(path))) << c.name;
         EXPECT_EQ(fileBytes(path), "old") << c.name;
         EXPECT_NE(writers.writerFor(L"x.qnf")->problem().find(L"cannot be stored"), std::wstring::npos) << c.name;

@@ -1,3 +1,4 @@
+#include "recognition/engine_formats.h"
 #include "document/path_extension.h"
 #include "document/reader_registry.h"
 #include "io_support.h"
@@ -30,7 +31,7 @@ TEST(PathExtension, TextAfterTheLastDot)
 
 TEST(ReaderRegistry, ReadersForAPath)
 {
-    const ReaderRegistry readers = createReaderRegistry();
+    const ReaderRegistry readers = createAllReaders();
     struct Case {
         const wchar_t* path;
         const wchar_t* extension;  // null: no reader
@@ -54,7 +55,7 @@ TEST(ReaderRegistry, ReadersForAPath)
 TEST(ReaderRegistry, AFailedReadLeavesTheDocumentAlone)
 {
     qztest::TempFolder folder;
-    const ReaderRegistry readers = createReaderRegistry();
+    const ReaderRegistry readers = createAllReaders();
     Document document;
     buildDocument(document, [](DocumentBuilder& b) { b.addCommand(L"Kept"); });
     struct Case {

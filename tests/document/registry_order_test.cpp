@@ -1,3 +1,4 @@
+#include "recognition/engine_formats.h"
 #include "document/reader_registry.h"
 #include "document/writer_registry.h"
 
@@ -21,7 +22,7 @@ std::vector<std::pair<std::wstring, std::wstring>> entries(const Items& items)
 // The open dialog lists the readers in this order.
 TEST(ReaderRegistry, ReadersInTheirFixedOrder)
 {
-    const ReaderRegistry readers = createReaderRegistry();
+    const ReaderRegistry readers = createAllReaders();
     const std::vector<std::pair<std::wstring, std::wstring>> expected = {
         {L"qnf", L"Quillane Files"},
         {L"ink", L"Dravelin Builder INK Files"},
@@ -52,7 +53,7 @@ TEST(ReaderRegistry, ReadersInTheirFixedOrder)
 // The save dialog and the conversion dialog list the writers in this order.
 TEST(WriterRegistry, WritersInTheirFixedOrder)
 {
-    const WriterRegistry writers = createWriterRegistry();
+    const WriterRegistry writers = createAllWriters();
     EXPECT_EQ(writers.extensions(),
               (std::vector<std::wstring>{L"qnf", L"ink", L"unp", L"notes2", L"notes", L"trak"}));
     EXPECT_EQ(writers.labels(), (std::vector<std::wstring>{L"Quillane Files", L"Ink Files", L"Dravelin Unipen Files",

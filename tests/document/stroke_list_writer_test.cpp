@@ -1,3 +1,4 @@
+#include "recognition/engine_formats.h"
 #include "document/stroke_list_writer.h"
 #include "document/writer_registry.h"
 #include "io_support.h"
@@ -48,7 +49,7 @@ TEST(InkWriter, StrokeListLayout)
          "2\n1\n0.000000 1.000000\n1\n-0.250000 501.000000\n"},
     };
     GlobalCommaLocale comma;
-    const WriterRegistry writers = createWriterRegistry();
+    const WriterRegistry writers = createAllWriters();
     for (const Case& c : cases) {
         Document document;
         buildDocument(document, c.events);
@@ -71,7 +72,7 @@ TEST(InkWriter, OnePageIsWrittenUnshifted)
     });
     qztest::TempFolder folder;
     const std::filesystem::path path = folder.path() / "page.ink";
-    ASSERT_TRUE(createWriterRegistry().savePage(document.page(1), widePath(path)));
+    ASSERT_TRUE(createAllWriters().savePage(document.page(1), widePath(path)));
     EXPECT_EQ(fileBytes(path), "1\n1\n2.000000 2.000000\n");
 }
 
@@ -103,7 +104,7 @@ TEST(InkWriter, PagesStackedBeyondTheFloatRangeFailTheSave)
         b.addPoint(0, 3e38f);
     });
     qztest::TempFolder folder;
-    const WriterRegistry writers = createWriterRegistry();
+    const WriterRegistry writers = createAllWriters();
     EXPECT_FALSE(writers.save(document, widePath(folder.path() / "out.ink")));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.ink"));
     EXPECT_FALSE(writers.writerFor(L"a.ink")->problem().empty());

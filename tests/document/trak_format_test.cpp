@@ -1,8 +1,9 @@
 // Trakson files read and written through the substitute engine, loaded with
 // dlopen as the program loads it: what reaches the document, what the engine
 // is given, and that every read and save destroys the engine it made.
+#include "recognition/engine_formats.h"
 #include "document/reader_registry.h"
-#include "document/trak_format.h"
+#include "recognition/trak_format.h"
 #include "document/writer_registry.h"
 #include "io_support.h"
 #include "recognition/engine_library.h"
@@ -80,7 +81,7 @@ TEST(TrakFormat, PointsComeBackExactlyThroughBothWaysOfReadingThem)
             stroke.sendTo(b);
     });
     const std::wstring path = widePath(folder.path() / "points.trak");
-    ASSERT_TRUE(createWriterRegistry().save(document, path));
+    ASSERT_TRUE(createAllWriters().save(document, path));
 
     std::vector<std::string> expected{"startPage"};
     for (const Stroke& stroke : strokes) {
@@ -96,7 +97,7 @@ TEST(TrakFormat, PointsComeBackExactlyThroughBothWaysOfReadingThem)
         EXPECT_EQ(readEvents(path, &read), expected) << "copy path: " << *inPlace;
         EXPECT_TRUE(read);
         Document back;
-        ASSERT_TRUE(createReaderRegistry().read(back, path));
+        ASSERT_TRUE(createAllReaders().read(back, path));
         ASSERT_EQ(back.pageCount(), 1u);
         ASSERT_EQ(back.page(0).strokes.size(), strokes.size());
         for (std::size_t s = 0; s < strokes.size(); ++s) {
@@ -128,7 +129,7 @@ TEST(TrakFormat, EveryStrokeOfEveryPageGoesIntoOneInk)
         b.addCommand(L"AddStaff 5 12.25 2.50");
         b.addPoint(5, 6);
     });
-    const WriterRegistry writers = createWriterRegistry();
+    const WriterRegistry writers = createAllWriters();
     const std::wstring path = widePath(folder.path() / "two pages.trak");
     ASSERT_TRUE(writers.save(document, path));
     EXPECT_TRUE(writers.writerFor(path)->problem().empty());
@@ -151,13 +152,13 @@ TEST(TrakFormat, AnEmptyDocumentStoresAnEmptyInk)
     Document document;
     buildDocument(document, [](DocumentBuilder& b) { b.addCommand(L"SetMode Text"); });
     const std::wstring path = widePath(folder.path() / "empty.trak");
-    ASSERT_TRUE(createWriterRegistry().save(document, path));
+    ASSERT_TRUE(createAllWriters().save(document, path));
     EXPECT_NE(fileBytes(folder.path() / "empty.trak").find("\"strokes\": []"), std::string::npos);
     bool read = false;
     EXPECT_TRUE(readEvents(path, &read).empty());
     EXPECT_TRUE(read);
     Document back;
-    ASSERT_TRUE(createReaderRegistry().read(back, path));
+    ASSERT_TRUE(createAllReaders().read(back, path));
     EXPECT_EQ(describe(back), "[page]");
 }
 
@@ -172,7 +173,7 @@ TEST(TrakFormat, StaffsNeedMusicSupport)
     for (const std::string& strokes : {twoStrokes, std::string()}) {
         const std::wstring path = folder.write("staff.trak", trakson(strokes, R"(, "staffs": [{"count": 5, "top": 12.25, "gap": 2.5}])"));
         Document document;
-        ASSERT_TRUE(createReaderRegistry().read(document, path)) << strokes;
+        ASSERT_TRUE(createAllReaders().read(document, path)) << strokes;
         EXPECT_EQ(describe(document), strokes.empty() ? "[page]" : twoStrokesPage);
     }
 }
@@ -206,7 +207,7 @@ TEST(TrakFormat, TheFirstStaffBecomesAnAddStaffLine)
     for (const Case& c : cases) {
         const std::wstring path = folder.write("staff.trak", trakson(twoStrokes, std::string(", \"staffs\": ") + c.staffs));
         Document document;
-        ASSERT_TRUE(createReaderRegistry().read(document, path)) << c.staffs;
+        ASSERT_TRUE(createAllReaders().read(document, path)) << c.staffs;
         std::string expected = twoStrokesPage;
         if (c.line)
             expected.insert(expected.find(" (10.5"), " {" + std::string(c.line) + "}");
@@ -214,7 +215,7 @@ TEST(TrakFormat, TheFirstStaffBecomesAnAddStaffLine)
     }
     // A file of a staff and no strokes still gives its line.
     Document document;
-    ASSERT_TRUE(createReaderRegistry().read(
+    ASSERT_TRUE(createAllReaders().read(
         document, folder.write("staff only.trak", trakson("", R"(, "staffs": [{"count": 5, "top": 12.25, "gap": 2.5}])"))));
     EXPECT_EQ(describe(document), "[page {AddStaff 5 12.25 2.50}]");
 }
@@ -248,7 +249,7 @@ TEST(TrakFormat, FilesTheEngineRefusesAreNotRead)
     for (const Case& c : cases) {
         Document document;
         buildDocument(document, [](DocumentBuilder& b) { b.addCommand(L"Kept"); });
-        EXPECT_FALSE(createReaderRegistry().read(document, c.path)) << c.name;
+        EXPECT_FALSE(createAllReaders().read(document, c.path)) << c.name;
         EXPECT_EQ(describe(document), "[page {Kept}]") << c.name;
     }
 }
@@ -282,10 +283,10 @@ TEST(TrakFormat, WithoutAnEngineNothingIsReadOrSaved)
         const EngineCount engines;
         Document document;
         buildDocument(document, [](DocumentBuilder& b) { b.addPoint(1, 2); });
-        EXPECT_FALSE(createReaderRegistry().read(document, readable)) << c.name;
+        EXPECT_FALSE(createAllReaders().read(document, readable)) << c.name;
         EXPECT_EQ(describe(document), "[page box 1 2 0 0 (1,2)]") << c.name;
 
-        const WriterRegistry writers = createWriterRegistry();
+        const WriterRegistry writers = createAllWriters();
         const std::wstring out = folder.write("out.trak", "old");
         EXPECT_FALSE(writers.save(document, out)) << c.name;
         EXPECT_EQ(writers.writerFor(out)->problem(), c.problem) << c.name;
@@ -324,7 +325,7 @@ TEST(TrakFormat, AFailedSaveKeepsTheOldFile)
             b.addPoint(c.x, 2);
             b.addPoint(3, 4);
         });
-        const WriterRegistry writers = createWriterRegistry();
+        const WriterRegistry writers = createAllWriters();
         EXPECT_FALSE(writers.save(document, widePath(c.file))) << c.name;
         EXPECT_EQ(writers.writerFor(widePath(c.file))->problem(), c.problem) << c.name;
         if (std::filesystem::exists(c.file.parent_path()))

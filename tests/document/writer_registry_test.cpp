@@ -1,3 +1,4 @@
+#include "recognition/engine_formats.h"
 #include "document/writer_registry.h"
 #include "io_support.h"
 #include "temp_folder.h"
@@ -63,7 +64,7 @@ void oneStroke(Document& document)
 
 TEST(WriterRegistry, ListsAndChoice)
 {
-    WriterRegistry writers = createWriterRegistry();
+    WriterRegistry writers = createAllWriters();
     EXPECT_EQ(writers.writerFor(L"/a/b.QnF"), writers.writers()[0].get());
     EXPECT_EQ(writers.writerFor(L"/a/b.ink"), writers.writers()[1].get());
     for (const wchar_t* path : {L"noextension", L"folder.qnf/name", L"a.qnf.", L"a.tst"})
@@ -165,7 +166,7 @@ TEST(WriterRegistry, NoWriterNoFile)
     qztest::TempFolder folder;
     Document document;
     oneStroke(document);
-    const WriterRegistry writers = createWriterRegistry();
+    const WriterRegistry writers = createAllWriters();
     EXPECT_FALSE(writers.save(document, widePath(folder.path() / "a.xyz")));
     EXPECT_FALSE(writers.save(document, widePath(folder.path() / "noextension")));
     EXPECT_TRUE(folderNames(folder.path()).empty());
@@ -180,7 +181,7 @@ TEST(WriterRegistry, SavingKeepsPermissionsAndSymbolicLinks)
     std::filesystem::create_symlink(real, folder.path() / "link.qnf");
     Document document;
     oneStroke(document);
-    ASSERT_TRUE(createWriterRegistry().save(document, widePath(folder.path() / "link.qnf")));
+    ASSERT_TRUE(createAllWriters().save(document, widePath(folder.path() / "link.qnf")));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.qnf"));
     EXPECT_EQ(fileBytes(real), "StartPage\nSetPageBox 1.000000 1.000000 0.000000 0.000000\nAddStroke\n1.000000 1.000000\n");
     struct stat info {};

@@ -3,7 +3,7 @@
 #include "recognition/test_kind/test_kind.h"
 
 #include "app/core/app_test_support.h"
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "document/utf8_text.h"
 #include "fuzz_seeds.h"
 #include "temp_folder.h"

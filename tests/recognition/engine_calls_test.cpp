@@ -3,7 +3,7 @@
 // absent objects told from failures, and typed properties.
 #include "engine_support.h"
 #include "recognition/engine_calls.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
 #include "engine/include/qz_engine_music.h"

@@ -1,6 +1,6 @@
 #include "engine_support.h"
 #include "recognition/engine_errors.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
 #include <sstream>

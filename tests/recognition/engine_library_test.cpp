@@ -2,7 +2,7 @@
 // the entry-point table is process-wide and a loaded library stays loaded.
 #include "engine_support.h"
 #include "recognition/engine_object_ref.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "temp_folder.h"
 
 #include "document/utf8_text.h"

@@ -3,7 +3,7 @@
 // request for another library is refused.
 #include "engine_support.h"
 #include "recognition/engine_object_ref.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/recognizer.h"
 #include "temp_folder.h"
@@ -116,15 +116,15 @@ TEST(EngineLifetime, ClosingADocumentReleasesEveryPagesEngine)
     {
         Document document(3);
         for (std::size_t k = 0; k < document.pageCount(); ++k) {
-            EngineRecognizer recognizer(document.page(k).recognition);
-            document.page(k).runRecognition(&recognizer, {}, nullptr);
-            engines.push_back(document.page(k).recognition.engine().get());
+            EngineRecognizer recognizer(recognitionOf(document.page(k)));
+            runRecognition(document.page(k), &recognizer, {}, nullptr);
+            engines.push_back(recognitionOf(document.page(k)).engine().get());
             EXPECT_EQ(qztest::liveObjects(engines.back()), 1);
         }
         EXPECT_EQ(liveEngineCount(), before + 3);
         // A result releases its object when a later run drops it.
-        SilentRecognizer silent(document.page(0).recognition);
-        document.page(0).runRecognition(&silent, {}, nullptr);
+        SilentRecognizer silent(recognitionOf(document.page(0)));
+        runRecognition(document.page(0), &silent, {}, nullptr);
         EXPECT_EQ(qztest::liveObjects(engines[0]), 0);
     }
     EXPECT_EQ(liveEngineCount(), before);

@@ -1,7 +1,7 @@
 // Engine object holders and resource files, run through the substitute.
 #include "engine_support.h"
 #include "recognition/engine_object_ref.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "temp_folder.h"
 

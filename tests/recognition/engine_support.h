@@ -4,11 +4,11 @@
 // process-wide and a loaded library stays loaded).
 #pragma once
 
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "engine/engine_fixture.h"
 #include "recognition/engine_library.h"
 #include "recognition/engine_object_ref.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 #include <wx/log.h>
 

@@ -5,7 +5,7 @@
 #include "recognition/test_kind/test_kind.h"
 
 #include "app/core/app_test_support.h"
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "document/script.h"
 #include "document/utf8_text.h"
 #include "temp_folder.h"

@@ -1,4 +1,4 @@
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/recognizer.h"
 

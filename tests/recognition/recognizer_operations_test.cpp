@@ -1,7 +1,7 @@
 // What every kind's recognizer does the same way: "AddResDir" against the
 // program's folder, and the page's one engine, created on first need.
 #include "recognition/engine_support.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/recognizer.h"
 

@@ -3,7 +3,7 @@
 // the result's items with their cut points.
 #include "engine_support.h"
 #include "recognition/engine_object_ref.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "recognition/resampled_ink_2d.h"
 #include "recognition/result_ink_ranges.h"

@@ -5,7 +5,7 @@
 
 #include "recognition/engine_support.h"
 #include "recognition/extension_registry.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
 #include "app/core/app_test_support.h"

@@ -3,9 +3,10 @@
 // resources the build installs found through the default settings against
 // the program's folder. Opening it makes its kind active; recognizing it
 // fills the kind's tree.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
+#include "recognition/recognition_context.h"
 #include "app/gui/dialog_expectations.h"
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "engine/engine_fixture.h"
 #include "kinds/kind_registration.h"
 #include "recognition/extension_registry.h"
@@ -87,7 +88,7 @@ TEST_F(KindSampleTest, EachSampleMakesItsKindActiveAndIsRecognized)
             command(ids::Recognize);
         }
         qztest::processEvents();
-        const std::size_t results = frame.currentPage().recognition.resultCount();
+        const std::size_t results = recognitionOf(frame.currentPage()).resultCount();
         EXPECT_GE(results, 1u);
         RecognitionTree* tree = frame.resultTree();
         ASSERT_NE(tree, nullptr);

@@ -1,6 +1,6 @@
 #include "engine/kinds/text/word_text.h"
 
-#include "document/utf8_text.h"
+#include "engine/core/utf8.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,11 +10,8 @@ namespace qzengine {
 std::u32string toCodePoints(std::string_view utf8)
 {
     std::u32string out;
-    while (!utf8.empty()) {
-        const quillane::Utf8Sequence s = quillane::decodeUtf8(utf8);
-        out.push_back(s.value);
-        utf8.remove_prefix(s.length == 0 ? utf8.size() : s.length);
-    }
+    while (!utf8.empty())
+        out.push_back(takeCodePointOrReplacement(utf8));
     return out;
 }
 
@@ -22,9 +19,8 @@ std::string toUtf8(std::u32string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    char encoded[4];
     for (char32_t c : text)
-        out.append(encoded, quillane::encodeUtf8(c, encoded));
+        appendUtf8(out, c);
     return out;
 }
 

@@ -2,7 +2,7 @@
 // test, file contents, and a configuration store installed for one test.
 #pragma once
 
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "scoped_env.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/settings/application_directory.h"
+#include "settings/application_directory.h"
 
 #include "app_test_support.h"
 #include "temp_folder.h"

@@ -1,4 +1,4 @@
-#include "app/settings/config_access.h"
+#include "settings/config_access.h"
 
 #include "app_test_support.h"
 #include "temp_folder.h"

@@ -1,4 +1,4 @@
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 
 #include "app_test_support.h"
 #include "temp_folder.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/app_test_support.h"
 #include "app/core/document_flows.h"
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "document/utf8_text.h"
 #include "temp_folder.h"
 

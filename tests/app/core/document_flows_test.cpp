@@ -1,8 +1,9 @@
 // Opening, walking and saving documents through the document operations,
 // with a window that answers from queues.
 #include "document_flows_support.h"
+#include "recognition/recognition_context.h"
 
-#include "app/settings/config_access.h"
+#include "settings/config_access.h"
 #include "document/format_sources.h"
 #include "document/io_support.h"
 #include "recognition/engine_support.h"
@@ -341,7 +342,7 @@ TEST_F(DocumentFlowsTest, ScriptsFromAListCannotChooseTheEngineLibrary)
     for (const Script* script : scripts) {
         ASSERT_EQ(script->lines.back().toText(), L"LoadDravelinEngine /tmp/other.so");
         try {
-            session_.currentPage().recognition.setEngineLibraryPath(script->lines.back());
+            recognitionOf(session_.currentPage()).setEngineLibraryPath(script->lines.back());
             ADD_FAILURE() << "the library was taken";
         } catch (const std::exception& e) {
             EXPECT_EQ(std::string(e.what()), "LoadDravelinEngine /tmp/other.so: engine library not allowed!");

@@ -1,6 +1,6 @@
 // The texts the document operations make without a document: the companion
 // script file of a list, the default page file name, file-dialog filters.
-#include "app/core/dialog_wildcard.h"
+#include "dialogs/common/dialog_wildcard.h"
 #include "app/core/document_flows.h"
 #include "app/core/script_list.h"
 

@@ -1,6 +1,6 @@
 // The time line, the title and status texts and the update rules of the
 // main window's items.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/core/frame_texts.h"
 #include "app/core/time_line.h"
 #include "app/core/ui_rules.h"

@@ -1,5 +1,5 @@
 // The guide-line estimation on lines of ink made here.
-#include "app/core/guide_lines.h"
+#include "document/guide_lines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

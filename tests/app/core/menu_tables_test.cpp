@@ -1,4 +1,4 @@
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/core/menu_tables.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/settings/platform_names.h"
+#include "settings/platform_names.h"
 #include "app_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/core/program_files.h"
+#include "settings/program_files.h"
 
 #include "app_test_support.h"
 #include "temp_folder.h"

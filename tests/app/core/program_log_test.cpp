@@ -1,7 +1,7 @@
-#include "app/core/program_log.h"
-#include "app/settings/application_directory.h"
+#include "settings/program_log.h"
+#include "settings/application_directory.h"
 
-#include "app/core/program_files.h"
+#include "settings/program_files.h"
 #include "app_test_support.h"
 #include "temp_folder.h"
 

@@ -114,9 +114,9 @@ TEST(RecognitionRun, SendsTheGeneralSessionAndPageScriptsWithTheBoxesInkBetweenP
     EXPECT_EQ(kind.seen, expected);
     EXPECT_EQ(kind.base, L"/opt/quillane/bin");
     // The test kind reads plain strokes only: the unnamed field is the result.
-    EXPECT_THAT(resultNames(page.recognition), ElementsAre(L""));
+    EXPECT_THAT(resultNames(recognitionOf(page)), ElementsAre(L""));
     ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_EQ(delivered[0], page.recognition.result(0));
+    EXPECT_EQ(delivered[0], recognitionOf(page).result(0));
 }
 
 TEST(RecognitionRun, APageWithoutBoxesSendsThePrologueTheConfigurationAndTheEnd)
@@ -131,7 +131,7 @@ TEST(RecognitionRun, APageWithoutBoxesSendsThePrologueTheConfigurationAndTheEnd)
     ASSERT_EQ(kind.seen.size(), prologue + 2);
     EXPECT_EQ(kind.seen[prologue], L"SetLevel 1");
     EXPECT_EQ(kind.seen.back(), L"EndField");
-    EXPECT_EQ(page.recognition.resultCount(), 0u);
+    EXPECT_EQ(recognitionOf(page).resultCount(), 0u);
 }
 
 TEST(RecognitionRun, ASecondRunReplacesThePagesResultsAndLeavesOtherPagesAlone)
@@ -145,13 +145,13 @@ TEST(RecognitionRun, ASecondRunReplacesThePagesResultsAndLeavesOtherPagesAlone)
         applyGeneralConfiguration(document.page(i), L"", Script());
         ASSERT_EQ(runRecognition(&kind, document.page(i), L"/", [](RecognitionResult*) {}), std::nullopt);
     }
-    const RecognitionResult* first = document.page(0).recognition.result(0);
+    const RecognitionResult* first = recognitionOf(document.page(0)).result(0);
     document.page(1).script = Script::parse(L"StartField c\nAddStroke 0 0 5 5\n");
     applyGeneralConfiguration(document.page(1), L"", Script());
     ASSERT_EQ(runRecognition(&kind, document.page(1), L"/", [](RecognitionResult*) {}), std::nullopt);
-    EXPECT_THAT(resultNames(document.page(1).recognition), ElementsAre(L"c"));
-    EXPECT_THAT(resultNames(document.page(0).recognition), ElementsAre(L"a", L"b"));
-    EXPECT_EQ(document.page(0).recognition.result(0), first);
+    EXPECT_THAT(resultNames(recognitionOf(document.page(1))), ElementsAre(L"c"));
+    EXPECT_THAT(resultNames(recognitionOf(document.page(0))), ElementsAre(L"a", L"b"));
+    EXPECT_EQ(recognitionOf(document.page(0)).result(0), first);
 }
 
 // A run that fails on its third field keeps the two results before it and
@@ -185,7 +185,7 @@ TEST(RecognitionRun, AFailureIsReportedAndKeepsTheResultsBeforeIt)
         const auto failure = runRecognition(&kind, page, L"/", [&](RecognitionResult*) { ++delivered; });
         ASSERT_TRUE(failure.has_value());
         EXPECT_THAT(*failure, HasSubstr(c.message));
-        EXPECT_THAT(resultNames(page.recognition), ElementsAre(L"a", L"b"));
+        EXPECT_THAT(resultNames(recognitionOf(page)), ElementsAre(L"a", L"b"));
         EXPECT_EQ(delivered, 2u);
         // The end of the script was never reached.
         EXPECT_NE(kind.seen.back(), L"EndField");
@@ -195,11 +195,11 @@ TEST(RecognitionRun, AFailureIsReportedAndKeepsTheResultsBeforeIt)
 TEST(RecognitionRun, WithoutAKindNothingIsSent)
 {
     Page page;
-    page.recognition.deliverResult(std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, L"old", L""));
+    recognitionOf(page).deliverResult(std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, L"old", L""));
     bool called = false;
     EXPECT_EQ(runRecognition(nullptr, page, L"/", [&](RecognitionResult*) { called = true; }), std::nullopt);
     EXPECT_FALSE(called);
-    EXPECT_THAT(resultNames(page.recognition), ElementsAre(L"old"));
+    EXPECT_THAT(resultNames(recognitionOf(page)), ElementsAre(L"old"));
 }
 
 TEST(ResourcePaths, RelativeOnlyToAResourceDirectoryThePathLiesIn)
@@ -239,30 +239,30 @@ TEST(ListedResults, AnIndexCountsOnlyOnThePageThatHoldsTheListedResults)
     Document document(2);
     for (std::size_t p = 0; p < 2; ++p) {
         for (const wchar_t* name : {L"a", L"b", L"c"})
-            document.page(p).recognition.deliverResult(
+            recognitionOf(document.page(p)).deliverResult(
                 std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, name, L""));
     }
     ListedResults listed;
-    EXPECT_TRUE(listed.listedOn(document.page(1).recognition));
-    EXPECT_EQ(listed.indexOn(document.page(0).recognition, 0), -1);
+    EXPECT_TRUE(listed.listedOn(recognitionOf(document.page(1))));
+    EXPECT_EQ(listed.indexOn(recognitionOf(document.page(0)), 0), -1);
     for (std::size_t i = 0; i < 3; ++i)
-        listed.add(document.page(0).recognition.result(i));
+        listed.add(recognitionOf(document.page(0)).result(i));
 
-    EXPECT_EQ(listed.indexOn(document.page(0).recognition, 2), 2);
-    EXPECT_EQ(listed.indexOn(document.page(0).recognition, 3), -1);
-    EXPECT_EQ(listed.indexOn(document.page(0).recognition, -1), -1);
+    EXPECT_EQ(listed.indexOn(recognitionOf(document.page(0)), 2), 2);
+    EXPECT_EQ(listed.indexOn(recognitionOf(document.page(0)), 3), -1);
+    EXPECT_EQ(listed.indexOn(recognitionOf(document.page(0)), -1), -1);
     // Another page with as many results.
-    EXPECT_FALSE(listed.listedOn(document.page(1).recognition));
-    EXPECT_EQ(listed.indexOn(document.page(1).recognition, 2), -1);
+    EXPECT_FALSE(listed.listedOn(recognitionOf(document.page(1))));
+    EXPECT_EQ(listed.indexOn(recognitionOf(document.page(1)), 2), -1);
     // The results follow their page through a swap (a page deleted and its
     // deletion undone).
     document.page(0).swap(document.page(1));
-    EXPECT_EQ(listed.indexOn(document.page(1).recognition, 1), 1);
-    EXPECT_EQ(listed.indexOn(document.page(0).recognition, 1), -1);
+    EXPECT_EQ(listed.indexOn(recognitionOf(document.page(1)), 1), 1);
+    EXPECT_EQ(listed.indexOn(recognitionOf(document.page(0)), 1), -1);
     // Results of the page dropped: none listed there any more.
     RecognitionContext gone;
-    document.page(1).recognition.swapResults(gone);
-    EXPECT_EQ(listed.indexOn(document.page(1).recognition, 0), -1);
+    recognitionOf(document.page(1)).swapResults(gone);
+    EXPECT_EQ(listed.indexOn(recognitionOf(document.page(1)), 0), -1);
     listed.clear();
     EXPECT_EQ(listed.count(), 0u);
 }

@@ -1,4 +1,4 @@
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 
 #include "app_test_support.h"
 #include "temp_folder.h"

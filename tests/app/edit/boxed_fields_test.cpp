@@ -1,5 +1,5 @@
 // The grid of boxed fields and its preview, without the dialog.
-#include "app/edit/boxed_fields.h"
+#include "recognition/boxed_fields.h"
 
 #include <gtest/gtest.h>
 

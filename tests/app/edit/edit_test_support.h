@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/edit/edit_target.h"
+#include "recognition/recognition_context.h"
 #include "app/edit/frame_editor.h"
 #include "app/edit/layout_edit_state.h"
 #include "document/document.h"
@@ -54,7 +55,7 @@ public:
         switch (tab_) {
         case quillane::FrameTab::Layout: return layoutItemCount(page);
         case quillane::FrameTab::InkEdition: return static_cast<int>(page.strokes.size());
-        case quillane::FrameTab::Recognition: return static_cast<int>(page.recognition.resultCount());
+        case quillane::FrameTab::Recognition: return static_cast<int>(recognitionOf(page).resultCount());
         }
         return 0;
     }

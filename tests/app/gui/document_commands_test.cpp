@@ -1,9 +1,9 @@
 // The main window's File commands and their dialogs, with the toolkit's
 // expected modal dialogs standing in for the user.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/core/document_flows.h"
 #include "app/gui/page_view.h"
-#include "app/settings/config_access.h"
+#include "settings/config_access.h"
 #include "dialog_expectations.h"
 #include "dialogs/file_conversion_dialog.h"
 #include "dialogs/go_to_file_dialog.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/app_test_support.h"
 #include "app/core/clipboard_text.h"
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "gui_test_support.h"
 #include "temp_folder.h"
 

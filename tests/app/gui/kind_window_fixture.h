@@ -5,7 +5,7 @@
 // the kinds: an ink file opened, its page recognized, its results drawn.
 #pragma once
 
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/page_view.h"
 #include "main_frame_fixture.h"
 #include "recognition/engine_support.h"

@@ -1,12 +1,13 @@
 #include "app/gui/quillane_frame.h"
+#include "recognition/recognition_context.h"
 
 #include "app/core/app_test_support.h"
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/frame_command_line.h"
 #include "app/gui/page_view.h"
 #include "app/gui/quillane_app.h"
-#include "app/settings/config_access.h"
-#include "app/settings/settings.h"
+#include "settings/config_access.h"
+#include "settings/settings.h"
 #include "recognition/extension_registry.h"
 #include "recognition/test_kind/test_kind.h"
 #include "recognition/tree/recognition_tree.h"
@@ -309,7 +310,7 @@ TEST(HelpFile, LiesTwoFoldersAboveTheProgram)
 TEST_F(MainFrameTest, RecognitionTabNamesTheResultAtTheTimeLine)
 {
     QuillaneFrame& frame = open();
-    RecognitionContext& context = frame.session().currentPage().recognition;
+    RecognitionContext& context = recognitionOf(frame.session().currentPage());
     for (const wchar_t* name : {L"first", L"second"})
         context.deliverResult(std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, name, L"label"));
     frame.selectTab(FrameTab::Recognition);
@@ -380,7 +381,7 @@ TEST_F(ResultTreeTest, EachKindBringsItsOwnTree)
     qztest::processEvents();
     EXPECT_EQ(frame.resultTree(), nullptr);
     EXPECT_EQ(frame.FindWindow(ids::ResultTree), nullptr);
-    frame.session().currentPage().recognition.deliverResult(
+    recognitionOf(frame.session().currentPage()).deliverResult(
         std::make_unique<qztest::TestResult>(std::vector<StrokeList>{}, L"a", L"label"));
     selectTab(FrameTab::Recognition);
     wxBitmap bitmap(100, 100);
@@ -417,7 +418,7 @@ TEST_F(ResultTreeTest, SelectedResultMovesTheTimeLineAndIsDrawnLast)
 
     // The tree of results no longer on the page: the page's results alone.
     RecognitionContext other;
-    frame.session().currentPage().recognition.swapResults(other);
+    recognitionOf(frame.session().currentPage()).swapResults(other);
     tree().SelectItem(topLevel(2));
     qztest::processEvents();
     EXPECT_EQ(frame.timeLinePosition(), 0);

@@ -1,6 +1,6 @@
 // The main window's stroke viewer and boxed-fields commands, with the
 // toolkit's expected modal dialogs standing in for the user.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "dialog_expectations.h"
 #include "dialogs/insert_boxed_fields_dialog.h"
 #include "dialogs/stroke_viewer.h"

@@ -1,7 +1,7 @@
 // The page view's tools driven by the toolkit's input simulator in the main
 // window: a real press, drag and release per tool family, with the document
 // checked afterwards.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/page_view.h"
 #include "document/document.h"
 #include "main_frame_fixture.h"

@@ -1,8 +1,8 @@
 #include "app/gui/page_view.h"
 
 #include "app/core/app_test_support.h"
-#include "app/gui/image_files.h"
-#include "app/settings/config_access.h"
+#include "dialogs/common/image_files.h"
+#include "settings/config_access.h"
 #include "gui_test_support.h"
 #include "temp_folder.h"
 

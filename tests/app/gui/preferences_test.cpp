@@ -4,9 +4,9 @@
 #include "dialogs/preferences/preferences_dialog.h"
 
 #include "app/core/app_test_support.h"
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/quillane_frame.h"
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/field_editors.h"
 #include "dialogs/preferences/preference_pages.h"
 #include "engine/engine_fixture.h"

@@ -2,10 +2,10 @@
 // real substitute engine, their results in the tree, what a failure leaves,
 // the resources an active box asks for, and the View, page and time-line
 // commands around them.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/page_view.h"
-#include "app/settings/config_access.h"
-#include "app/settings/settings.h"
+#include "settings/config_access.h"
+#include "settings/settings.h"
 #include "dialogs/source_viewer.h"
 #include "dialogs/time_tool_bar.h"
 #include "engine/engine_fixture.h"
@@ -109,7 +109,7 @@ TEST_F(RecognitionRunTest, EachResultIsListedUnderItsFieldNameAndTheRecognitionT
     frame.recognizeNow();
     qztest::processEvents();
     EXPECT_THAT(topLevelTexts(), ElementsAre("[c]    summary"));
-    EXPECT_EQ(frame.currentPage().recognition.resultCount(), 1u);
+    EXPECT_EQ(recognitionOf(frame.currentPage()).resultCount(), 1u);
     EXPECT_EQ(status(5), "InputUnit 1/1");
 }
 
@@ -128,7 +128,7 @@ TEST_F(RecognitionRunTest, AFailureShowsItsMessageAndKeepsWhatCameBeforeIt)
     // The tab stays; the two results delivered before stay in page and tree.
     EXPECT_EQ(frame.selectedTab(), FrameTab::InkEdition);
     EXPECT_THAT(topLevelTexts(), ElementsAre("[a]    summary", "[b]    summary"));
-    EXPECT_EQ(frame.currentPage().recognition.resultCount(), 2u);
+    EXPECT_EQ(recognitionOf(frame.currentPage()).resultCount(), 2u);
     frame.selectTab(FrameTab::Recognition);
     qztest::processEvents();
     EXPECT_EQ(status(5), "InputUnit 2/2");
@@ -148,7 +148,7 @@ TEST_F(RecognitionRunTest, AMissingEngineLibraryIsShownAndTheTreeStaysEmpty)
                   }));
     EXPECT_THAT(shown, HasSubstr("Cannot load /nonexistent/libNoEngine.so"));
     EXPECT_TRUE(topLevelTexts().empty());
-    EXPECT_EQ(frame.currentPage().recognition.resultCount(), 0u);
+    EXPECT_EQ(recognitionOf(frame.currentPage()).resultCount(), 0u);
 }
 
 TEST_F(RecognitionRunTest, ATreeThatFailsToListAResultLeavesPageAndTreeAlike)
@@ -158,7 +158,7 @@ TEST_F(RecognitionRunTest, ATreeThatFailsToListAResultLeavesPageAndTreeAlike)
     tree().failFilling = true;
     wxTEST_DIALOG(run(), qztest::ExpectMessage(L"the tree failed", L"Recognition Exception"));
     // The page drops the result it could not list, and so does the tree.
-    EXPECT_EQ(frame.currentPage().recognition.resultCount(), 0u);
+    EXPECT_EQ(recognitionOf(frame.currentPage()).resultCount(), 0u);
     EXPECT_TRUE(topLevelTexts().empty());
     tree().failFilling = false;
     run();

@@ -39,7 +39,7 @@ protected:
     // lists them.
     void deliverResults(std::initializer_list<const wchar_t*> names)
     {
-        quillane::RecognitionContext& context = frame_->session().currentPage().recognition;
+        quillane::RecognitionContext& context = recognitionOf(frame_->session().currentPage());
         for (const wchar_t* name : names) {
             context.deliverResult(
                 std::make_unique<TestResult>(std::vector<quillane::StrokeList>{}, name, L"label"));

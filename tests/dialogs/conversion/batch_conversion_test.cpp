@@ -1,6 +1,7 @@
 // The batch conversion without a window: output paths, the button rule, the
 // conversion of real files of several formats, its failures with their
 // reasons, the files it must never overwrite, cancelling and the summary.
+#include "recognition/engine_formats.h"
 #include "dialogs/conversion/batch_conversion.h"
 
 #include "document/format_sources.h"
@@ -74,8 +75,8 @@ protected:
 
     const qztest::ConfiguredEngine engine_;
     qztest::TempFolder folder_;
-    const ReaderRegistry readers_ = createReaderRegistry();
-    const WriterRegistry writers_ = createWriterRegistry();
+    const ReaderRegistry readers_ = createAllReaders();
+    const WriterRegistry writers_ = createAllWriters();
     const std::string qnf_ = "StartPage\nAddStroke\n1 2\n3 4\nAddStroke\n5 6\n";
 };
 

@@ -4,7 +4,8 @@
 // that kind's alone: its menus and tools, new tabs, its result tree getting
 // the results of a run and the find dialog's searches, its script editor,
 // and nothing left over from the kinds before it.
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
+#include "recognition/recognition_context.h"
 #include "dialog_expectations.h"
 #include "dialogs/script_editor/code_editor.h"
 #include "kinds/analyzer/analyzer_code_editor.h"
@@ -229,7 +230,7 @@ protected:
                           }));
         }
         qztest::processEvents();
-        const std::size_t results = frame_->currentPage().recognition.resultCount();
+        const std::size_t results = recognitionOf(frame_->currentPage()).resultCount();
         EXPECT_GE(results, 1u);
         EXPECT_EQ(frame_->selectedTab(), FrameTab::Recognition);
         RecognitionTree* tree = frame_->resultTree();

@@ -4,7 +4,7 @@
 // stand-in programs.
 #include "tests/kinds/analyzer/analyzer_kind_fixture.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "kinds/analyzer/analyzer_image.h"
 
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include "kinds/inksearch/inksearch_result.h"
 #include "recognition/engine_support.h"
 #include "recognition/engine_trace.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
 #include "document/script.h"

@@ -3,13 +3,14 @@
 // checked with the kind's parser and recognized the way the program's
 // recognition run does it, through the page's recognition context.
 #include "kinds/keyboard/keyboard_configuration_parser.h"
+#include "recognition/recognition_context.h"
 #include "kinds/keyboard/keyboard_field.h"
 #include "kinds/keyboard/keyboard_layouts.h"
 #include "kinds/keyboard/keyboard_recognizer.h"
 #include "kinds/text/text_result.h"
 
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "document/document.h"
 #include "recognition/engine_support.h"
 #include "temp_folder.h"
@@ -49,23 +50,23 @@ TEST(KeyboardPage, TapsOnTheBuiltInLayoutAreRecognizedThroughThePagesContext)
     page.assignSegmentation(page.script);
     std::vector<std::wstring> items;
     {
-        const std::unique_ptr<KeyboardRecognizer> recognizer = makeKeyboardRecognizer(page.recognition);
-        page.runRecognition(recognizer.get(), {}, [&items](RecognitionResult* result) {
+        const std::unique_ptr<KeyboardRecognizer> recognizer = makeKeyboardRecognizer(recognitionOf(page));
+        runRecognition(page, recognizer.get(), {}, [&items](RecognitionResult* result) {
             items.push_back(L"[" + result->name() + L"]    " + result->label());
         });
     }
     EXPECT_EQ(items, std::vector<std::wstring>{L"[typing]    hi ok"});
-    ASSERT_EQ(page.recognition.resultCount(), 1u);
-    const auto& typing = dynamic_cast<const TextRecognitionResult&>(*page.recognition.result(0));
+    ASSERT_EQ(recognitionOf(page).resultCount(), 1u);
+    const auto& typing = dynamic_cast<const TextRecognitionResult&>(*recognitionOf(page).result(0));
     ASSERT_EQ(typing.ink().size(), 1u);
     EXPECT_EQ(typing.ink()[0].size(), 5u);
-    EXPECT_EQ(page.recognition.resultAt({446, 734}), page.recognition.result(0));
+    EXPECT_EQ(recognitionOf(page).resultAt({446, 734}), recognitionOf(page).result(0));
 
     // Nothing of the engine is left once a new run drops the results.
     page.scriptInk.script.clear();
-    const std::unique_ptr<KeyboardRecognizer> next = makeKeyboardRecognizer(page.recognition);
-    page.runRecognition(next.get(), {}, nullptr);
-    EXPECT_EQ(page.recognition.resultCount(), 0u);
-    EXPECT_EQ(qztest::liveObjects(page.recognition.engine().get()), 0);
+    const std::unique_ptr<KeyboardRecognizer> next = makeKeyboardRecognizer(recognitionOf(page));
+    runRecognition(page, next.get(), {}, nullptr);
+    EXPECT_EQ(recognitionOf(page).resultCount(), 0u);
+    EXPECT_EQ(qztest::liveObjects(recognitionOf(page).engine().get()), 0);
     setSettingsStore(nullptr);
 }

@@ -4,8 +4,8 @@
 #include "kinds/keyboard/keyboard_configuration_parser.h"
 #include "kinds/keyboard/keyboard_field.h"
 
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "recognition/script_check.h"
 #include "temp_folder.h"
 

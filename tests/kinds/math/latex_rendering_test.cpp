@@ -5,7 +5,7 @@
 #include "kinds/math/math_result.h"
 
 #include "app/core/app_test_support.h"
-#include "app/settings/application_directory.h"
+#include "settings/application_directory.h"
 #include "document/utf8_text.h"
 #include "kinds/math/latex_preamble.h"
 #include "recognition/engine_support.h"

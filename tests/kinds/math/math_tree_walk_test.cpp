@@ -9,7 +9,7 @@
 
 #include "document/script.h"
 #include "document/utf8_text.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 #include "temp_folder.h"
 

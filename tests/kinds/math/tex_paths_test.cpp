@@ -1,7 +1,7 @@
 #include "kinds/math/tex_paths.h"
 
 #include "app/core/app_test_support.h"
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

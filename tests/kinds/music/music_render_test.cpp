@@ -4,8 +4,8 @@
 #include "kinds/music/music_result.h"
 #include "kinds/music/score_image.h"
 
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "document/utf8_text.h"
 #include "temp_folder.h"
 

@@ -2,8 +2,8 @@
 // shape fields, the setters' refusals, and the field's own check.
 #include "kinds/shape/shape_field.h"
 
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "temp_folder.h"
 
 #include <sstream>

@@ -4,11 +4,12 @@
 // page's recognition context to the kind's recognizer, whose results the
 // context keeps and hands to the window's callback.
 #include "kinds/text/text_configuration_parser.h"
+#include "recognition/recognition_context.h"
 #include "kinds/text/text_recognizer.h"
 #include "kinds/text/text_result.h"
 
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "document/document.h"
 #include "document/utf8_text.h"
 #include "recognition/engine_support.h"
@@ -83,26 +84,26 @@ TEST(TextPage, AFieldOfThePageIsRecognizedThroughItsContext)
     page.assignSegmentation(page.script);
     std::vector<std::wstring> items;
     {
-        const std::unique_ptr<Recognizer> recognizer = kind.createRecognizer(page.recognition);
-        page.runRecognition(recognizer.get(), kind.defaultScriptPrologue(), [&items](RecognitionResult* result) {
+        const std::unique_ptr<Recognizer> recognizer = kind.createRecognizer(recognitionOf(page));
+        runRecognition(page, recognizer.get(), kind.defaultScriptPrologue(), [&items](RecognitionResult* result) {
             items.push_back(L"[" + result->name() + L"]    " + result->label());
         });
     }
     EXPECT_EQ(items, (std::vector<std::wstring>{L"[greeting]    hi there", L"[empty]    "}));
-    ASSERT_EQ(page.recognition.resultCount(), 2u);
-    const auto& greeting = dynamic_cast<const TextRecognitionResult&>(*page.recognition.result(0));
+    ASSERT_EQ(recognitionOf(page).resultCount(), 2u);
+    const auto& greeting = dynamic_cast<const TextRecognitionResult&>(*recognitionOf(page).result(0));
     EXPECT_FALSE(greeting.isEmpty());
     ASSERT_EQ(greeting.ink().size(), 1u);
     EXPECT_EQ(greeting.ink()[0].size(), 7u);
-    EXPECT_TRUE(page.recognition.result(1)->isEmpty());
-    EXPECT_EQ(page.recognition.resultAt({64, 14}), page.recognition.result(0));
-    EXPECT_EQ(page.recognition.resultAt({304, 14}), nullptr);
+    EXPECT_TRUE(recognitionOf(page).result(1)->isEmpty());
+    EXPECT_EQ(recognitionOf(page).resultAt({64, 14}), recognitionOf(page).result(0));
+    EXPECT_EQ(recognitionOf(page).resultAt({304, 14}), nullptr);
 
     // Nothing of the engine is left once a new run drops the results.
     page.scriptInk.script.clear();
-    const std::unique_ptr<Recognizer> next = kind.createRecognizer(page.recognition);
-    page.runRecognition(next.get(), {}, nullptr);
-    EXPECT_EQ(page.recognition.resultCount(), 0u);
-    EXPECT_EQ(qztest::liveObjects(page.recognition.engine().get()), 0);
+    const std::unique_ptr<Recognizer> next = kind.createRecognizer(recognitionOf(page));
+    runRecognition(page, next.get(), {}, nullptr);
+    EXPECT_EQ(recognitionOf(page).resultCount(), 0u);
+    EXPECT_EQ(qztest::liveObjects(recognitionOf(page).engine().get()), 0);
     setSettingsStore(nullptr);
 }

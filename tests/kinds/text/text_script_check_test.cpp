@@ -3,8 +3,8 @@
 // messages of the generic parse for each line.
 #include "kinds/text/text_configuration_parser.h"
 
-#include "app/settings/config_store.h"
-#include "app/settings/settings.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
 #include "document/utf8_text.h"
 #include "recognition/script_vocabulary.h"
 #include "temp_folder.h"

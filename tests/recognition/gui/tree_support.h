@@ -2,7 +2,7 @@
 // items their tree gets.
 #pragma once
 
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "recognition/recognition_result_2d.h"
 #include "recognition/tree/recognition_tree_2d.h"
 #include "toolkit_tests.h"

@@ -3,7 +3,7 @@
 #include "document/number_text.h"
 #include "document/utf8_text.h"
 #include "recognition/extension_registry.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 #include "recognition/recognition_context.h"
 
 namespace qztest {

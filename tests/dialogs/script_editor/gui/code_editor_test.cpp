@@ -5,8 +5,8 @@
 #include "dialogs/script_editor/code_fields.h"
 #include "dialogs/script_editor/view_code_error_ctrl.h"
 
-#include "app/settings/config_access.h"
-#include "app/settings/config_store.h"
+#include "settings/config_access.h"
+#include "settings/config_store.h"
 #include "gui_test_support.h"
 #include "recognition/test_kind/test_kind.h"
 #include "temp_folder.h"

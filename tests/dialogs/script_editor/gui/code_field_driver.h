@@ -4,7 +4,7 @@
 // The settings the editor reads come from a store of the test's own.
 #pragma once
 
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "dialogs/script_editor/code_editor.h"
 #include "dialogs/script_editor/code_fields.h"
 #include "dialogs/script_editor/view_code_error_ctrl.h"

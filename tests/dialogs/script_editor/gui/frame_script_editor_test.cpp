@@ -3,10 +3,10 @@
 #include "app/gui/frame_script_editor.h"
 
 #include "app/core/app_test_support.h"
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/quillane_frame.h"
-#include "app/settings/config_access.h"
-#include "app/settings/settings.h"
+#include "settings/config_access.h"
+#include "settings/settings.h"
 #include "dialogs/script_editor/code_editor.h"
 #include "gui_test_support.h"
 #include "recognition/extension_registry.h"

@@ -7,7 +7,7 @@
 #include "kinds/analyzer/analyzer_recognizer.h"
 #include "kinds/analyzer/analyzer_tree.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/preferences_dialog.h"
 #include "recognition/engine_support.h"
 #include "recognition/extension_registry.h"

@@ -5,8 +5,8 @@
 #include "tests/kinds/analyzer/analyzer_kind_fixture.h"
 
 #include "app/gui/dialog_expectations.h"
-#include "app/settings/application_directory.h"
-#include "app/settings/settings.h"
+#include "settings/application_directory.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/field_editors.h"
 #include "dialogs/preferences/preferences_dialog.h"
 #include "kinds/analyzer/analyzer_image.h"

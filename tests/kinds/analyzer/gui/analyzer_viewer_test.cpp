@@ -5,7 +5,7 @@
 #include "kinds/analyzer/analyzer_viewer.h"
 
 #include "app/gui/dialog_expectations.h"
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "temp_folder.h"
 #include "toolkit_tests.h"
 

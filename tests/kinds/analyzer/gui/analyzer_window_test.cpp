@@ -3,6 +3,7 @@
 // listed in the kind's tree, and its picture, drawn by Inkscape, shown in
 // the viewer over the window.
 #include "kinds/analyzer/analyzer_extension.h"
+#include "recognition/recognition_context.h"
 #include "kinds/analyzer/analyzer_tree.h"
 #include "kinds/analyzer/analyzer_viewer.h"
 
@@ -82,7 +83,7 @@ TEST_F(AnalyzerWindowTest, AMixedPageIsAnalysedListedAndItsPictureShown)
 
     auto* tree = dynamic_cast<AnalyzerRecognitionTree*>(frame.resultTree());
     ASSERT_NE(tree, nullptr);
-    ASSERT_EQ(frame.currentPage().recognition.resultCount(), 1u);
+    ASSERT_EQ(recognitionOf(frame.currentPage()).resultCount(), 1u);
     const wxTreeItemId result = qztest::itemAt(*tree, {0});
     for (const wchar_t* group : {L"STROKES (7)", L"TEXT LINES (2)", L"TABLES (1)", L"SHAPES", L"GROUPS"})
         EXPECT_TRUE(tree->childWithText(result, group).IsOk()) << wxString(group) << " under " << tree->GetItemText(result);

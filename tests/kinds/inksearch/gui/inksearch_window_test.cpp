@@ -3,6 +3,7 @@
 // engine, the occurrence listed in the kind's tree and, once chosen there,
 // drawn in red over the page.
 #include "kinds/inksearch/inksearch_extension.h"
+#include "recognition/recognition_context.h"
 #include "kinds/inksearch/inksearch_tree.h"
 
 #include "tests/app/gui/kind_window_fixture.h"
@@ -63,7 +64,7 @@ TEST_F(InkSearchWindowTest, APageSearchedForAWordDrawsTheOccurrenceChosen)
 
     auto* tree = dynamic_cast<InkSearchRecognitionTree*>(frame.resultTree());
     ASSERT_NE(tree, nullptr);
-    ASSERT_EQ(frame.currentPage().recognition.resultCount(), 1u);
+    ASSERT_EQ(recognitionOf(frame.currentPage()).resultCount(), 1u);
     EXPECT_EQ(frame.selectedTab(), FrameTab::Recognition);
     // Nothing is red until an occurrence is chosen.
     EXPECT_EQ(redPixels(drawnPage()).first, 0);

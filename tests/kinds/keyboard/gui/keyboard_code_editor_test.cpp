@@ -4,7 +4,7 @@
 #include "kinds/keyboard/keyboard_code_editor.h"
 #include "kinds/keyboard/keyboard_code_fields.h"
 
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "dialogs/script_editor/view_code_error_ctrl.h"
 #include "temp_folder.h"
 #include "toolkit_tests.h"

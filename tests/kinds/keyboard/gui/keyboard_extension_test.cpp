@@ -9,7 +9,7 @@
 #include "kinds/text/text_tree.h"
 
 #include "app/gui/dialog_expectations.h"
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "dialogs/result_viewer.h"
 #include "recognition/extension_registry.h"
 #include "recognition/recognition_context.h"

@@ -3,10 +3,11 @@
 // on its keys as the page's strokes, and the result listed in the text
 // kind's tree.
 #include "kinds/keyboard/keyboard_extension.h"
+#include "recognition/recognition_context.h"
 #include "kinds/keyboard/keyboard_layouts.h"
 #include "kinds/text/text_tree.h"
 
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "main_frame_fixture.h"
 #include "recognition/engine_support.h"
 
@@ -42,6 +43,6 @@ TEST_F(KeyboardRunTest, TapsOnTheLayoutAreListedAsTheirText)
     ASSERT_TRUE(item.IsOk());
     // Blanks of the label shown as U+2423.
     EXPECT_EQ(tree->GetItemText(item).ToStdWstring(), L"[typing]    \"hi\x2423ok\"    (nrs: 0.90)");
-    ASSERT_EQ(frame.currentPage().recognition.resultCount(), 1u);
-    EXPECT_EQ(frame.currentPage().recognition.result(0)->label(), L"hi ok");
+    ASSERT_EQ(recognitionOf(frame.currentPage()).resultCount(), 1u);
+    EXPECT_EQ(recognitionOf(frame.currentPage()).result(0)->label(), L"hi ok");
 }

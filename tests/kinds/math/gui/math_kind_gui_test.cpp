@@ -10,7 +10,7 @@
 #include "kinds/math/math_tree.h"
 
 #include "app/gui/page_painter.h"
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "dialogs/preferences/field_editors.h"
 #include "dialogs/preferences/preferences_dialog.h"
 #include "dialogs/script_editor/code_fields.h"

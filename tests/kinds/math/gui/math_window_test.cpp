@@ -6,7 +6,7 @@
 #include "kinds/math/math_result.h"
 #include "kinds/math/math_tree.h"
 
-#include "app/core/command_ids.h"
+#include "dialogs/common/command_ids.h"
 #include "app/gui/main_frame_fixture.h"
 #include "app/gui/page_view.h"
 #include "document/utf8_text.h"
@@ -54,8 +54,8 @@ TEST_F(MathWindowTest, AMathSampleIsRecognizedAndItsRenderedFormulaAppears)
 
     auto* tree = dynamic_cast<MathRecognitionTree*>(frame.resultTree());
     ASSERT_NE(tree, nullptr);
-    ASSERT_EQ(frame.currentPage().recognition.resultCount(), 1u);
-    const auto& result = dynamic_cast<const MathRecognitionResult&>(*frame.currentPage().recognition.result(0));
+    ASSERT_EQ(recognitionOf(frame.currentPage()).resultCount(), 1u);
+    const auto& result = dynamic_cast<const MathRecognitionResult&>(*recognitionOf(frame.currentPage()).result(0));
     EXPECT_EQ(result.label(), L"\\dfrac {1} {2}x^{2}");
     ASSERT_FALSE(result.getImageFile().empty());
     wxTreeItemIdValue cookie;

@@ -3,6 +3,7 @@
 // through the substitute engine, and the recognized shapes listed in the
 // kind's tree and drawn on the page.
 #include "kinds/shape/shape_extension.h"
+#include "recognition/recognition_context.h"
 #include "kinds/shape/shape_tree.h"
 
 #include "recognition/gui/tree_support.h"
@@ -69,7 +70,7 @@ TEST_F(ShapeWindowTest, ALineACircleAndAnArrowAreRecognizedAndDrawnOnThePage)
 
     auto* tree = dynamic_cast<ShapeRecognitionTree*>(frame.resultTree());
     ASSERT_NE(tree, nullptr);
-    ASSERT_EQ(frame.currentPage().recognition.resultCount(), 1u);
+    ASSERT_EQ(recognitionOf(frame.currentPage()).resultCount(), 1u);
     EXPECT_EQ(frame.selectedTab(), FrameTab::Recognition);
     // Every shape result is named "Field", whatever the field's name.
     EXPECT_TRUE(qztest::text(*tree, qztest::itemAt(*tree, {0})).starts_with(L"[Field]    "));

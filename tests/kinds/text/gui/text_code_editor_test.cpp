@@ -2,7 +2,7 @@
 // widgets in their groups, and what some of them write into the script.
 #include "kinds/text/text_code_editor.h"
 
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 #include "dialogs/script_editor/view_code_error_ctrl.h"
 #include "temp_folder.h"
 #include "toolkit_tests.h"

@@ -2,6 +2,7 @@
 // active, recognized through the substitute engine: the result in the tree,
 // and its label drawn over the page as a screenshot of the display shows it.
 #include "kinds/text/text_extension.h"
+#include "recognition/recognition_context.h"
 #include "kinds/text/text_tree.h"
 
 #include "app/gui/page_view.h"
@@ -90,7 +91,7 @@ TEST_F(TextPageRunTest, ARecognizedFieldIsListedInTheTreeAndItsLabelDrawnOnThePa
 
     frame.recognizeNow();
     qztest::processEvents();
-    ASSERT_EQ(frame.currentPage().recognition.resultCount(), 1u);
+    ASSERT_EQ(recognitionOf(frame.currentPage()).resultCount(), 1u);
     auto* tree = dynamic_cast<TextRecognitionTree*>(frame.resultTree());
     ASSERT_NE(tree, nullptr);
     wxTreeItemIdValue cookie;

@@ -1,4 +1,4 @@
-#include "app/edit/boxed_fields.h"
+#include "recognition/boxed_fields.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "document/trak_format.h"
+#include "recognition/trak_format.h"
 
 #include "document/file_streams.h"
 #include "document/number_text.h"
@@ -7,7 +7,7 @@
 #include "recognition/engine_errors.h"
 #include "recognition/engine_library.h"
 #include "recognition/engine_object_ref.h"
-#include "recognition/quillane_exception.h"
+#include "document/quillane_exception.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 
-#include "app/settings/application_directory.h"
-#include "app/settings/config_access.h"
-#include "app/settings/config_store.h"
-#include "app/settings/platform_names.h"
+#include "settings/application_directory.h"
+#include "settings/config_access.h"
+#include "settings/config_store.h"
+#include "settings/platform_names.h"
 #include "document/number_text.h"
 #include "document/utf8_text.h"
 

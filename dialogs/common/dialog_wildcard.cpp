@@ -1,4 +1,4 @@
-#include "app/core/dialog_wildcard.h"
+#include "dialogs/common/dialog_wildcard.h"
 
 namespace quillane {
 

@@ -1,7 +1,7 @@
-#include "app/core/program_files.h"
+#include "settings/program_files.h"
 
-#include "app/settings/application_directory.h"
-#include "app/settings/platform_names.h"
+#include "settings/application_directory.h"
+#include "settings/platform_names.h"
 #include "document/file_streams.h"
 #include "document/utf8_text.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings/program_search.h"
+#include "settings/program_search.h"
 
 #include <algorithm>
 

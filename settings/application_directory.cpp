@@ -1,4 +1,4 @@
-#include "app/settings/application_directory.h"
+#include "settings/application_directory.h"
 
 #include "document/file_streams.h"
 #include "document/utf8_text.h"

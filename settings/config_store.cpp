@@ -1,4 +1,4 @@
-#include "app/settings/config_store.h"
+#include "settings/config_store.h"
 
 #include "document/file_streams.h"
 #include "inklib/safe_save/safe_save.h"

@@ -1,7 +1,7 @@
-#include "app/gui/tool_pictures.h"
+#include "dialogs/common/tool_pictures.h"
 
-#include "app/core/command_ids.h"
-#include "app/gui/picture_data.h"
+#include "dialogs/common/command_ids.h"
+#include "dialogs/common/picture_data.h"
 
 #include <map>
 

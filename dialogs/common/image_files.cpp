@@ -1,4 +1,4 @@
-#include "app/gui/image_files.h"
+#include "dialogs/common/image_files.h"
 
 #include "document/file_streams.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings/platform_names.h"
+#include "settings/platform_names.h"
 
 #include <cstdlib>
 

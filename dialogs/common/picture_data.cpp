@@ -1,6 +1,6 @@
 // The program's pixel art: the page view's cursors, the tool bar's
 // pictures and the program's icon, as XPM images.
-#include "app/gui/picture_data.h"
+#include "dialogs/common/picture_data.h"
 
 namespace quillane::pictures {
 

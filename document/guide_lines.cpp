@@ -1,4 +1,4 @@
-#include "app/core/guide_lines.h"
+#include "document/guide_lines.h"
 
 #include <algorithm>
 #include <cmath>

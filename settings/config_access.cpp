@@ -1,6 +1,6 @@
-#include "app/settings/config_access.h"
+#include "settings/config_access.h"
 
-#include "app/settings/settings.h"
+#include "settings/settings.h"
 #include "document/number_text.h"
 
 #include <climits>

@@ -1,8 +1,8 @@
-#include "app/core/program_log.h"
+#include "settings/program_log.h"
 
-#include "app/settings/application_directory.h"
+#include "settings/application_directory.h"
 
-#include "app/core/program_files.h"
+#include "settings/program_files.h"
 #include "document/file_streams.h"
 
 #include <wx/log.h>
