@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,16 @@ private:
     fs::path folder_;
 };
 
-void ourWriter(benchmark::State& state, const Workload& work, const Format& format)
+// One registry saving again and again, as a batch conversion does, or a new
+// registry for each save: the first save of a writer grows its memory.
+void ourWriter(benchmark::State& state, const Workload& work, const Format& format, bool firstSave)
 {
-    const WriterRegistry writers = createWriterRegistry();
+    std::optional<WriterRegistry> writers;
     const std::wstring path = work.path(format.extension);
     for (auto _ : state) {
-        if (!writers.save(work.document(), path))
+        if (firstSave || !writers)
+            writers.emplace(createWriterRegistry());
+        if (!writers->save(work.document(), path))
             state.SkipWithError("the save failed");
     }
     state.SetItemsProcessed(state.iterations() * work.points());
@@ -123,11 +128,12 @@ void toChars(benchmark::State& state, const Workload& work, const Format& format
 void printRatios(const RecordingReporter& r)
 {
     std::printf("\nText writers, million points per second, and ours against std::to_chars (x faster):\n");
-    std::printf("%-8s %10s %10s %10s\n", "format", "ours", "to_chars", "ours/tc");
+    std::printf("%-8s %10s %12s %10s %10s\n", "format", "ours", "first save", "to_chars", "ours/tc");
     for (const Format& f : kFormats) {
         const std::string name = f.extension;
-        const double ours = r.speed("Writer/Ours/" + name) / 1e6, base = r.speed("Writer/ToChars/" + name) / 1e6;
-        std::printf("%-8s %10.2f %10.2f %10.3f\n", f.extension, ours, base, ours / base);
+        const double ours = r.speed("Writer/Ours/" + name) / 1e6, first = r.speed("Writer/OursFirst/" + name) / 1e6,
+                     base = r.speed("Writer/ToChars/" + name) / 1e6;
+        std::printf("%-8s %10.2f %12.2f %10.2f %10.3f\n", f.extension, ours, first, base, ours / base);
         benchSummary("text writer " + name, "std::to_chars", ours / base);
     }
 }
@@ -146,7 +152,9 @@ int main(int argc, char** argv)
         const Format* p = &f;
         const std::string name = f.extension;
         benchmark::RegisterBenchmark(("Writer/Ours/" + name).c_str(),
-                                     [w, p](benchmark::State& s) { ourWriter(s, *w, *p); });
+                                     [w, p](benchmark::State& s) { ourWriter(s, *w, *p, false); });
+        benchmark::RegisterBenchmark(("Writer/OursFirst/" + name).c_str(),
+                                     [w, p](benchmark::State& s) { ourWriter(s, *w, *p, true); });
         benchmark::RegisterBenchmark(("Writer/ToChars/" + name).c_str(),
                                      [w, p](benchmark::State& s) { toChars(s, *w, *p); });
     }
