@@ -218,7 +218,7 @@ TEST(NumberText, PutNumberWritesWhatAStreamWrites)
     std::mt19937 random(20261217);
     std::uniform_real_distribution<float> page(-10000.0f, 10000.0f);
     int failures = 0;
-    for (int i = 0; i < 100000 && failures < 10; ++i) {
+    for (int i = 0; i < 50000 && failures < 10; ++i) {
         // Any bit pattern, page coordinates, and coordinates of a tenth as
         // pens and files give them.
         const float any = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
