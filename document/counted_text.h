@@ -6,20 +6,8 @@
 #include "document/number_text.h"
 
 #include <istream>
-#include <ostream>
 
 namespace quillane {
-
-template <class CharT, class Traits, class Container, class WriteItem>
-void writeCounted(std::basic_ostream<CharT, Traits>& out, const Container& items, WriteItem writeItem)
-{
-    ClassicNumberScope scope(out);
-    out << items.size();
-    for (const auto& item : items) {
-        out << CharT('\n');
-        writeItem(out, item);
-    }
-}
 
 template <class CharT, class Traits, class Container, class ReadItem>
 void readCounted(std::basic_istream<CharT, Traits>& in, Container& target, ReadItem readItem)

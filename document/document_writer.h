@@ -7,7 +7,9 @@
 #include "document/file_streams.h"
 #include "document/number_text.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace quillane {
@@ -43,6 +45,15 @@ public:
     }
 
 protected:
+    // "x y" and a line end, for the writers of a point per line.
+    static void writePointLine(Utf8Output& out, float x, float y, FloatNotation notation)
+    {
+        char line[pointTextCapacity + 1];
+        char* end = putPoint(line, {x, y}, notation);
+        *end++ = '\n';
+        out.appendBytes(std::string_view(line, static_cast<std::size_t>(end - line)));
+    }
+
     // A writer's open and close end with these: whether its output is usable,
     // or was saved; when not, the output's reason becomes the problem.
     template <class Output>

@@ -46,6 +46,19 @@ public:
         drain();
         return bytes_;
     }
+    void appendBytes(std::string_view bytes)
+    {
+        drain();
+        bytes_.append(bytes);
+    }
+    // Room for the content of most files from the start: the system maps the
+    // memory only as it is written, and growing the content step by step
+    // cost several times more than making it.
+    void start()
+    {
+        clear();
+        bytes_.reserve(kStartCapacity);
+    }
     void clear()
     {
         this->setp(area_, area_ + kArea);
@@ -70,6 +83,7 @@ protected:
 
 private:
     static constexpr int kArea = 4096;
+    static constexpr std::size_t kStartCapacity = std::size_t{1} << 20;
 
     void drain()
     {
@@ -101,7 +115,7 @@ SavedFileOutput<Char>::~SavedFileOutput() = default;
 template <class Char>
 void SavedFileOutput<Char>::open(const std::wstring& path)
 {
-    buffer_->clear();
+    buffer_->start();
     this->clear();
     error_.clear();
     const std::optional<std::string> name = systemPath(path);
@@ -111,6 +125,20 @@ void SavedFileOutput<Char>::open(const std::wstring& path)
         error_ = L"Cannot save \"" + path.substr(0, path.find(L'\0')) + L"\": the path names no file.";
         this->setstate(std::ios::failbit);
     }
+}
+
+template <class Char>
+void SavedFileOutput<Char>::appendBytes(std::string_view bytes)
+{
+    if (this->good())
+        buffer_->appendBytes(bytes);
+}
+
+template <class Char>
+void SavedFileOutput<Char>::appendBytesWith(const std::function<void(std::string&)>& append)
+{
+    if (this->good())
+        append(buffer_->bytes());
 }
 
 template <class Char>

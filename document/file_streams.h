@@ -4,11 +4,13 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace quillane {
 
@@ -37,6 +39,13 @@ public:
     // Saves the content unless the stream failed.
     void close();
     const std::wstring& error() const { return error_; }
+    // Bytes of the file as they are (for text, UTF-8), after everything
+    // written before; nothing once the stream failed. Writers of many numbers
+    // format them into bytes themselves, which is far quicker than the
+    // stream's character conversion.
+    void appendBytes(std::string_view bytes);
+    // The same for content made straight into the file's bytes.
+    void appendBytesWith(const std::function<void(std::string& bytes)>& append);
 
 private:
     class Buffer;

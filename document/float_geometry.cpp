@@ -6,8 +6,10 @@
 #include "document/painter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace quillane {
 
@@ -431,8 +433,8 @@ void drawPointMarkers(const std::vector<Point>& points, Painter& painter, int fi
 template <class CharT, class Traits>
 void writePoint(std::basic_ostream<CharT, Traits>& out, Point p)
 {
-    ClassicNumberScope scope(out);
-    out << p.x << CharT(' ') << p.y;
+    char text[pointTextCapacity];
+    writeAscii(out, std::string_view(text, putPoint(text, p, streamNotation(out))));
 }
 
 template <class CharT, class Traits>
@@ -445,10 +447,22 @@ void readPoint(std::basic_istream<CharT, Traits>& in, Point& p)
         p = {x, y};
 }
 
+void appendStrokeText(std::string& text, const Stroke& stroke, FloatNotation notation)
+{
+    char line[pointTextCapacity + 1];
+    text.append(line, std::to_chars(line, line + sizeof line, stroke.size()).ptr);
+    for (const Point& p : stroke) {
+        line[0] = '\n';
+        text.append(line, putPoint(line + 1, p, notation));
+    }
+}
+
 template <class CharT, class Traits>
 void writeStroke(std::basic_ostream<CharT, Traits>& out, const Stroke& stroke)
 {
-    writeCounted(out, stroke, [](auto& o, const Point& p) { writePoint(o, p); });
+    std::string text;
+    appendStrokeText(text, stroke, streamNotation(out));
+    writeAscii(out, text);
 }
 
 template <class CharT, class Traits>

@@ -6,12 +6,14 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace quillane {
 
 class DocumentReceiver;
 class Painter;
+enum class FloatNotation;
 
 struct Point {
     float x = 0.0f;
@@ -121,8 +123,10 @@ float segmentLength(const Stroke& stroke, int i);
 void drawPointMarkers(const std::vector<Point>& points, Painter& painter, int first, int last);
 
 // Text form: "x y" per point; a stroke is its point count, then each point on
-// a line of its own. Readers leave their target unchanged and set the
+// a line of its own. Writers to a stream take the stream's notation for
+// floats (putNumber). Readers leave their target unchanged and set the
 // stream's fail state when the text does not hold what it announces.
+void appendStrokeText(std::string& text, const Stroke& stroke, FloatNotation notation);
 template <class CharT, class Traits>
 void writePoint(std::basic_ostream<CharT, Traits>& out, Point p);
 template <class CharT, class Traits>

@@ -3,8 +3,12 @@
 #include "inkformats/stream_number.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cwctype>
 #include <limits>
 
@@ -23,10 +27,199 @@ std::wstring formatGeneral(double value)
     return std::wstring(text.begin(), text.end());
 }
 
+namespace {
+
+constexpr std::array<std::uint64_t, 28> powersOfFive = [] {
+    std::array<std::uint64_t, 28> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// |value| * 10^scale rounded to a whole number as printf rounds the exact
+// value (a tie to the even neighbour); none when the exact work does not fit
+// in 64 bits, which leaves very large and very small values to std::to_chars.
+std::optional<std::uint64_t> scaledMagnitude(float value, int scale)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const int field = static_cast<int>((bits >> 23) & 0xFFu);
+    std::uint64_t numerator = bits & 0x7FFFFFu;
+    int exponent = -149;
+    if (field != 0) {
+        numerator |= 0x800000u;
+        exponent = field - 150;
+    }
+    // |value| * 10^scale = numerator * 5^scale * 2^(exponent + scale).
+    if (scale >= static_cast<int>(powersOfFive.size()) || -scale >= static_cast<int>(powersOfFive.size()))
+        return std::nullopt;
+    const int shift = exponent + scale;
+    if (scale >= 0) {
+        const std::uint64_t power = powersOfFive[static_cast<std::size_t>(scale)];
+        if (numerator > std::numeric_limits<std::uint64_t>::max() / power)
+            return std::nullopt;
+        numerator *= power;
+        if (shift >= 0) {
+            if (shift >= 64 || numerator > (std::numeric_limits<std::uint64_t>::max() >> shift))
+                return std::nullopt;
+            return numerator << shift;
+        }
+        // Below 2^-63 times the numerator the result rounds to 0.
+        if (-shift >= 64)
+            return std::uint64_t{0};
+        const std::uint64_t half = std::uint64_t{1} << (-shift - 1);
+        const std::uint64_t quotient = numerator >> -shift;
+        const std::uint64_t rest = numerator & ((half << 1) - 1);
+        return quotient + (rest > half || (rest == half && (quotient & 1u) != 0) ? 1u : 0u);
+    }
+    std::uint64_t denominator = powersOfFive[static_cast<std::size_t>(-scale)];
+    if (shift >= 0) {
+        if (shift >= 64 || numerator > (std::numeric_limits<std::uint64_t>::max() >> shift))
+            return std::nullopt;
+        numerator <<= shift;
+    } else {
+        if (-shift >= 64 || denominator > (std::numeric_limits<std::uint64_t>::max() >> -shift))
+            return std::nullopt;
+        denominator <<= -shift;
+    }
+    const std::uint64_t quotient = numerator / denominator;
+    const std::uint64_t rest = numerator % denominator;
+    const std::uint64_t above = denominator - rest;
+    return quotient + (rest > above || (rest == above && (quotient & 1u) != 0) ? 1u : 0u);
+}
+
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+char* putPair(char* out, std::uint32_t number)
+{
+    out[0] = digitPairs[2 * number];
+    out[1] = digitPairs[2 * number + 1];
+    return out + 2;
+}
+
+// The six digits of a number below 10^6, with leading zeros; three pairs
+// worked out side by side.
+char* putSixDigits(char* out, std::uint32_t number)
+{
+    out = putPair(out, number / 10000);
+    out = putPair(out, number / 100 % 100);
+    return putPair(out, number % 100);
+}
+
+char* putFixed(char* out, float value)
+{
+    const std::optional<std::uint64_t> millionths =
+        std::isfinite(value) ? scaledMagnitude(value, 6) : std::nullopt;
+    if (!millionths)
+        return std::to_chars(out, out + floatTextCapacity, static_cast<double>(value), std::chars_format::fixed, 6)
+            .ptr;
+    if (std::signbit(value))
+        *out++ = '-';
+    out = std::to_chars(out, out + floatTextCapacity, *millionths / 1000000).ptr;
+    *out++ = '.';
+    return putSixDigits(out, static_cast<std::uint32_t>(*millionths % 1000000));
+}
+
+// "%g": the six significant digits d, and the decimal exponent x of the first;
+// scientific below x = -4 and from x = 6 on, trailing zeros dropped.
+char* putGeneral(char* out, float value)
+{
+    if (value == 0.0f) {
+        if (std::signbit(value))
+            *out++ = '-';
+        *out++ = '0';
+        return out;
+    }
+    const auto fallback = [&] {
+        return std::to_chars(out, out + floatTextCapacity, static_cast<double>(value), std::chars_format::general, 6)
+            .ptr;
+    };
+    if (!std::isfinite(value))
+        return fallback();
+    // About floor(log10 |value|) from the binary exponent; the loop settles
+    // it. Values below the normal range are left to std::to_chars.
+    const int field = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFFu);
+    if (field == 0)
+        return fallback();
+    int exponent = ((field - 127) * 1233) >> 12;
+    std::uint64_t digits = 0;
+    for (int tries = 0;; ++tries) {
+        const std::optional<std::uint64_t> scaled = scaledMagnitude(value, 5 - exponent);
+        if (!scaled || tries == 4)
+            return fallback();
+        digits = *scaled;
+        if (digits >= 1000000)
+            ++exponent;
+        else if (digits < 100000)
+            --exponent;
+        else
+            break;
+    }
+    char text[6];
+    putSixDigits(text, static_cast<std::uint32_t>(digits));
+    int last = 5;
+    while (last > 0 && text[last] == '0')
+        --last;
+    if (std::signbit(value))
+        *out++ = '-';
+    const auto copy = [&](int from, int to) {
+        for (int i = from; i <= to; ++i)
+            *out++ = text[i];
+    };
+    if (exponent < -4 || exponent >= 6) {
+        *out++ = text[0];
+        if (last > 0) {
+            *out++ = '.';
+            copy(1, last);
+        }
+        *out++ = 'e';
+        *out++ = exponent < 0 ? '-' : '+';
+        // Two digits: the quick range ends far below 10^100.
+        return putPair(out, static_cast<std::uint32_t>(std::abs(exponent)));
+    }
+    if (exponent >= 0) {
+        copy(0, exponent);
+        if (last > exponent) {
+            *out++ = '.';
+            copy(exponent + 1, last);
+        }
+        return out;
+    }
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = -1; i > exponent; --i)
+        *out++ = '0';
+    copy(0, last);
+    return out;
+}
+
+} // namespace
+
+char* putNumber(char* out, float value, FloatNotation notation)
+{
+    return notation == FloatNotation::Fixed ? putFixed(out, value) : putGeneral(out, value);
+}
+
+char* putPoint(char* out, Point p, FloatNotation notation)
+{
+    out = putNumber(out, p.x, notation);
+    *out++ = ' ';
+    return putNumber(out, p.y, notation);
+}
+
 std::wstring formatNumber(float value)
 {
-    // Six digits of a float's exact value are six digits of the same double.
-    return formatGeneral(value);
+    char text[floatTextCapacity];
+    return std::wstring(text, putGeneral(text, value));
 }
 
 std::wstring formatFixed(double value, int decimals)

@@ -5,14 +5,51 @@
 
 #include "document/float_geometry.h"
 
+#include <cstddef>
 #include <ios>
 #include <locale>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 namespace quillane {
+
+// How a float is written: as a classic stream writes it with six digits, in
+// its default notation ("%g": 0.5, 1e-05, 1.23457e+06, -0) or in fixed
+// notation ("%f": 120.500000, -0.000000); the float is widened to double.
+enum class FloatNotation { General, Fixed };
+
+// Room for any float that putNumber writes.
+inline constexpr std::size_t floatTextCapacity = 64;
+
+// Writes the float's text at out, which has room for floatTextCapacity
+// characters, and returns its end. Writers of many points format with this:
+// it is several times faster than a stream or std::to_chars with a precision,
+// and gives their very bytes.
+char* putNumber(char* out, float value, FloatNotation notation);
+
+// "x y" at out, which has room for pointTextCapacity characters; returns the
+// end.
+inline constexpr std::size_t pointTextCapacity = 2 * floatTextCapacity + 1;
+char* putPoint(char* out, Point p, FloatNotation notation);
+
+// The notation a stream's flags choose for floats: fixed when it is set, else
+// the default (the precision is always six).
+inline FloatNotation streamNotation(const std::ios_base& stream)
+{
+    return (stream.flags() & std::ios_base::floatfield) == std::ios_base::fixed ? FloatNotation::Fixed
+                                                                                : FloatNotation::General;
+}
+
+// ASCII text written to a stream of either character type.
+template <class CharT, class Traits>
+void writeAscii(std::basic_ostream<CharT, Traits>& out, std::string_view text)
+{
+    const std::basic_string<CharT, Traits> wide(text.begin(), text.end());
+    out.write(wide.data(), static_cast<std::streamsize>(wide.size()));
+}
 
 // The default formatting of a standard output stream for a float: 6
 // significant digits, fixed or scientific as "%g" chooses (0.5, 1e-05,

@@ -24,27 +24,34 @@ bool QuillaneWriter::close()
 
 void QuillaneWriter::startPage()
 {
-    out_ << L"StartPage\n";
+    out_.appendBytes("StartPage\n");
 }
 
 void QuillaneWriter::setPageBox(float x, float y, float width, float height)
 {
-    if (finiteCoordinate(*this, out_, x) && finiteCoordinate(*this, out_, y) && finiteCoordinate(*this, out_, width)
-        && finiteCoordinate(*this, out_, height))
-        out_ << L"SetPageBox " << formatFixed(x) << L' ' << formatFixed(y) << L' ' << formatFixed(width) << L' '
-             << formatFixed(height) << L'\n';
+    if (!(finiteCoordinate(*this, out_, x) && finiteCoordinate(*this, out_, y)
+          && finiteCoordinate(*this, out_, width) && finiteCoordinate(*this, out_, height)))
+        return;
+    std::string line = "SetPageBox";
+    for (const float value : {x, y, width, height}) {
+        char number[floatTextCapacity];
+        line += ' ';
+        line.append(number, putNumber(number, value, FloatNotation::Fixed));
+    }
+    line += '\n';
+    out_.appendBytes(line);
 }
 
 void QuillaneWriter::startStroke()
 {
-    out_ << L"AddStroke\n";
+    out_.appendBytes("AddStroke\n");
 }
 
 void QuillaneWriter::addPoint(float x, float y)
 {
     // "%f" writes an infinity or NaN that no reader takes back.
     if (finiteCoordinate(*this, out_, x) && finiteCoordinate(*this, out_, y))
-        out_ << formatFixed(x) << L' ' << formatFixed(y) << L'\n';
+        writePointLine(out_, x, y, FloatNotation::Fixed);
 }
 
 void QuillaneWriter::addCommand(const std::wstring& line)

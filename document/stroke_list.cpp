@@ -5,6 +5,7 @@
 #include "document/painter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -273,10 +274,22 @@ void drawStrokesInRange(const StrokeList& list, Painter& painter, const StrokeLi
     }
 }
 
+void appendStrokeListText(std::string& text, const StrokeList& list, FloatNotation notation)
+{
+    char count[24];
+    text.append(count, std::to_chars(count, count + sizeof count, list.size()).ptr);
+    for (const Stroke& stroke : list) {
+        text += '\n';
+        appendStrokeText(text, stroke, notation);
+    }
+}
+
 template <class CharT, class Traits>
 void writeStrokeList(std::basic_ostream<CharT, Traits>& out, const StrokeList& list)
 {
-    writeCounted(out, list, [](auto& o, const Stroke& stroke) { writeStroke(o, stroke); });
+    std::string text;
+    appendStrokeListText(text, list, streamNotation(out));
+    writeAscii(out, text);
 }
 
 // Stroke lists come from outside text too (pasted from the clipboard).

@@ -6,6 +6,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace quillane {
@@ -95,6 +96,7 @@ void drawStrokesInRange(const StrokeList& list, Painter& painter, const StrokeLi
 
 // Text form: the stroke count, then each stroke (writeStroke) after a line
 // feed. The reader changes the list only when the whole text was read.
+void appendStrokeListText(std::string& text, const StrokeList& list, FloatNotation notation);
 template <class CharT, class Traits>
 void writeStrokeList(std::basic_ostream<CharT, Traits>& out, const StrokeList& list);
 template <class CharT, class Traits>

@@ -2,6 +2,9 @@
 
 #include "document/coordinate_checks.h"
 #include "document/file_streams.h"
+#include "document/number_text.h"
+
+#include <string>
 
 namespace quillane {
 
@@ -11,7 +14,6 @@ bool InkWriter::open(const std::wstring& path)
     pageBox_.reset();
     yOffset_ = 0.0f;
     openUtf8Output(out_, path);
-    out_.setf(std::ios::fixed, std::ios::floatfield);
     return outputReady(out_);
 }
 
@@ -49,10 +51,10 @@ bool InkWriter::close()
                 finiteCoordinate(*this, out_, p.y);
         }
     }
-    if (!out_.fail()) {
-        writeStrokeList(out_, strokes_);
-        out_ << L'\n';
-    }
+    out_.appendBytesWith([this](std::string& bytes) {
+        appendStrokeListText(bytes, strokes_, FloatNotation::Fixed);
+        bytes += '\n';
+    });
     strokes_.clear();
     return outputSaved(out_);
 }

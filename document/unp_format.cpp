@@ -17,7 +17,7 @@ namespace quillane {
 bool UnpWriter::open(const std::wstring& path)
 {
     openUtf8Output(out_, path);
-    out_ << L".COORD X Y\n.SEGMENT ? ? ? \"\"\n";
+    out_.appendBytes(".COORD X Y\n.SEGMENT ? ? ? \"\"\n");
     return outputReady(out_);
 }
 
@@ -30,24 +30,26 @@ void UnpWriter::setPageBox(float x, float y, float width, float height)
 {
     const float right = x + width;
     const float bottom = y + height;
-    if (finiteCoordinate(*this, out_, right) && finiteCoordinate(*this, out_, bottom))
-        out_ << L".PAGE_SIZE " << formatNumber(right) << L' ' << formatNumber(bottom) << L'\n';
+    if (finiteCoordinate(*this, out_, right) && finiteCoordinate(*this, out_, bottom)) {
+        out_.appendBytes(".PAGE_SIZE ");
+        writePointLine(out_, right, bottom, FloatNotation::General);
+    }
 }
 
 void UnpWriter::startStroke()
 {
-    out_ << L".PEN_DOWN\n";
+    out_.appendBytes(".PEN_DOWN\n");
 }
 
 void UnpWriter::addPoint(float x, float y)
 {
     if (finiteCoordinate(*this, out_, x) && finiteCoordinate(*this, out_, y))
-        out_ << formatNumber(x) << L' ' << formatNumber(y) << L'\n';
+        writePointLine(out_, x, y, FloatNotation::General);
 }
 
 void UnpWriter::endStroke()
 {
-    out_ << L".PEN_UP\n";
+    out_.appendBytes(".PEN_UP\n");
 }
 
 namespace {

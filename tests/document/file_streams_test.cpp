@@ -40,6 +40,32 @@ TEST(FileStreams, Utf8OutputWhateverTheLocale)
     EXPECT_TRUE(out.error().empty()) << "the writer that failed it says why";
 }
 
+// Bytes made by the writers themselves land between the stream's characters
+// in the order written; a failed stream takes none.
+TEST(FileStreams, BytesAndCharactersKeepTheirOrder)
+{
+    qztest::TempFolder folder;
+    const std::filesystem::path path = folder.path() / "mixed.txt";
+    Utf8Output out;
+    openUtf8Output(out, widePath(path));
+    out << L"\u00E9 ";
+    out.appendBytes("1.5 2\n");
+    out << L"# \u20AC\n";
+    out.appendBytesWith([](std::string& bytes) { bytes += "3 4\n"; });
+    EXPECT_TRUE(closeOutput(out));
+    EXPECT_EQ(fileBytes(path), "\xC3\xA9 1.5 2\n# \xE2\x82\xAC\n3 4\n");
+
+    openUtf8Output(out, widePath(path));
+    out.appendBytes("kept?");
+    out.setstate(std::ios::failbit);
+    out.appendBytes("no");
+    bool called = false;
+    out.appendBytesWith([&](std::string&) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(closeOutput(out));
+    EXPECT_EQ(fileBytes(path), "\xC3\xA9 1.5 2\n# \xE2\x82\xAC\n3 4\n");
+}
+
 TEST(FileStreams, PathsThatSaveNothing)
 {
     qztest::TempFolder folder;

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace quillane;
 
@@ -162,4 +165,64 @@ TEST(NumberText, PointPairsAreWhatTheStreamLoopReads)
     points.clear();
     appendPointPairs(failed, points);
     EXPECT_TRUE(points.empty());
+}
+
+// The writers' numbers are made without a stream; they must be the bytes a
+// classic stream writes for the float, in the default and in fixed notation,
+// beyond the writers' own fixtures: ties, the notation's switch points, the
+// limits of the quick path, values beyond it, and a large random sample.
+TEST(NumberText, PutNumberWritesWhatAStreamWrites)
+{
+    const auto streamText = [](float value, bool fixed) {
+        std::wostringstream stream;
+        stream.imbue(std::locale::classic());
+        if (fixed)
+            stream << std::fixed;
+        stream << value;
+        const std::wstring wide = stream.str();
+        return std::string(wide.begin(), wide.end());
+    };
+    const auto check = [&](float value) {
+        char text[floatTextCapacity];
+        for (const FloatNotation notation : {FloatNotation::General, FloatNotation::Fixed}) {
+            const bool fixed = notation == FloatNotation::Fixed;
+            const std::string expected = streamText(value, fixed);
+            const std::string put(text, putNumber(text, value, notation));
+            if (put != expected) {
+                ADD_FAILURE() << std::hexfloat << value << (fixed ? " fixed: " : " general: ") << put
+                              << " instead of " << expected;
+                return false;
+            }
+        }
+        return true;
+    };
+
+    using Limits = std::numeric_limits<float>;
+    const std::vector<float> tricky = {
+        0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1.5f, 2.5f, 20.9f, -3.25f, 100.0f, 1234.5678f,
+        // Ties at the sixth decimal (odd multiples of 1/128) and sixth digit.
+        1.0f / 128, 3.0f / 128, 1001.0f / 128, -5.0f / 128, 1234565.0f, 1234575.0f, 123456.5f, 123457.5f,
+        0.0000005f, 0.0000015f, 0.0000025f, -0.0000004f, 4.9999e-7f,
+        // Where "%g" switches notation and where rounding carries a digit.
+        0.0001f, 0.00009999995f, 0.00001f, 999999.0f, 999999.4f, 999999.5f, 1000000.0f, 9999995.0f, 99999.95f,
+        9.9999995f, 0.99999994f,
+        // Around the quick path's limits and beyond it.
+        1e-12f, 1e-13f, 1e-20f, 1e-30f, 16777215.0f, 16777216.0f, 3e9f, 1.7e13f, 1.8e13f, 1e18f, 1e19f, 1e30f,
+        9.223372e18f, Limits::min(), -Limits::min(), Limits::denorm_min(), -Limits::denorm_min(),
+        Limits::min() - Limits::denorm_min(), Limits::max(), -Limits::max(), Limits::lowest(),
+        // Writers refuse these, but the text is still the stream's.
+        Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN(), -Limits::quiet_NaN()};
+    for (const float value : tricky)
+        check(value);
+
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<float> page(-10000.0f, 10000.0f);
+    int failures = 0;
+    for (int i = 0; i < 50000 && failures < 10; ++i) {
+        // Any bit pattern, page coordinates, and coordinates of a tenth as
+        // pens and files give them.
+        const float any = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const float coordinate = page(random);
+        failures += !check(any) + !check(coordinate) + !check(std::round(coordinate * 10.0f) / 10.0f);
+    }
 }
