@@ -1,5 +1,7 @@
 #include "dialogs/guide_lines_viewer.h"
 
+#include "dialogs/escape_closes.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcbuffer.h>
@@ -128,6 +130,7 @@ GuideLinesViewer::GuideLinesViewer(wxWindow* parent, const StrokeList& strokes)
     row->Add(column, 0, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 4);
     SetSizer(row);
     Layout();
+    closeOnEscape(*this);
 }
 
 } // namespace quillane

@@ -1,6 +1,7 @@
 #include "dialogs/result_viewer.h"
 
 #include "settings/settings.h"
+#include "dialogs/escape_closes.h"
 
 #include <wx/font.h>
 #include <wx/sizer.h>
@@ -44,6 +45,7 @@ ResultViewer::ResultViewer(wxWindow* parent, const std::wstring& title, const st
     SetSizer(sizer);
     Layout();
     CentreOnParent();
+    closeOnEscape(*this);
 }
 
 } // namespace quillane

@@ -2,6 +2,7 @@
 
 #include "dialogs/common/command_ids.h"
 #include "dialogs/common/tool_pictures.h"
+#include "dialogs/escape_closes.h"
 #include "dialogs/time_tool_bar.h"
 #include "document/number_text.h"
 
@@ -154,6 +155,7 @@ StrokeViewer::StrokeViewer(wxWindow* parent, const StrokeList& strokes, std::siz
     Layout();
     if (!strokes_.empty())
         showStroke(index_);
+    closeOnEscape(*this);
 }
 
 void StrokeViewer::showStroke(std::size_t index)

@@ -138,6 +138,10 @@ bool DocumentListReaders::open(Document& document, const std::wstring& path)
     if (!current_)
         return false;
     current_->load(path);
+    // A list that names nothing is open, with nothing to show: the window
+    // says so rather than that it cannot read the file.
+    if (current_->count() == 0)
+        return true;
     Document fresh;
     if (!current_->openNext(fresh))
         return false;

@@ -99,7 +99,8 @@ public:
     bool canOpen(const std::wstring& path) const { return find(path) != nullptr; }
     // Loads the list and opens its first document (for a folder, the file
     // after the given one) into a fresh document that replaces the given one
-    // only on success.
+    // only on success. A list without files is open too, the document left
+    // as it was.
     bool open(Document& document, const std::wstring& path);
     DocumentListReader* current() const { return current_; }
 

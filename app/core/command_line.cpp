@@ -1,5 +1,8 @@
 #include "app/core/command_line.h"
 
+#include "document/utf8_text.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -13,6 +16,14 @@ namespace {
 constexpr double kMaxBackgroundSide = 1e6;
 constexpr int kDefaultBackgroundWidth = 2100;
 constexpr int kDefaultBackgroundHeight = 2970;
+
+// Where a byte of an argument that is no UTF-8 is kept.
+constexpr wchar_t kKeptByte = 0xDC00;
+
+bool isKeptByte(wchar_t c)
+{
+    return c >= kKeptByte + 0x80 && c <= kKeptByte + 0xFF;
+}
 
 bool startsWith(const std::wstring& text, const wchar_t* prefix)
 {
@@ -154,6 +165,36 @@ private:
 };
 
 } // namespace
+
+std::wstring commandLineArgument(std::string_view bytes)
+{
+    std::wstring text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        Utf8Sequence s = decodeUtf8(bytes);
+        if (s.length == 0 || (s.value == replacementCharacter && s.length == 1)) {
+            // Bytes that start no sequence, or end inside one, are no ASCII.
+            text.push_back(static_cast<wchar_t>(kKeptByte + static_cast<unsigned char>(bytes.front())));
+            s.length = 1;
+        } else {
+            text.push_back(static_cast<wchar_t>(s.value));
+        }
+        bytes.remove_prefix(s.length);
+    }
+    return text;
+}
+
+bool holdsOnlyCharacters(std::wstring_view text)
+{
+    return std::none_of(text.begin(), text.end(), isKeptByte);
+}
+
+std::wstring shownText(std::wstring_view text)
+{
+    std::wstring shown(text);
+    std::replace_if(shown.begin(), shown.end(), isKeptByte, static_cast<wchar_t>(replacementCharacter));
+    return shown;
+}
 
 CommandLine readCommandLine(const std::vector<std::wstring>& args, const CommandLineFiles& files)
 {

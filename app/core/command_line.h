@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillane {
@@ -50,6 +51,17 @@ struct CommandLineFiles {
     std::function<bool(const std::wstring&)> fileExists;
     std::function<bool(const std::wstring&)> imageLoads;
 };
+
+// An argument as the system gives it: bytes, UTF-8 where they are text. A
+// byte that starts no UTF-8 sequence is kept as U+DC00 + the byte, which no
+// text holds, so that a name that is not UTF-8 is kept and never taken for
+// another name.
+std::wstring commandLineArgument(std::string_view bytes);
+// Whether the text holds characters only (no kept byte): a path of the file
+// system then names it.
+bool holdsOnlyCharacters(std::wstring_view text);
+// The text for the user and the log: each kept byte shows as U+FFFD.
+std::wstring shownText(std::wstring_view text);
 
 // Reads the arguments after the program's own (args[0]); stops at "--help".
 CommandLine readCommandLine(const std::vector<std::wstring>& args, const CommandLineFiles& files);

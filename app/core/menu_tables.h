@@ -45,10 +45,10 @@ struct ToolSpec {
 };
 
 // The tools in order, separators included; the kind choice, when there is
-// one, follows them.
+// one, and a separator come before them.
 std::vector<ToolSpec> toolBarSpec(const KindFeatures& kind);
 
-// Whether the tool bar ends with the choice of the active kind.
+// Whether the tool bar holds the choice of the active kind.
 bool hasKindChoice(const std::vector<std::wstring>& kindNames);
 // The entry the kind choice selects: the stored name, else the first entry.
 int kindChoiceSelection(const std::vector<std::wstring>& kindNames, const std::wstring& storedName);

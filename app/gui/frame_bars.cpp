@@ -74,17 +74,11 @@ void QuillaneFrame::createToolBar()
 {
     wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "toolbar");
     tools->SetToolBitmapSize(wxSize(16, 16));
-    for (const ToolSpec& tool : toolBarSpec(activeKindFeatures())) {
-        if (tool.kind == ItemKind::Separator)
-            tools->AddSeparator();
-        else
-            tools->AddTool(tool.id, tool.label, toolPicture(tool.id), tool.shortHelp, itemKind(tool.kind));
-    }
+    // The kind choice comes first: a bar narrower than its tools moves the
+    // last ones to its overflow menu, which cannot hold a choice.
     kindChoice_ = nullptr;
     const std::vector<std::wstring> names = ExtensionRegistry::instance().names();
     if (hasKindChoice(names)) {
-        tools->AddSeparator();
-        tools->SetToolSeparation(20);
         wxArrayString choices;
         for (const std::wstring& name : names)
             choices.Add(name);
@@ -95,6 +89,14 @@ void QuillaneFrame::createToolBar()
         tools->AddControl(kindChoice_);
         // Bound on the choice itself, so that it goes with the choice.
         kindChoice_->Bind(wxEVT_CHOICE, &QuillaneFrame::onKindChosen, this);
+        tools->SetToolSeparation(20);
+        tools->AddSeparator();
+    }
+    for (const ToolSpec& tool : toolBarSpec(activeKindFeatures())) {
+        if (tool.kind == ItemKind::Separator)
+            tools->AddSeparator();
+        else
+            tools->AddTool(tool.id, tool.label, toolPicture(tool.id), tool.shortHelp, itemKind(tool.kind));
     }
     tools->Realize();
 }

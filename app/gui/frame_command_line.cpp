@@ -12,18 +12,21 @@ namespace quillane {
 
 CommandLineFiles commandLineFiles()
 {
-    return {[](const std::wstring& path) { return !path.empty() && wxFileName::FileExists(path); },
-            [](const std::wstring& path) { return loadImageFile(path).IsOk(); }};
+    // A name that is not text names no file here: it is said, not opened.
+    return {[](const std::wstring& path) {
+                return !path.empty() && holdsOnlyCharacters(path) && wxFileName::FileExists(path);
+            },
+            [](const std::wstring& path) { return holdsOnlyCharacters(path) && loadImageFile(path).IsOk(); }};
 }
 
 void FrameCommandLine::showMessage(const std::wstring& text, const std::wstring& caption)
 {
-    wxMessageBox(text, caption, wxOK | wxCENTRE);
+    wxMessageBox(shownText(text), shownText(caption), wxOK | wxCENTRE);
 }
 
 void FrameCommandLine::log(const std::wstring& text)
 {
-    logText(text);
+    logText(shownText(text));
 }
 
 void FrameCommandLine::maximize()
@@ -73,7 +76,7 @@ void FrameCommandLine::appendInk(const std::wstring& path)
 
 void FrameCommandLine::addScriptText(const std::wstring& text)
 {
-    frame_.addScriptText(text, false);
+    frame_.addScriptText(shownText(text), false);
 }
 
 void FrameCommandLine::setBackgroundImage(const std::wstring& path)

@@ -16,9 +16,10 @@ wxIMPLEMENT_APP_NO_MAIN(quillane::QuillaneApp);
 
 int main(int argc, char** argv)
 {
+    // From the bytes: the toolkit drops an argument that is not text.
     std::vector<std::wstring> args;
     for (int i = 0; i < argc; ++i)
-        args.push_back(quillane::widenUtf8(argv[i]));
+        args.push_back(quillane::commandLineArgument(argv[i]));
     // Only "--help" matters here: files and images count as absent.
     const auto absent = [](const std::wstring&) { return false; };
     if (quillane::readCommandLine(args, {absent, absent}).help) {
@@ -26,5 +27,6 @@ int main(int argc, char** argv)
         return 0;
     }
     quillane::registerRecognitionKinds();
+    quillane::QuillaneApp::setArguments(args);
     return wxEntry(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include <wx/utils.h>
 
 #include <iostream>
+#include <utility>
 
 namespace quillane {
 
@@ -57,6 +58,21 @@ void QuillaneApp::shutDown()
     config_ = nullptr;
 }
 
+namespace {
+
+std::vector<std::wstring>& programArguments()
+{
+    static std::vector<std::wstring> args;
+    return args;
+}
+
+} // namespace
+
+void QuillaneApp::setArguments(std::vector<std::wstring> args)
+{
+    programArguments() = std::move(args);
+}
+
 bool QuillaneApp::OnInit()
 {
     // Not the base class's OnInit: its parser would refuse the program's own
@@ -74,9 +90,11 @@ bool QuillaneApp::OnInit()
     frame_ = new QuillaneFrame(*config_);
     frame_->SetDropTarget(new QuillaneDropTarget(frame_));
 
-    std::vector<std::wstring> args;
-    for (int i = 0; i < argc; ++i)
-        args.push_back(argv[i].ToStdWstring());
+    std::vector<std::wstring> args = programArguments();
+    if (args.empty()) {
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i].ToStdWstring());
+    }
     const CommandLineFiles commandFiles = commandLineFiles();
     const CommandLine commandLine = readCommandLine(args, commandFiles);
     if (commandLine.help) {

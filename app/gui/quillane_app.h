@@ -8,6 +8,7 @@
 #include <wx/dnd.h>
 
 #include <string>
+#include <vector>
 
 class wxConfigBase;
 
@@ -24,6 +25,10 @@ public:
     // file: here rather than in the destructor, since the toolkit removes the
     // log's target between the two.
     int OnExit() override;
+
+    // The command line as the program was given it, before the toolkit
+    // starts.
+    static void setArguments(std::vector<std::wstring> args);
 
     wxConfigBase*& getConfig() { return config_; }
     QuillaneFrame* getFrame() const { return frame_; }

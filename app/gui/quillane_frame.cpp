@@ -37,12 +37,6 @@
 
 namespace quillane {
 
-namespace {
-
-constexpr int kStatusFields = 6;
-
-} // namespace
-
 wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
     EVT_SIZE(QuillaneFrame::onSize)
     EVT_CLOSE(QuillaneFrame::onClose)
@@ -130,9 +124,8 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
     top->Add(timeLineBox_, 0, wxEXPAND);
     SetSizer(top);
 
+    // Fills the File menu given to the history when the bar was made.
     fileHistory_.Load(store_);
-    if (wxMenuBar* bar = GetMenuBar())
-        fileHistory_.AddFilesToMenu(bar->GetMenu(0));
 
     pageView_->setZoomFit(getZoomFit());
     const FrameSize size = readFrameGeometry(store_);
@@ -235,15 +228,12 @@ PageView* QuillaneFrame::pageViewOf(FrameTab tab) const
 
 void QuillaneFrame::setUpStatusBar()
 {
-    CreateStatusBar(kStatusFields);
-    const int widths[kStatusFields] = {-1, 160, 80, 80, 70, 100};
-    SetStatusWidths(kStatusFields, widths);
+    statusFields_.create(*this);
 }
 
 void QuillaneFrame::setStatus(int field, const std::wstring& text)
 {
-    if (GetStatusBar())
-        SetStatusText(text, field);
+    statusFields_.setText(*this, field, text);
 }
 
 FrameTab QuillaneFrame::selectedTab() const

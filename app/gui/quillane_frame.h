@@ -12,6 +12,7 @@
 #include "app/edit/frame_editor.h"
 #include "app/edit/layout_edit_state.h"
 #include "app/gui/page_view_host.h"
+#include "app/gui/status_fields.h"
 #include "document/script.h"
 
 #include <wx/cmdproc.h>
@@ -286,6 +287,7 @@ private:
     wxBoxSizer* timeLineBox_ = nullptr;
     TimeToolBar* timeToolBar_ = nullptr;
     wxChoice* kindChoice_ = nullptr;
+    StatusFields statusFields_;
     std::unique_ptr<FrameDocumentWindow> documentWindow_;
     std::unique_ptr<DocumentFlows> documents_;
 

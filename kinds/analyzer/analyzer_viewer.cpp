@@ -2,6 +2,7 @@
 
 #include "settings/config_access.h"
 #include "settings/config_store.h"
+#include "dialogs/escape_closes.h"
 #include "inklib/safe_save/safe_save.h"
 
 #include <wx/dcclient.h>
@@ -67,6 +68,7 @@ AnalyzerResultViewer::AnalyzerResultViewer(wxWindow* parent, const std::wstring&
     panel_->Bind(wxEVT_MOTION, &AnalyzerResultViewer::onMotion, this);
     panel_->Bind(wxEVT_MOUSEWHEEL, &AnalyzerResultViewer::onMouseWheel, this);
     panel_->Bind(wxEVT_RIGHT_UP, &AnalyzerResultViewer::onContextMenu, this);
+    closeOnEscape(*this);
 }
 
 AnalyzerResultViewer::~AnalyzerResultViewer() = default;

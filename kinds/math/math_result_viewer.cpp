@@ -1,5 +1,6 @@
 #include "kinds/math/math_result_viewer.h"
 
+#include "dialogs/escape_closes.h"
 #include "dialogs/result_viewer.h"
 
 #include <wx/notebook.h>
@@ -21,6 +22,7 @@ MathResultViewer::MathResultViewer(wxWindow* parent, const std::wstring& title, 
     sizer->Add(notebook_, 1, wxEXPAND);
     SetSizer(sizer);
     CentreOnParent();
+    closeOnEscape(*this);
 }
 
 } // namespace quillane

@@ -2,6 +2,7 @@
 
 #include "settings/platform_names.h"
 #include "settings/settings.h"
+#include "dialogs/escape_closes.h"
 #include "dialogs/preferences/field_editors.h"
 #include "dialogs/result_viewer.h"
 #include "document/utf8_text.h"
@@ -24,6 +25,7 @@ MusicResultViewer::MusicResultViewer(wxWindow* parent, const std::wstring& title
     SetSizer(sizer);
     Layout();
     CentreOnParent(wxBOTH);
+    closeOnEscape(*this);
 }
 
 std::wstring museScoreExecutableFilter()

@@ -6,10 +6,13 @@
 #include "dialogs/file_conversion_dialog.h"
 #include "dialogs/format_conversion_page.h"
 #include "dialogs/go_to_file_dialog.h"
+#include "dialogs/guide_lines_viewer.h"
 #include "dialogs/load_background_dialog.h"
 #include "dialogs/result_viewer.h"
 #include "dialogs/source_viewer.h"
+#include "dialogs/stroke_viewer.h"
 #include "dialogs/time_tool_bar.h"
+#include "document/stroke_list.h"
 #include "temp_folder.h"
 
 #include <wx/button.h>
@@ -129,6 +132,53 @@ TEST_F(DialogTest, SourceViewerShowsTheFileAndSurvivesWhatItCannotShow)
     for (const std::wstring& other : {folder_.path().wstring() + L"/missing", folder_.path().wstring()}) {
         SourceViewer viewer(owner_, other);
         EXPECT_EQ(child<wxTextCtrl>(viewer, "text")->GetValue(), "");
+    }
+}
+
+TEST_F(DialogTest, SourceViewerShowsTheStartOfALargeFile)
+{
+    // Lines of 100 bytes, and a character of two bytes across the limit in
+    // a file of one line.
+    std::string lines;
+    while (lines.size() < 3 * SourceViewer::shownBytes)
+        lines += std::string(99, 'x') + "\n";
+    std::string one(SourceViewer::shownBytes - 1, 'y');
+    one += "\xC3\xA9" + std::string(1000, 'z');
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        std::size_t shown;
+    } cases[] = {
+        {"lines.qnf", lines, SourceViewer::shownBytes / 100 * 100},
+        {"one.qnf", one, SourceViewer::shownBytes - 1},
+    };
+    for (const auto& c : cases) {
+        SourceViewer viewer(owner_, folder_.write(c.name, c.bytes));
+        const std::wstring text = child<wxTextCtrl>(viewer, "text")->GetValue().ToStdWstring();
+        const std::wstring notice = L"\n[The rest of the file is not shown: " + std::to_wstring(c.shown) + L" of "
+                                    + std::to_wstring(c.bytes.size()) + L" bytes are shown.]\n";
+        ASSERT_EQ(text.size(), c.shown + notice.size()) << c.name;
+        EXPECT_EQ(text.substr(c.shown), notice) << c.name;
+        EXPECT_EQ(text.find(L'\uFFFD'), std::wstring::npos) << c.name;
+    }
+    // A file of exactly the size is shown whole.
+    const std::string whole(SourceViewer::shownBytes, 'w');
+    SourceViewer viewer(owner_, folder_.write("whole.qnf", whole));
+    EXPECT_EQ(child<wxTextCtrl>(viewer, "text")->GetValue().size(), whole.size());
+}
+
+TEST_F(DialogTest, DialogsWithoutCancelCloseOnEscape)
+{
+    const std::wstring path = folder_.write("page.qnf", "StartPage\n");
+    StrokeList strokes;
+    strokes.append(Stroke{{0, 0}, {10, 10}});
+    ResultViewer result(owner_, L"Result", L"text", 0, L"");
+    SourceViewer source(owner_, path);
+    StrokeViewer stroke(owner_, strokes, 0);
+    GuideLinesViewer guideLines(owner_, strokes);
+    for (wxDialog* dialog : std::initializer_list<wxDialog*>{&result, &source, &stroke, &guideLines}) {
+        EXPECT_EQ(qztest::escapeEnds(*dialog), wxID_CANCEL) << narrow(dialog->GetTitle());
+        EXPECT_FALSE(dialog->IsShown());
     }
 }
 

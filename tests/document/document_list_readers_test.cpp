@@ -160,6 +160,10 @@ TEST(DocumentListReaders, ChoiceByExtensionAndOpen)
     // A list whose first entry fails leaves the document as it was.
     EXPECT_FALSE(lists.open(document, folder.write("m.dbd", "nothing.qnf\n")));
     EXPECT_EQ(shown(document), "[page {File a.qnf}]");
+    // A list that names no file is open, with nothing to show.
+    EXPECT_TRUE(lists.open(document, folder.write("empty.dbd", "")));
+    EXPECT_EQ(shown(document), "[page {File a.qnf}]");
+    EXPECT_EQ(lists.current()->count(), 0);
 }
 
 TEST(DirReader, OneSharedReader)

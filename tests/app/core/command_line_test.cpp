@@ -257,3 +257,34 @@ TEST(ScriptText, PiecesGoBeforeOrAfterTheScript)
     EXPECT_EQ(script.begin()->command, L"AddActiveBox");
     EXPECT_EQ(script.begin()->arguments, L"1 2 3 4");
 }
+
+TEST(CommandLine, ArgumentsThatAreNotTextKeepTheirBytes)
+{
+    const struct {
+        std::string bytes;
+        std::wstring argument;
+        bool characters;
+        std::wstring shown;
+    } cases[] = {
+        {"page.qnf", L"page.qnf", true, L"page.qnf"},
+        {"caf\xC3\xA9.qnf", L"caf\u00E9.qnf", true, L"caf\u00E9.qnf"},
+        // A replacement character written as such is text.
+        {"\xEF\xBF\xBD", L"\uFFFD", true, L"\uFFFD"},
+        // Latin-1, a sequence cut short, a byte that starts nothing.
+        {"caf\xE9.qnf", L"caf\xDCE9.qnf", false, L"caf\uFFFD.qnf"},
+        {"a\xE2\x82", L"a\xDCE2\xDC82", false, L"a\uFFFD\uFFFD"},
+        {"\x80z", L"\xDC80z", false, L"\uFFFDz"},
+        {"", L"", true, L""},
+    };
+    for (const auto& c : cases) {
+        const std::wstring argument = commandLineArgument(c.bytes);
+        EXPECT_EQ(argument, c.argument) << c.bytes;
+        EXPECT_EQ(holdsOnlyCharacters(argument), c.characters) << c.bytes;
+        EXPECT_EQ(shownText(argument), c.shown) << c.bytes;
+    }
+    // Such a name is the file to open, and is logged with the command.
+    const std::vector<std::wstring> args = {L"quillane", commandLineArgument("caf\xE9.qnf")};
+    const CommandLine line = readCommandLine(args, fakeFiles());
+    EXPECT_EQ(line.requests.filePath, args[1]);
+    EXPECT_EQ(commandLaunchedLine(args), L" quillane " + args[1]);
+}

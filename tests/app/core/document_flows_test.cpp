@@ -320,6 +320,14 @@ TEST_F(DocumentFlowsTest, ListsWithMissingOrUnreadableFiles)
     EXPECT_EQ(shownFile(), L"c");
     EXPECT_EQ(session_.fileList().reader, nullptr);
 
+    // A list that names no file says so, and leaves the document.
+    const std::wstring empty = folder_.write("empty.dbd", "\n");
+    window_.shown.clear();
+    EXPECT_TRUE(flows_.openFile(empty));
+    EXPECT_EQ(window_.shown, std::vector<std::wstring>{L"Error: " + empty + L" contains no document"});
+    EXPECT_EQ(shownFile(), L"c");
+    EXPECT_EQ(session_.fileList().count, 0);
+
     // A companion file that cannot be read is said; the list opens without it.
     std::filesystem::create_directory(path("list.dbd.script_list"));
     sessionScript_.append(ScriptLine::fromText(L"Kept"));

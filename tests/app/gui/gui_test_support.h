@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -90,6 +91,26 @@ inline wxImage quadrantImage(int side)
         }
     }
     return image;
+}
+
+// Shows the dialog modally and presses Escape in the window that has the
+// focus, as the toolkit sends it; the code the dialog ended with, or
+// wxID_ABORT when Escape left it open.
+inline int escapeEnds(wxDialog& dialog)
+{
+    const RealModalLoops real;
+    dialog.CallAfter([&dialog] {
+        wxWindow* target = wxWindow::FindFocus();
+        if (!target || wxGetTopLevelParent(target) != &dialog)
+            target = &dialog;
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(target);
+        target->GetEventHandler()->ProcessEvent(escape);
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_ABORT);
+    });
+    return dialog.ShowModal();
 }
 
 // A page view host that holds its own page.

@@ -26,6 +26,8 @@
 #include <wx/statusbr.h>
 #include <wx/testing.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
@@ -69,17 +71,19 @@ TEST_F(MainFrameTest, MenusAndToolsOfTheFirstKind)
     EXPECT_EQ(narrow(item(ids::Open)->GetHelp()), "Open an document");
     EXPECT_EQ(item(ids::BoxedFields), nullptr);
     wxToolBar* tools = frame.GetToolBar();
-    // 35 tools (the guide-line tool, not the guide-box one) and 8
-    // separators; then a separator and the kind choice.
+    // The kind choice and a separator, so that a narrow bar keeps the
+    // choice; then 35 tools (the guide-line tool, not the guide-box one) and
+    // 8 separators.
     EXPECT_EQ(tools->GetToolsCount(), 45u);
     EXPECT_EQ(tools->FindById(ids::FirstTool + 4), nullptr);
     EXPECT_NE(tools->FindById(ids::FirstTool + 5), nullptr);
     EXPECT_EQ(narrow(tools->FindById(ids::FileByIndex)->GetLabel()), "Open File n\u00B0");
     EXPECT_EQ(narrow(tools->GetToolShortHelp(ids::Open)), "Open a new document");
-    EXPECT_EQ(tools->GetToolByPos(42)->GetId(), ids::LastPage);
-    EXPECT_TRUE(tools->GetToolByPos(43)->IsSeparator());
     ASSERT_NE(frame.kindChoice(), nullptr);
-    EXPECT_EQ(tools->GetToolByPos(44)->GetControl(), frame.kindChoice());
+    EXPECT_EQ(tools->GetToolByPos(0)->GetControl(), frame.kindChoice());
+    EXPECT_TRUE(tools->GetToolByPos(1)->IsSeparator());
+    EXPECT_EQ(tools->GetToolByPos(2)->GetId(), ids::New);
+    EXPECT_EQ(tools->GetToolByPos(44)->GetId(), ids::LastPage);
     EXPECT_EQ(frame.kindChoice()->GetCount(), 2u);
     EXPECT_EQ(narrow(frame.kindChoice()->GetString(0)), "Plain");
     EXPECT_EQ(frame.kindChoice()->GetSelection(), 0);
@@ -126,6 +130,53 @@ TEST_F(MainFrameTest, ChoosingAKindRebuildsTheBarsAndTabs)
     // A name no kind bears changes nothing.
     EXPECT_FALSE(setCurrentExtensionName(L"Other"));
     EXPECT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Test"));
+}
+
+TEST_F(MainFrameTest, TheKindChoiceIsReachedInANarrowWindow)
+{
+    QuillaneFrame& frame = open();
+    frame.SetSize(0, 0, 1024, 768);
+    const auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            wxMilliSleep(20);
+            qztest::processEvents();
+        }
+    };
+    settle();
+    wxUIActionSimulator input;
+    // The keyboard: the focused choice opens its list on Alt+Down, where
+    // Down and Return take the next kind.
+    wxChoice* choice = frame.kindChoice();
+    ASSERT_NE(choice, nullptr);
+    input.MouseMove(frame.notebook()->GetScreenRect().GetPosition() + wxPoint(100, 100));
+    settle();
+    choice->SetFocus();
+    settle();
+    input.Char(WXK_DOWN, wxMOD_ALT);
+    settle();
+    input.Char(WXK_DOWN);
+    settle();
+    input.Char(WXK_RETURN);
+    settle();
+    EXPECT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Test"));
+    // The mouse: its list opens over the choice with the chosen kind under
+    // the pointer, the first kind above it.
+    choice = frame.kindChoice();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->GetSelection(), 1);
+    const wxRect shown = choice->GetScreenRect();
+    EXPECT_LE(shown.GetRight(), frame.GetScreenRect().GetRight());
+    input.MouseMove(shown.GetPosition() + wxPoint(shown.width / 2, shown.height / 2));
+    settle();
+    input.MouseClick();
+    settle();
+    input.MouseMove(shown.GetPosition() + wxPoint(shown.width / 2, shown.height / 2 - shown.height));
+    settle();
+    input.MouseClick();
+    settle();
+    EXPECT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Plain"));
+    ASSERT_NE(frame.kindChoice(), nullptr);
+    EXPECT_EQ(frame.kindChoice()->GetSelection(), 0);
 }
 
 TEST_F(MainFrameTest, UpdateRulesReachItemsAndTools)
@@ -187,6 +238,33 @@ TEST_F(MainFrameTest, OpeningAFileShowsItsInkAndTimeLine)
     EXPECT_EQ(narrow(frame.GetTitle()), narrow(path) + "* - Quillane");
 }
 
+TEST_F(MainFrameTest, StatusFieldsShowTheirWholeText)
+{
+    QuillaneFrame& frame = open();
+    frame.SetSize(1024, 768);
+    ASSERT_TRUE(frame.openFile(inkFile("many.qnf", 120, 12)));
+    frame.pageView()->setZoomFit(true);
+    qztest::processEvents();
+    frame.selectTab(FrameTab::Recognition);
+    frame.selectTab(FrameTab::InkEdition);
+    frame.updateTitle();
+    ASSERT_EQ(status(5), "Stroke 120/120");
+    ASSERT_EQ(status(4), "Page 1/12");
+    ASSERT_EQ(status(3).substr(0, 5), "Zoom ");
+    wxStatusBar* bar = frame.GetStatusBar();
+    // A longer text than the first ones widens its field too.
+    frame.showCursorPosition({-12345.678f, 23456.789f});
+    frame.Refresh();
+    frame.Update();
+    qztest::processEvents();
+    for (int field = 1; field < bar->GetFieldsCount(); ++field) {
+        EXPECT_FALSE(bar->GetField(field).IsEllipsized()) << status(field);
+        wxRect area;
+        ASSERT_TRUE(bar->GetFieldRect(field, area));
+        EXPECT_GT(area.width, bar->GetTextExtent(bar->GetStatusText(field)).x) << status(field);
+    }
+}
+
 TEST_F(MainFrameTest, AFileThatCannotBeReadChangesNothing)
 {
     QuillaneFrame& frame = open();
@@ -215,6 +293,51 @@ TEST_F(MainFrameTest, RebuildKeepsTheFileHistoryAndMakesNewViews)
     EXPECT_EQ(frame.GetToolBar()->GetToolsCount(), 45u);
     // Undo and redo labels follow the new Edit menu.
     EXPECT_EQ(frame.commandProcessor().GetEditMenu(), frame.GetMenuBar()->GetMenu(1));
+}
+
+TEST_F(MainFrameTest, EachRecentFileIsListedOnceAndOpensWhatItNames)
+{
+    QuillaneFrame& first = open();
+    for (const char* name : {"a.qnf", "b.qnf", "c.qnf"})
+        ASSERT_TRUE(first.openFile(inkFile(name, 1)));
+    // The history comes back from the store with the next window.
+    close();
+    QuillaneFrame& frame = open();
+    // The recent files' items of the File menu: id and label.
+    const auto recent = [&] {
+        std::vector<std::pair<int, std::string>> items;
+        for (const wxMenuItem* entry : frame.GetMenuBar()->GetMenu(0)->GetMenuItems()) {
+            if (entry->GetId() >= ids::RecentFile1 && entry->GetId() < ids::RecentFile1 + ids::RecentFileCount)
+                items.emplace_back(entry->GetId(), narrow(entry->GetItemLabelText()));
+        }
+        return items;
+    };
+    const auto names = [](const std::vector<std::pair<int, std::string>>& items) {
+        std::vector<std::string> texts;
+        for (const auto& [id, label] : items)
+            texts.push_back(label.substr(label.find_last_of("/ ") + 1));
+        return texts;
+    };
+    // Clicks the item whose label ends in the name.
+    const auto click = [&](const std::string& name) {
+        for (const auto& [id, label] : recent()) {
+            if (label.size() >= name.size() && label.compare(label.size() - name.size(), name.size(), name) == 0) {
+                command(id);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no item " << name;
+    };
+    EXPECT_EQ(names(recent()), (std::vector<std::string>{"c.qnf", "b.qnf", "a.qnf"}));
+    click("a.qnf");
+    EXPECT_EQ(frame.session().path(), (folder_.path() / "a.qnf").wstring());
+    EXPECT_EQ(names(recent()), (std::vector<std::string>{"a.qnf", "c.qnf", "b.qnf"}));
+    click("b.qnf");
+    EXPECT_EQ(frame.session().path(), (folder_.path() / "b.qnf").wstring());
+    // A rebuilt menu bar lists them once too.
+    frame.rebuildForExtension();
+    qztest::processEvents();
+    EXPECT_EQ(names(recent()), (std::vector<std::string>{"b.qnf", "a.qnf", "c.qnf"}));
 }
 
 TEST_F(MainFrameTest, ClosingWritesTheWindowSettings)

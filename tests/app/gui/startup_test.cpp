@@ -6,6 +6,8 @@
 #include "program_run.h"
 #include "temp_folder.h"
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -103,4 +105,24 @@ TEST(ProgramStart, TwoRunsAppendToOneLogAndWriteTheConfiguration)
                             "ZoomFit=0"})
         EXPECT_NE(config.find(key), std::string::npos) << key << " in\n" << config;
     EXPECT_NE(config.find(inkPath), std::string::npos) << "the file history";
+}
+
+TEST(ProgramStart, AFileNameThatIsNotTextIsSaidAndLogged)
+{
+    const qztest::TempFolder folder;
+    // "caf\u00E9.qnf" in Latin-1, as older systems wrote names: the file
+    // exists, but its name is no UTF-8.
+    const std::string name = (folder.path() / "caf\xE9.qnf").string();
+    std::ofstream(name) << "StartPage\n";
+    {
+        ProgramRun run({name}, homeIn(folder.path()));
+        ASSERT_TRUE(run.closeWindow("Impossible to load this file"));
+        ASSERT_TRUE(run.closeWindow("unnamed - Quillane"));
+        EXPECT_EQ(run.wait(), 0);
+    }
+    const std::vector<std::string> log = logTexts(folder.path() / "data" / "Quillane" / "quillane.log");
+    const auto launched = std::find(log.begin(), log.end(), "Command launched:");
+    ASSERT_NE(launched, log.end());
+    ASSERT_NE(launched + 1, log.end());
+    EXPECT_EQ(launched[1], " " + qztest::programPath() + " " + (folder.path() / "caf\xEF\xBF\xBD.qnf").string());
 }
