@@ -5,7 +5,6 @@
 #include "recognition/outside_program.h"
 #include "recognition/private_folder.h"
 #include "recognition/quillane_exception.h"
-#include "recognition/word_lists.h"
 
 #include <wx/image.h>
 
@@ -35,18 +34,6 @@ void removePageImages(const fs::path& folder, const std::string& stem)
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
         if (isPageImage(entry.path(), stem))
             fs::remove(entry.path(), error);
-}
-
-std::string joinedErrors(const OutsideProgramRun& run)
-{
-    StringList lines;
-    for (const std::string& line : outputLines(run.standardError))
-        lines.push_back(widenUtf8(line));
-    if (!run.started)
-        lines.push_back(widenUtf8(run.startError));
-    else if (run.timedOut)
-        lines.push_back(L"stopped after " + std::to_wstring(kRenderTimeLimit.count()) + L" seconds");
-    return narrowToUtf8(joinStringListWithBlanks(lines));
 }
 
 void cropAndSave(const fs::path& pageImage, const fs::path& target)
@@ -120,7 +107,7 @@ bool runMuseScore(const std::wstring& musicXmlPath, const std::wstring& pngPath)
 {
     const fs::path png(narrowToUtf8(pngPath));
     OutsideProgram renderer;
-    renderer.arguments = {narrowToUtf8(getMuseScoreExecutable()), narrowToUtf8(musicXmlPath), "-o", png.string()};
+    renderer.arguments = {programOfSetting(getMuseScoreExecutable()), narrowToUtf8(musicXmlPath), "-o", png.string()};
     renderer.timeLimit = kRenderTimeLimit;
     renderer.environment = museScoreEnvironment();
     const fs::path folder = png.parent_path();
@@ -129,7 +116,7 @@ bool runMuseScore(const std::wstring& musicXmlPath, const std::wstring& pngPath)
     const OutsideProgramRun run = runOutsideProgram(renderer);
     if (!run.succeeded()) {
         removePageImages(folder, stem);
-        throw QuillaneException(joinedErrors(run));
+        throw QuillaneException(failureOfRun(renderer, run));
     }
     cropAndSave(folder / (stem + "-1.png"), png);
     removePageImages(folder, stem);
