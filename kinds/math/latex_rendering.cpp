@@ -130,20 +130,22 @@ std::size_t longestLine(std::string_view text)
 
 void runLaTeXAndDvipng(const fs::path& texFile, const fs::path& outputDirectory, const LaTeXTools& tools)
 {
-    fs::path dvi = texFile;
+    // Bare names, each program run in the folder of its files: TeX reads the
+    // TeX file's name as its first line of input, where "$", "%" or "~" of a
+    // folder would be commands, and dvipng reads a "%" of its output's name
+    // as a page number.
+    const fs::path name = texFile.filename();
+    fs::path dvi = name;
     dvi.replace_extension(".dvi");
-    fs::path png = texFile;
+    fs::path png = name;
     png.replace_extension(".png");
     fs::path log = outputDirectory / texFile.stem();
     log += ".log";
     // No shell escape and no prompt: the formula comes partly from documents,
-    // and a prompt would wait for ever. TeX reads the file's name as its
-    // first line of input, where "$", "%" or "~" of a folder would be
-    // commands: the run's working folder is the output folder, so the bare
-    // name is given.
+    // and a prompt would wait for ever.
     runStep("latex",
             {programOfSetting(tools.latex), "-no-shell-escape", "-interaction=nonstopmode", "-halt-on-error",
-             "-output-directory", outputDirectory.string(), texFile.filename().string()},
+             "-output-directory", outputDirectory.string(), name.string()},
             texFile.parent_path(), tools, log);
     runStep("dvipng",
             {programOfSetting(tools.dvipng), "-T", "tight", "-x", "2000", "-z", "9", "-bg", "Transparent", "-o",

@@ -34,7 +34,8 @@ std::string texFileText(const std::wstring& latex);
 inline constexpr std::size_t kTeXLineLimit = 200000;
 
 // Runs latex on the TeX file, then dvipng on its DVI file, each in the
-// output folder; the PNG is named like the TeX file. Throws
+// output folder, which holds the TeX file; the PNG is named like the TeX
+// file. Throws
 // QuillaneException when a program cannot start, fails or runs too long,
 // with what it printed and the end of latex's log.
 void runLaTeXAndDvipng(const std::filesystem::path& texFile, const std::filesystem::path& outputDirectory,

@@ -133,11 +133,12 @@ TEST(LaTeXRendering, BothProgramsRunWithArgumentVectorsAndOnlyThePngIsLeft)
     ASSERT_TRUE(renderLaTeXToPng(L"\\frac{1}{2}", folder, stubs.tools()));
 
     const std::string d = folder.string();
-    // The TeX file by its bare name: TeX reads it as input.
+    // The files by their bare names: TeX reads the name as input, dvipng
+    // takes a "%" in it for a page number.
     EXPECT_EQ(stubs.recorded("latex.args"), "-no-shell-escape\n-interaction=nonstopmode\n-halt-on-error\n"
                                             "-output-directory\n" + d + "\nmath.tex\n");
     EXPECT_EQ(stubs.recorded("dvipng.args"),
-              "-T\ntight\n-x\n2000\n-z\n9\n-bg\nTransparent\n-o\n" + d + "/math.png\n" + d + "/math.dvi\n");
+              "-T\ntight\n-x\n2000\n-z\n9\n-bg\nTransparent\n-o\nmath.png\nmath.dvi\n");
     EXPECT_EQ(stubs.recorded("latex.cwd"), fs::canonical(folder).string() + "\n");
     EXPECT_EQ(stubs.recorded("math.tex"), texFileText(L"\\frac{1}{2}"));
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"math.png"});
