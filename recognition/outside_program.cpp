@@ -1,8 +1,12 @@
 #include "recognition/outside_program.h"
 
+#include "settings/application_directory.h"
+#include "document/utf8_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -193,6 +197,29 @@ std::vector<std::string> outputLines(const std::string& text)
         start = end + 1;
     }
     return lines;
+}
+
+std::string failureOfRun(const OutsideProgram& program, const OutsideProgramRun& run)
+{
+    const std::string name = program.arguments.empty() ? std::string() : program.arguments.front();
+    if (!run.started)
+        return "Cannot start " + name + ": " + run.startError;
+    if (run.timedOut)
+        return name + " did not finish within "
+               + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(program.timeLimit).count())
+               + " seconds";
+    std::string message;
+    for (const std::string& line : outputLines(run.standardError))
+        message += (message.empty() ? "" : " ") + line;
+    return message;
+}
+
+std::string programOfSetting(const std::wstring& setting)
+{
+    const std::filesystem::path path(narrowToUtf8(setting));
+    if (path.is_absolute() || !path.has_parent_path())
+        return path.string();
+    return (std::filesystem::path(narrowToUtf8(getApplicationDirectory())) / path).lexically_normal().string();
 }
 
 } // namespace quillane

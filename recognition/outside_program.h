@@ -44,4 +44,15 @@ OutsideProgramRun runOutsideProgram(const OutsideProgram& program);
 // The lines of a text, each without its line end, empty lines left out.
 std::vector<std::string> outputLines(const std::string& text);
 
+// Why a run failed, for the log: the program's error lines joined by blanks;
+// "Cannot start <program>: <reason>" when it did not start; "<program> did
+// not finish within <n> seconds" when it was stopped.
+std::string failureOfRun(const OutsideProgram& program, const OutsideProgramRun& run);
+
+// The program a setting names, as it is started: a relative path with a
+// folder in it is taken against the application directory, where the
+// preference rows store a browsed program, not against the working folder
+// of the run; an absolute path, and a bare name to be found on PATH, stay.
+std::string programOfSetting(const std::wstring& setting);
+
 } // namespace quillane

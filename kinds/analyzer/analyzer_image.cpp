@@ -54,23 +54,14 @@ bool runInkscape(const std::wstring& svgPath, const fs::path& png, std::chrono::
 {
     // Inkscape 1.x names its export this way; it needs no display.
     OutsideProgram program;
-    program.arguments = {narrowToUtf8(getInkscapeExecutable()), "--export-type=png",
+    program.arguments = {programOfSetting(getInkscapeExecutable()), "--export-type=png",
                          "--export-filename=" + png.string(), narrowToUtf8(svgPath)};
     program.workingFolder = png.parent_path().string();
     program.timeLimit = timeLimit;
     const OutsideProgramRun run = runOutsideProgram(program);
     if (run.succeeded())
         return true;
-    std::string message;
-    for (const std::string& line : outputLines(run.standardError))
-        message += (message.empty() ? "" : " ") + line;
-    if (!run.started)
-        message = "Cannot start " + program.arguments.front() + ": " + run.startError;
-    else if (run.timedOut)
-        message = program.arguments.front() + " did not finish within "
-                  + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count())
-                  + " seconds";
-    throw QuillaneException(message);
+    throw QuillaneException(failureOfRun(program, run));
 }
 
 std::wstring defaultInkscapePath(const std::wstring& path)

@@ -20,4 +20,15 @@ std::wstring latexPreamble()
            L"\\begin{document}\n";
 }
 
+std::string texPage(std::string_view latex)
+{
+    const bool aligned = latex.find("\\begin{align") != std::string_view::npos;
+    std::string page;
+    page.reserve(latex.size() + 16);
+    page += aligned ? "\n" : "\\[\n";
+    page += latex;
+    page += aligned ? "\n\\newpage\n" : "\n\\]\n\\newpage\n";
+    return page;
+}
+
 } // namespace quillane

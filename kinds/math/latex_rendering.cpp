@@ -11,6 +11,7 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -24,16 +25,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kReportedLines = 20;
 
 LaTeXRenderingFeedback* installedFeedback = nullptr;
-
-// A path with a folder in it is taken against the application directory
-// unless absolute; a bare name is looked up on PATH when run.
-std::string programPath(const std::wstring& setting)
-{
-    const fs::path path(narrowToUtf8(setting));
-    if (path.is_absolute() || !path.has_parent_path())
-        return path.string();
-    return (fs::path(narrowToUtf8(getApplicationDirectory())) / path).lexically_normal().string();
-}
 
 std::string lastLines(const std::vector<std::string>& lines, const char* separator)
 {
@@ -116,31 +107,48 @@ LaTeXTools configuredLaTeXTools()
 
 std::string texFileText(const std::wstring& latex)
 {
-    std::wstring text = latexPreamble();
-    if (latex.find(L"\\begin{align") != std::wstring::npos)
-        text += L"\n" + latex + L"\n\\newpage\n";
-    else
-        text += L"\\[\n" + latex + L"\n\\]\n\\newpage\n";
-    text += L"\\end{document}\n";
-    return narrowToUtf8(text);
+    std::string text = narrowToUtf8(latexPreamble());
+    text += texPage(narrowToUtf8(latex));
+    text += "\\end{document}\n";
+    return text;
 }
+
+namespace {
+
+std::size_t longestLine(std::string_view text)
+{
+    std::size_t longest = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        longest = std::max(longest, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return longest;
+}
+
+} // namespace
 
 void runLaTeXAndDvipng(const fs::path& texFile, const fs::path& outputDirectory, const LaTeXTools& tools)
 {
-    fs::path dvi = texFile;
+    // Bare names, each program run in the folder of its files: TeX reads the
+    // TeX file's name as its first line of input, where "$", "%" or "~" of a
+    // folder would be commands, and dvipng reads a "%" of its output's name
+    // as a page number.
+    const fs::path name = texFile.filename();
+    fs::path dvi = name;
     dvi.replace_extension(".dvi");
-    fs::path png = texFile;
+    fs::path png = name;
     png.replace_extension(".png");
     fs::path log = outputDirectory / texFile.stem();
     log += ".log";
     // No shell escape and no prompt: the formula comes partly from documents,
     // and a prompt would wait for ever.
     runStep("latex",
-            {programPath(tools.latex), "-no-shell-escape", "-interaction=nonstopmode", "-halt-on-error",
-             "-output-directory", outputDirectory.string(), texFile.string()},
-            outputDirectory, tools, log);
+            {programOfSetting(tools.latex), "-no-shell-escape", "-interaction=nonstopmode", "-halt-on-error",
+             "-output-directory", outputDirectory.string(), name.string()},
+            texFile.parent_path(), tools, log);
     runStep("dvipng",
-            {programPath(tools.dvipng), "-T", "tight", "-x", "2000", "-z", "9", "-bg", "Transparent", "-o",
+            {programOfSetting(tools.dvipng), "-T", "tight", "-x", "2000", "-z", "9", "-bg", "Transparent", "-o",
              png.string(), dvi.string()},
             outputDirectory, tools, {});
 }
@@ -148,10 +156,16 @@ void runLaTeXAndDvipng(const fs::path& texFile, const fs::path& outputDirectory,
 bool renderLaTeXToPng(const std::wstring& latex, const fs::path& directory, const LaTeXTools& tools)
 {
     const fs::path texFile = directory / "math.tex";
+    const std::string text = texFileText(latex);
+    if (const std::size_t longest = longestLine(text); longest >= kTeXLineLimit) {
+        wxLogError("%s", "LaTeX rendering: the formula has a line of " + std::to_string(longest)
+                             + " bytes, more than TeX reads (" + std::to_string(kTeXLineLimit - 1) + ")");
+        return false;
+    }
     bool rendered = false;
     {
         std::ofstream out(texFile, std::ios::binary | std::ios::trunc);
-        out << texFileText(latex);
+        out << text;
         out.close();
         try {
             if (!out)

@@ -29,16 +29,21 @@ LaTeXTools configuredLaTeXTools();
 // The TeX file of a formula: the preamble, the formula (in display brackets
 // unless it holds an "align" environment) and the end, as UTF-8.
 std::string texFileText(const std::wstring& latex);
+// TeX reads a line into a buffer of this many bytes (TeX Live's
+// "buf_size") and gives up on a longer one.
+inline constexpr std::size_t kTeXLineLimit = 200000;
 
 // Runs latex on the TeX file, then dvipng on its DVI file, each in the
-// output folder; the PNG is named like the TeX file. Throws
+// output folder, which holds the TeX file; the PNG is named like the TeX
+// file. Throws
 // QuillaneException when a program cannot start, fails or runs too long,
 // with what it printed and the end of latex's log.
 void runLaTeXAndDvipng(const std::filesystem::path& texFile, const std::filesystem::path& outputDirectory,
                        const LaTeXTools& tools);
 
 // Writes "math.tex" into the folder and runs the programs; true when both
-// succeeded. A failure goes to the log. The TeX file and latex's ".aux",
+// succeeded. A failure goes to the log; a formula with a line too long for
+// TeX fails so without running anything. The TeX file and latex's ".aux",
 // ".dvi" and ".log" files are deleted afterwards; "math.png" is left.
 bool renderLaTeXToPng(const std::wstring& latex, const std::filesystem::path& directory, const LaTeXTools& tools);
 

@@ -23,7 +23,7 @@ constexpr int kMaxLines = 32;
 
 bool tooLong(const LaTeXSink& sink)
 {
-    return sink.length == std::numeric_limits<std::int32_t>::max();
+    return sink.length >= sink.limit;
 }
 
 // --- labels ---
@@ -109,23 +109,41 @@ RuleFound standsFor(qzEngine engine, qzObject node, std::initializer_list<MathRu
     return quillane::standsFor(engine, node, names, kNameCapacity, kWriter);
 }
 
-// Child k, as one "\substack" when it stands for stacked carries (a
-// vertical pair): in a cell of an array a bare "\\ " would end the row.
-bool writeStacked(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& sink)
+// Child k, between the texts when it stands for one of the rules.
+bool writeWrapped(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& sink,
+                  std::initializer_list<MathRule> names, std::string_view open, std::string_view close)
 {
     const EngineObjectRef child = ruleChild(engine, rule, index);
     if (child.object() == nullptr)
         return false;
-    const RuleFound stacked = standsFor(engine, child.object(), {MathRule::VerticalPair});
-    if (stacked == RuleFound::Failed)
+    const RuleFound found = standsFor(engine, child.object(), names);
+    if (found == RuleFound::Failed)
         return false;
-    if (stacked == RuleFound::Yes)
-        latexAppend(sink, "\\substack{");
+    if (found == RuleFound::Yes)
+        latexAppend(sink, open);
     if (!writeLaTeXNode(engine, child.object(), sink))
         return false;
-    if (stacked == RuleFound::Yes)
-        latexAppend(sink, "}");
+    if (found == RuleFound::Yes)
+        latexAppend(sink, close);
     return true;
+}
+
+// Child k, as one "\substack" when it stands for stacked carries (a
+// vertical pair): in a cell of an array a bare "\\ " would end the row.
+bool writeStacked(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& sink)
+{
+    return writeWrapped(engine, rule, index, sink, {MathRule::VerticalPair}, "\\substack{", "}");
+}
+
+// The base of a script (child 0), braced when its text may end with a
+// script of its own: TeX refuses "x_{i}_{j}" as a double subscript.
+bool writeBase(qzEngine engine, qzObject rule, LaTeXSink& sink)
+{
+    return writeWrapped(engine, rule, 0, sink,
+                        {MathRule::Subscript, MathRule::Superscript, MathRule::Subsuperscript, MathRule::Underscript,
+                         MathRule::Underoverscript, MathRule::Overscript, MathRule::HorizontalPair,
+                         MathRule::VerticalPair, MathRule::Overlap},
+                        "{", "}");
 }
 
 // A script: stacked within a columnar layout.
@@ -137,7 +155,7 @@ bool writeScript(qzEngine engine, qzObject rule, std::int32_t index, LaTeXSink& 
 // A rule's text as texts and children in order, each child fetched, written
 // and released where it stands.
 struct Piece {
-    enum Kind { Text, Child, Script } kind;
+    enum Kind { Text, Child, Script, Base } kind;
     std::string_view text;
     std::int32_t child;
 };
@@ -153,6 +171,10 @@ constexpr Piece script(std::int32_t index)
 {
     return {Piece::Script, {}, index};
 }
+constexpr Piece base()
+{
+    return {Piece::Base, {}, 0};
+}
 
 bool writePieces(qzEngine engine, qzObject rule, LaTeXSink& sink, std::span<const Piece> pieces)
 {
@@ -167,6 +189,10 @@ bool writePieces(qzEngine engine, qzObject rule, LaTeXSink& sink, std::span<cons
             break;
         case Piece::Script:
             if (!writeScript(engine, rule, piece.child, sink))
+                return false;
+            break;
+        case Piece::Base:
+            if (!writeBase(engine, rule, sink))
                 return false;
             break;
         }
@@ -324,7 +350,7 @@ bool writeMark(qzEngine engine, qzObject rule, std::int32_t index, const LaTeXSi
         for (const Delimiter& accent : kAccents)
             if (mark.text() == accent.label)
                 return writePieces(engine, rule, sink, {text(accent.latex), child(0), text("}")});
-    if (!writePieces(engine, rule, sink, {child(0), text("^{")}))
+    if (!writePieces(engine, rule, sink, {base(), text("^{")}))
         return false;
     // A mark too long for the scratch output is written again in full.
     if (mark.complete())
@@ -451,30 +477,39 @@ bool writeMark(qzEngine engine, qzObject rule, std::int32_t index, const LaTeXSi
 
 // --- lists, tables and columnar layouts ---
 
-[[gnu::noinline]] bool writeVerticalList(qzEngine engine, qzObject rule, LaTeXSink& sink)
+// The whole text as "align*", which makes a display of its own; within a
+// construct, which stands in math already, a one-column array; as the
+// content of cases, bare rows.
+[[gnu::noinline]] bool writeVerticalList(qzEngine engine, qzObject rule, LaTeXSink& sink, bool topLevel,
+                                         bool inCases)
 {
     const std::int32_t count = ruleChildCount(engine, rule);
     if (count < 0)
         return false;
-    if (!sink.inCases)
+    const bool aligned = topLevel && !inCases;
+    if (aligned)
         latexAppend(sink, "\\begin{align*} & ");
+    else if (!inCases)
+        latexAppend(sink, "\\begin{array}{l} ");
     for (std::int32_t i = 0; i < count; ++i) {
         if (i > 0) {
             latexAppend(sink, "\\\\ ");
-            if (!sink.inCases)
+            if (aligned)
                 latexAppend(sink, "& ");
         }
         if (!writeChild(engine, rule, i, sink))
             return false;
     }
-    if (!sink.inCases)
+    if (aligned)
         latexAppend(sink, "\\end{align*} ");
+    else if (!inCases)
+        latexAppend(sink, "\\end{array} ");
     return true;
 }
 
-[[gnu::noinline]] bool writeTable(qzEngine engine, qzObject rule, LaTeXSink& sink)
+[[gnu::noinline]] bool writeTable(qzEngine engine, qzObject rule, LaTeXSink& sink, bool inCases)
 {
-    if (!sink.inCases)
+    if (!inCases)
         latexAppend(sink, "\\begin{matrix} ");
     std::int32_t grid[2];
     if (!readGridRecord(engine, rule, grid))
@@ -504,7 +539,7 @@ bool writeMark(qzEngine engine, qzObject rule, std::int32_t index, const LaTeXSi
         if (tooLong(sink))
             return false;
     }
-    if (!sink.inCases)
+    if (!inCases)
         latexAppend(sink, "\\end{matrix} ");
     return true;
 }
@@ -639,11 +674,11 @@ bool writeLaTeXRule(qzEngine engine, qzObject rule, LaTeXSink& sink)
     static constexpr Piece kPair[] = {child(0), child(1)};
     static constexpr Piece kFraction[] = {text("\\dfrac {"), child(1), text("} {"), child(2), text("}")};
     static constexpr Piece kSqrt[] = {text("\\sqrt {"), child(1), text("}")};
-    static constexpr Piece kSubscript[] = {child(0), text("_{"), child(1), text("}")};
-    static constexpr Piece kTightSubscript[] = {child(0), text("_{"), text("\\!"), script(1), text("}")};
-    static constexpr Piece kSuperscript[] = {child(0), text("^{"), child(1), text("}")};
-    static constexpr Piece kTightSuperscript[] = {child(0), text("^{"), text("\\!"), script(1), text("}")};
-    static constexpr Piece kSubsuperscript[] = {child(0), text("_{"), child(1), text("}^{"), child(2), text("}")};
+    static constexpr Piece kSubscript[] = {base(), text("_{"), child(1), text("}")};
+    static constexpr Piece kTightSubscript[] = {base(), text("_{"), text("\\!"), script(1), text("}")};
+    static constexpr Piece kSuperscript[] = {base(), text("^{"), child(1), text("}")};
+    static constexpr Piece kTightSuperscript[] = {base(), text("^{"), text("\\!"), script(1), text("}")};
+    static constexpr Piece kSubsuperscript[] = {base(), text("_{"), child(1), text("}^{"), child(2), text("}")};
     static constexpr Piece kVerticalPair[] = {child(0), text("\\\\ "), child(1)};
     static constexpr Piece kPresubscript[] = {text("\\vphantom {"), child(0), text("}_{"), child(1), text("} {"),
                                               child(0), text("}")};
@@ -654,6 +689,14 @@ bool writeLaTeXRule(qzEngine engine, qzObject rule, LaTeXSink& sink)
     if (!name.read)
         return false;
     const bool columnar = sink.columnar;
+    // Whether this rule's text is the whole text, or the content of a cases
+    // block, is known here; its children's never are. An identity is its child.
+    const bool topLevel = sink.topLevel;
+    const bool inCases = sink.inCases;
+    if (name.rule != MathRule::Identity) {
+        sink.topLevel = false;
+        sink.inCases = false;
+    }
     switch (name.rule) {
     case MathRule::Identity:
         return writePieces(engine, rule, sink, kIdentity);
@@ -689,9 +732,9 @@ bool writeLaTeXRule(qzEngine engine, qzObject rule, LaTeXSink& sink)
     case MathRule::Columnar:
         return writeLaTeXColumnar(engine, rule, sink);
     case MathRule::VerticalList:
-        return writeVerticalList(engine, rule, sink);
+        return writeVerticalList(engine, rule, sink, topLevel, inCases);
     case MathRule::Table:
-        return writeTable(engine, rule, sink);
+        return writeTable(engine, rule, sink, inCases);
     case MathRule::Unknown:
         break;
     }
@@ -708,7 +751,7 @@ void latexAppend(LaTeXSink& sink, std::string_view text)
         std::memcpy(sink.data + sink.length, text.data(), std::min(room, text.size()));
     }
     const std::int64_t total = static_cast<std::int64_t>(sink.length) + static_cast<std::int64_t>(text.size());
-    sink.length = static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
+    sink.length = static_cast<std::int32_t>(std::min<std::int64_t>(total, sink.limit));
 }
 
 bool writeLaTeXNode(qzEngine engine, qzObject node, LaTeXSink& sink)

@@ -9,6 +9,7 @@
 #include "engine/include/qz_engine.h"
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace quillane {
@@ -18,12 +19,14 @@ struct LaTeXSink {
     std::int32_t capacity = 0;  // bytes available in data
     std::int32_t length = 0;    // bytes appended, also those that did not fit
     bool columnar = false;      // within a columnar layout, or asked for by the caller
-    bool inCases = false;       // within "\begin{cases} "
+    bool inCases = false;       // the content of "\begin{cases} " comes next
+    bool topLevel = false;      // what comes next is the whole text
     std::int32_t depth = 0;     // nodes being written, one within another
+    // Counting stops here, and a text that reaches it fails its writer.
+    std::int32_t limit = std::numeric_limits<std::int32_t>::max();
 };
 
-// Copies what fits, counts all; counting stops at the largest length the
-// writer can answer, and a text that reaches it fails its writer.
+// Copies what fits, counts all up to the sink's limit.
 void latexAppend(LaTeXSink& sink, std::string_view text);
 
 // False on any failure; the text appended so far is then meaningless.

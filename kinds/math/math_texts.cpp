@@ -13,15 +13,23 @@ void parseTreeToLaTeX(qzEngine engine, qzObject node, std::string& text, bool co
     const EngineObjectRef root = acquireEngineObject(borrowedEngine(engine), node);
     if (root.object() == nullptr)
         return;
-    LaTeXSink measure;
-    measure.columnar = columnar;
-    if (!writeLaTeXNode(engine, root.object(), measure))
+    const auto sink = [columnar](char* data, std::int32_t capacity) {
+        LaTeXSink made;
+        made.data = data;
+        made.capacity = capacity;
+        made.columnar = columnar;
+        made.topLevel = true;
+        made.limit = kLaTeXTextLimit;
+        return made;
+    };
+    LaTeXSink measure = sink(nullptr, 0);
+    if (!writeLaTeXNode(engine, root.object(), measure)) {
+        if (measure.length >= measure.limit)
+            reportMathWriterError("parseTreeToLaTeX", "text too long");
         return;
+    }
     std::string filled(static_cast<std::size_t>(measure.length), '\0');
-    LaTeXSink fill;
-    fill.data = filled.data();
-    fill.capacity = measure.length;
-    fill.columnar = columnar;
+    LaTeXSink fill = sink(filled.data(), measure.length);
     if (writeLaTeXNode(engine, root.object(), fill) && fill.length == measure.length)
         text = std::move(filled);
 }

@@ -44,6 +44,24 @@ constexpr std::array<const char*, 16> decorationWords{
     "mordent", "trill-mark", "inverted-mordent", "inverted-turn", "turn",          // ornaments
     "up-bow", "stopped", "down-bow"};                                              // technical marks
 
+// Pitches as steps from C0: C = 0, D = 1, ... B = 6, seven to the octave.
+constexpr std::int32_t kStepsPerOctave = 7;
+constexpr std::int32_t kTrebleMiddleLine = 4 * kStepsPerOctave + 6;  // B4
+constexpr std::int32_t kLowestDisplay = 0;                              // C0
+constexpr std::int32_t kHighestDisplay = 10 * kStepsPerOctave - 1;      // B9
+
+// The pitch on the middle line (line 3 of 5) of a staff with the clef: the
+// clef's own pitch (G4, F3 or C4, by sign) stands on its line, and each line
+// is two steps from the next.
+std::int32_t middleLineOfClef(std::int32_t sign, std::int32_t clefLine, std::int32_t octaveChange)
+{
+    constexpr std::array<std::int32_t, 3> clefPitch{4 * kStepsPerOctave + 4, 3 * kStepsPerOctave + 3,
+                                                    4 * kStepsPerOctave};
+    const std::int64_t middle = std::int64_t{clefPitch[static_cast<std::size_t>(sign)]}
+                                + 2 * (3 - std::int64_t{clefLine}) + std::int64_t{kStepsPerOctave} * octaveChange;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(middle, kLowestDisplay, kHighestDisplay));
+}
+
 // The word of an engine value; null for a value outside the table, which
 // the writer refuses rather than read past it.
 const char* wordOf(std::span<const char* const> words, std::int32_t value)
@@ -220,6 +238,8 @@ private:
 
     bool writeMeasures(qzObject part)
     {
+        // A part without a clef is read as treble.
+        middleLine_ = kTrebleMiddleLine;
         const std::int32_t count = parts_->elementCount(engine_, part);
         if (count == -1)
             return false;
@@ -305,12 +325,14 @@ private:
             return false;
         if (pendingClef_.object() != nullptr) {
             const qzObject clef = pendingClef_.object();
-            const char* sign = wordOf(clefSignWords, clefs_->sign(engine_, clef));
+            const std::int32_t signValue = clefs_->sign(engine_, clef);
+            const char* sign = wordOf(clefSignWords, signValue);
             const std::int32_t clefLine = clefs_->line(engine_, clef);
             const std::int32_t octaveChange = clefs_->octaveChange(engine_, clef);
             constexpr std::int32_t failed = std::numeric_limits<std::int32_t>::max();
             if (sign == nullptr || clefLine == failed || octaveChange == failed)
                 return false;
+            middleLine_ = middleLineOfClef(signValue, clefLine, octaveChange);
             open("<clef>\n");
             linef("<sign>%s</sign>\n", sign);
             linef("<line>%d</line>\n", clefLine);
@@ -444,8 +466,13 @@ private:
         if (!notes_->pitch(engine_, note, pitch) || pitch[0] < 0 || pitch[0] > 7)
             return false;
         if (pitch[0] == 0) {
-            // 3.0 wants a pitch, a rest or an unpitched note.
-            line("<unpitched/>\n");
+            // 3.0 wants a pitch, a rest or an unpitched note; without a
+            // place one is drawn far below the staff, so it sits on the
+            // middle line.
+            open("<unpitched>\n");
+            linef("<display-step>%c</display-step>\n", "CDEFGAB"[middleLine_ % kStepsPerOctave]);
+            linef("<display-octave>%d</display-octave>\n", middleLine_ / kStepsPerOctave);
+            close("</unpitched>\n");
         } else {
             open("<pitch>\n");
             linef("<step>%c</step>\n", static_cast<char>(pitch[0] + 64));
@@ -834,6 +861,7 @@ private:
     std::uint32_t measureNumber_ = 0;  // over the whole document, not per part
     bool attributesPending_ = false;
     EngineObjectRef pendingKey_, pendingTime_, pendingClef_;
+    std::int32_t middleLine_ = kTrebleMiddleLine;  // of the part's last clef
     qzObject currentChord_ = nullptr;  // not owned
     std::array<EngineObjectRef, kOpenSlurs> openSlurs_;
 };

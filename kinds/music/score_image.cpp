@@ -37,18 +37,6 @@ void removePageImages(const fs::path& folder, const std::string& stem)
             fs::remove(entry.path(), error);
 }
 
-std::string joinedErrors(const OutsideProgramRun& run)
-{
-    StringList lines;
-    for (const std::string& line : outputLines(run.standardError))
-        lines.push_back(widenUtf8(line));
-    if (!run.started)
-        lines.push_back(widenUtf8(run.startError));
-    else if (run.timedOut)
-        lines.push_back(L"stopped after " + std::to_wstring(kRenderTimeLimit.count()) + L" seconds");
-    return narrowToUtf8(joinStringListWithBlanks(lines));
-}
-
 void cropAndSave(const fs::path& pageImage, const fs::path& target)
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
@@ -120,7 +108,7 @@ bool runMuseScore(const std::wstring& musicXmlPath, const std::wstring& pngPath)
 {
     const fs::path png(narrowToUtf8(pngPath));
     OutsideProgram renderer;
-    renderer.arguments = {narrowToUtf8(getMuseScoreExecutable()), narrowToUtf8(musicXmlPath), "-o", png.string()};
+    renderer.arguments = {programOfSetting(getMuseScoreExecutable()), narrowToUtf8(musicXmlPath), "-o", png.string()};
     renderer.timeLimit = kRenderTimeLimit;
     renderer.environment = museScoreEnvironment();
     const fs::path folder = png.parent_path();
@@ -129,7 +117,7 @@ bool runMuseScore(const std::wstring& musicXmlPath, const std::wstring& pngPath)
     const OutsideProgramRun run = runOutsideProgram(renderer);
     if (!run.succeeded()) {
         removePageImages(folder, stem);
-        throw QuillaneException(joinedErrors(run));
+        throw QuillaneException(failureOfRun(renderer, run));
     }
     cropAndSave(folder / (stem + "-1.png"), png);
     removePageImages(folder, stem);

@@ -140,6 +140,14 @@ TEST_F(AnalyzerImageTest, FailuresOfTheProgramSayWhatHappened)
         store.Write("InkscapeExecutable", wxString(c.program));
         EXPECT_EQ(qztest::thrownBy([&] { runInkscape(L"in.svg", png, std::chrono::seconds(1)); }), c.message);
     }
+    // A relative program as the preference row stores it: against the
+    // application directory, not the folder it runs in.
+    {
+        const qztest::ScopedEnv appdir("APPDIR", (temp.path() / "home").string());
+        standIn("tool", "exit 0\n");
+        store.Write("InkscapeExecutable", "../tool");
+        EXPECT_TRUE(runInkscape(L"in.svg", png));
+    }
     // The arguments are words of their own, blanks and all.
     const std::string echo = standIn("echo", "printf '%s|' \"$@\" >\"$(dirname \"$0\")/arguments\"\n");
     store.Write("InkscapeExecutable", wxString(echo));

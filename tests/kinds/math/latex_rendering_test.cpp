@@ -133,10 +133,12 @@ TEST(LaTeXRendering, BothProgramsRunWithArgumentVectorsAndOnlyThePngIsLeft)
     ASSERT_TRUE(renderLaTeXToPng(L"\\frac{1}{2}", folder, stubs.tools()));
 
     const std::string d = folder.string();
+    // The files by their bare names: TeX reads the name as input, dvipng
+    // takes a "%" in it for a page number.
     EXPECT_EQ(stubs.recorded("latex.args"), "-no-shell-escape\n-interaction=nonstopmode\n-halt-on-error\n"
-                                            "-output-directory\n" + d + "\n" + d + "/math.tex\n");
+                                            "-output-directory\n" + d + "\nmath.tex\n");
     EXPECT_EQ(stubs.recorded("dvipng.args"),
-              "-T\ntight\n-x\n2000\n-z\n9\n-bg\nTransparent\n-o\n" + d + "/math.png\n" + d + "/math.dvi\n");
+              "-T\ntight\n-x\n2000\n-z\n9\n-bg\nTransparent\n-o\nmath.png\nmath.dvi\n");
     EXPECT_EQ(stubs.recorded("latex.cwd"), fs::canonical(folder).string() + "\n");
     EXPECT_EQ(stubs.recorded("math.tex"), texFileText(L"\\frac{1}{2}"));
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"math.png"});
@@ -264,6 +266,20 @@ TEST_F(MathImage, AMissingProgramGivesTheInstallHintAndAFailureTheNoticeWithTheL
     EXPECT_FALSE(stubs.ran("latex.args"));
 }
 
+TEST_F(MathImage, AFormulaWithALineTooLongForTeXFailsWithoutRunningIt)
+{
+    const StubPrograms stubs(temp.path());
+    configure(stubs);
+    const MathRecognitionResult result({}, EngineObjectRef(), L"", std::wstring(kTeXLineLimit, L'x'), L"", {});
+    EXPECT_EQ(result.getImageFile(), L"");
+    EXPECT_FALSE(stubs.ran("latex.args"));
+    ASSERT_EQ(feedback.calls.size(), 3u);
+    EXPECT_EQ(feedback.calls[2], "failure " + narrowToUtf8(latexFailureNotice(L"")));
+    EXPECT_NE(log.text.find("the formula has a line of 200000 bytes, more than TeX reads (199999)"),
+              std::string::npos)
+        << log.text;
+}
+
 TEST_F(MathImage, AFolderThatCannotBeMadeIsAFailure)
 {
     const StubPrograms stubs(temp.path());
@@ -276,16 +292,19 @@ TEST_F(MathImage, AFolderThatCannotBeMadeIsAFailure)
     EXPECT_FALSE(stubs.ran("latex.args"));
 }
 
-// The real programs with the real preamble: the writer's output compiles.
+// The real programs with the real preamble: the writer's output compiles,
+// also in a folder whose name holds what TeX reads as commands.
 TEST(LaTeXRendering, TheRealProgramsMakeAPngAndReportAnError)
 {
     const qztest::TempFolder temp;
     LaTeXTools tools;
     tools.latex = L"latex";
     tools.dvipng = L"dvipng";
-    ASSERT_TRUE(renderLaTeXToPng(L"\\frac{\\sqrt{x}}{2} \\cancel{y} \\sout{z} \\iddots", temp.path(), tools));
-    EXPECT_EQ(readFile(temp.path() / "math.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(filesIn(temp.path()), std::vector<std::string>{"math.png"});
+    const fs::path folder = temp.path() / "a$b%c~d";
+    fs::create_directories(folder);
+    ASSERT_TRUE(renderLaTeXToPng(L"\\frac{\\sqrt{x}}{2} \\cancel{y} \\sout{z} \\iddots", folder, tools));
+    EXPECT_EQ(readFile(folder / "math.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"math.png"});
 
     qztest::CapturedLog log;
     const fs::path failed = temp.path() / "failed";

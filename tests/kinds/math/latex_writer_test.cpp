@@ -438,6 +438,50 @@ TEST_F(LaTeXWriter, LeftFencesOpenCasesOrStandAlone)
         EXPECT_EQ(latexOf(c.tree), c.latex) << c.what;
 }
 
+// Constructs within constructs, each a way to make a text latex refused;
+// the fixture compiles them all at the end.
+TEST_F(LaTeXWriter, ConstructsWithinConstructsCompile)
+{
+    const std::string list = R"j({"rule": "vertical list", "children": ["a", "b"]})j";
+    const std::string array = "\\begin{array}{l} a\\\\ b\\end{array} ";
+    const Case cases[] = {
+        {"a subscript of a subscript",
+         R"j({"rule": "subscript", "children": [{"rule": "subscript", "children": ["x", "i"]}, "j"]})j",
+         "{x_{i}}_{j}"},
+        {"a superscript of a pair ending with one",
+         R"j({"rule": "superscript", "children": [{"nt": [{"rule": "horizontal pair", "children": ["a",
+             {"rule": "superscript", "children": ["b", "2"]}]}]}, "3"]})j",
+         "{ab^{2}}^{3}"},
+        {"a vertical list in a fraction", R"j({"rule": "fraction", "children": ["-", )j" + list + R"j(, "2"]})j",
+         "\\dfrac {" + array + "} {2}"},
+        {"a vertical list in a fence", R"j({"rule": "fence", "children": [)j" + list + R"j(, "(", ")"]})j",
+         "\\left( " + array + "\\right) "},
+        {"a vertical list in a table's cell",
+         R"j({"rule": "table", "grid": [1, 2], "children": [{"cell": [0, 0, 0, 0], "content": )j" + list +
+             R"j(}, {"cell": [0, 0, 1, 1], "content": "c"}]})j",
+         "\\begin{matrix} " + array + "& c\\end{matrix} "},
+        {"cases holding a table of three columns",
+         R"j({"rule": "left fence", "children": [{"rule": "vertical list", "children": [
+             {"rule": "table", "grid": [1, 3], "children": [{"cell": [0, 0, 0, 0], "content": "a"},
+              {"cell": [0, 0, 1, 1], "content": "b"}, {"cell": [0, 0, 2, 2], "content": "c"}]}, "d"]}, "{"]})j",
+         "\\begin{cases} \\begin{matrix} a& b& c\\end{matrix} \\\\ d\\end{cases} "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(latexOf(c.tree), c.latex) << c.what;
+}
+
+TEST_F(LaTeXWriter, ATextLongerThanTheLimitIsNotMade)
+{
+    // Each "^" is 24 bytes of LaTeX: 700 labels of 255 make more than 4 MiB.
+    std::string children;
+    for (int i = 0; i < 700; ++i)
+        children += (i > 0 ? ", \"" : "\"") + std::string(255, '^') + "\"";
+    const qzObject root = tree(R"j({"rule": "vertical list", "children": [)j" + children + "]}");
+    std::optional<std::string> text;
+    EXPECT_EQ(qztest::errorsOf([&] { text = latex(root); }), "parseTreeToLaTeX: error: text too long\n");
+    EXPECT_FALSE(text.has_value());
+}
+
 TEST_F(LaTeXWriter, TheColumnarFormKeepsScriptsTight)
 {
     const Case cases[] = {

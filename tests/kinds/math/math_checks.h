@@ -3,8 +3,8 @@
 //   - MathML: well-formed and valid against the MathML 3 DTD of Debian's
 //     w3c-sgml-lib, found through the XML catalog (xmllint --nonet);
 //   - LaTeX: a TeX file as the renderer writes it (its preamble, then each
-//     text as a display, or as it stands when it holds an align environment,
-//     on a page of its own) run through latex and dvipng, one image a page.
+//     text on a page of its own as the renderer places it) run through latex
+//     and dvipng, one image a page.
 // Each answers an empty text when all is well, else what went wrong.
 #pragma once
 
@@ -97,9 +97,7 @@ inline std::string latexProblems(const std::vector<std::string>& texts,
     int line = static_cast<int>(std::count(tex.begin(), tex.end(), '\n'));
     std::vector<int> lastLineOf;  // of each text in the file
     for (const std::string& text : texts) {
-        const std::string page = text.find("\\begin{align") != std::string::npos
-                                     ? "\n" + text + "\n\\newpage\n"
-                                     : "\\[\n" + text + "\n\\]\n\\newpage\n";
+        const std::string page = quillane::texPage(text);
         tex += page;
         line += static_cast<int>(std::count(page.begin(), page.end(), '\n'));
         lastLineOf.push_back(line);

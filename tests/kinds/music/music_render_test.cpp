@@ -7,6 +7,7 @@
 #include "settings/config_store.h"
 #include "settings/settings.h"
 #include "document/utf8_text.h"
+#include "scoped_env.h"
 #include "temp_folder.h"
 
 #include <wx/image.h>
@@ -206,6 +207,33 @@ TEST_F(MusicRender, TheRendererGetsItsFilesAsSeparateArgumentsInAPrivateFolder)
     EXPECT_TRUE(fs::exists(file));
     music.reset();
     EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(MusicRender, ARendererThatCannotStartIsNamedInTheLog)
+{
+    const std::string missing = (temp.path() / "no such renderer").string();
+    renderWith(missing);
+    wxLogBuffer* log = new wxLogBuffer;
+    delete wxLog::SetActiveTarget(log);
+    const auto music = result(kScore);
+    const wxString logged = log->GetBuffer();
+    delete wxLog::SetActiveTarget(nullptr);
+    EXPECT_NE(logged.find(wxString::FromUTF8("Cannot start " + missing + ": No such file or directory")),
+              wxString::npos)
+        << logged;
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// As the preference row stores a browsed program; the renderer runs in the
+// private folder, against which the path means nothing.
+TEST_F(MusicRender, ARelativeRendererIsTakenAgainstTheApplicationDirectory)
+{
+    const qztest::ScopedEnv appdir("APPDIR", (temp.path() / "app").string());
+    fs::create_directories(temp.path() / "app");
+    fakeRenderer("exit 0\n");
+    renderWith("../renderer.sh");
+    const auto music = result(kScore);
+    EXPECT_TRUE(messages.empty()) << narrowToUtf8(messages[0].text);
 }
 
 TEST_F(MusicRender, ARelativeTemporaryDirectoryIsTakenAgainstTheApplicationDirectory)

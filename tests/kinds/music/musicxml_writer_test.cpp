@@ -295,13 +295,30 @@ TEST_F(MusicXml, AForwardRepeatAfterAttributesIsALeftBarlineInsideTheMeasure)
         << xml;
 }
 
-TEST_F(MusicXml, ANoteWithoutPitchIsUnpitched)
+TEST_F(MusicXml, ANoteWithoutPitchIsUnpitchedOnTheMiddleLineOfItsStaff)
 {
-    const EngineObjectRef score = scripted({R"({"note": {"type": 2}})"});
-    const std::string xml = validDocument(score.object());
-    EXPECT_NE(xml.find("<note>\n        <unpitched/>\n        <duration>480</duration>"), std::string::npos) << xml;
-    EXPECT_EQ(xml.find("<pitch>"), std::string::npos);
-    EXPECT_EQ(xml.find("<rest"), std::string::npos);
+    // Without a place MuseScore draws it a dozen ledger lines below.
+    const auto unpitched = [](const char* step, int octave) {
+        return std::string("<note>\n        <unpitched>\n          <display-step>") + step +
+               "</display-step>\n          <display-octave>" + std::to_string(octave) +
+               "</display-octave>\n        </unpitched>\n        <duration>480</duration>";
+    };
+    const struct {
+        const char* clef;
+        std::string note;
+    } cases[] = {
+        {"", unpitched("B", 4)},
+        {R"({"clef": {"sign": 1, "line": 4}}, )", unpitched("D", 3)},
+        {R"({"clef": {"sign": 2, "line": 3}}, )", unpitched("C", 4)},
+        {R"({"clef": {"sign": 0, "line": 2, "octave": -1}}, )", unpitched("B", 3)},
+    };
+    for (const auto& c : cases) {
+        const EngineObjectRef score = scripted({c.clef + std::string(R"({"note": {"type": 2}})")});
+        const std::string xml = validDocument(score.object());
+        EXPECT_NE(xml.find(c.note), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("<pitch>"), std::string::npos);
+        EXPECT_EQ(xml.find("<rest"), std::string::npos);
+    }
 }
 
 TEST_F(MusicXml, TheFirstNoteOfAChordCarriesTheChordsMarks)
