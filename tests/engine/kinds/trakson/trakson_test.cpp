@@ -434,6 +434,28 @@ TEST_F(TraksonTest, UnknownMembersAreSkipped)
     release(ink);
 }
 
+// The members that make a file Trakson, and its points, are found after any
+// number of other members.
+TEST_F(TraksonTest, MembersCountWhereverTheyStand)
+{
+    std::string others;
+    for (int i = 0; i < 100; ++i)
+        others += "\"m" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    // More numbers in the points than other values may be.
+    std::string xs, ys;
+    for (int i = 0; i < 60000; ++i) {
+        xs += (i ? "," : "") + std::to_string(i % 2100);
+        ys += (i ? "," : "") + std::to_string(i % 2970);
+    }
+    qzObject ink = loadText("{" + others + R"("format": "trakson", "version": 1, "strokes": [{"X": [)" + xs
+                            + "], \"Y\": [" + ys + "]}]}");
+    ASSERT_NE(ink, nullptr) << std::hex << error();
+    qzObject stroke = sequences->elementAt(engine, ink, 0);
+    EXPECT_EQ(strokes->pointCount(engine, stroke), 60000);
+    release(stroke);
+    release(ink);
+}
+
 TEST_F(TraksonTest, PointsDoNotCountTowardsTheJsonLimitsButOtherValuesDo)
 {
     // 150 000 numbers in the points: more values than a resource may hold.
