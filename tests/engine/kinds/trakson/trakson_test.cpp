@@ -3,6 +3,7 @@
 // back stroke by stroke (points lent or copied), staffs queried as JSON
 // values, and files the engine must refuse.
 #include "engine/engine_fixture.h"
+#include "engine/include/qz_engine_error_reason.h"
 #include "temp_folder.h"
 
 #include <cfloat>
@@ -431,6 +432,24 @@ TEST_F(TraksonTest, UnknownMembersAreSkipped)
         "strokes": [{"T": [1, 2], "X": [1, 2], "pressure": {"max": 1}, "Y": [3, 4]}], "channels": "any"})");
     ASSERT_NE(ink, nullptr) << std::hex << error();
     EXPECT_TRUE(sameBits(strokesOf(ink), {{1, 3, 2, 4}}));
+    release(ink);
+}
+
+// A refused store says why in words, the save routine's sentence; reading it
+// leaves the error as it was, and the next call clears both.
+TEST_F(TraksonTest, ARefusedStoreSaysWhy)
+{
+    const qztest::TempFolder folder;
+    const auto& reasons = table<qzErrorReasonTable>(QZ_IF_ERROR_REASON);
+    qzObject ink = inkOf({{1, 2}});
+    const std::string path = (folder.path() / "no" / "ink.trak").string();
+    const qzText text = qztest::engineText(path);
+    EXPECT_EQ(api.StoreObjectToFile(engine, ink, 0, &text, nullptr), 0);
+    EXPECT_EQ(std::string(reasons.lastErrorReason(engine)),
+              "Cannot save \"" + path + "\": the folder \"" + (folder.path() / "no").string() + "\" does not exist.");
+    EXPECT_EQ(error(), QZ_E_IO_FAILURE);
+    EXPECT_EQ(api.GetType(engine, ink), QZ_T_TRAK_INK);
+    EXPECT_STREQ(reasons.lastErrorReason(engine), "");
     release(ink);
 }
 
