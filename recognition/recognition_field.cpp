@@ -5,7 +5,6 @@
 #include "document/number_text.h"
 #include "document/utf8_text.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -26,16 +25,14 @@ bool isFile(const fs::path& path)
     return fs::is_regular_file(path, error);
 }
 
-// Spellings of one folder ("/a/b", "/a/b/", "/a/./b") count as one.
-bool sameDirectory(const std::wstring& a, const std::wstring& b)
+// A folder as the file it is: its canonical path when it exists, so that
+// every spelling of it ("/a/b", "/a/b/", "/a/./b", a symbolic link) is one;
+// else its spelling made normal.
+std::string folderIdentity(const fs::path& folder)
 {
-    return pathOf(a + L"/").lexically_normal() == pathOf(b + L"/").lexically_normal();
-}
-
-bool holdsDirectory(const std::vector<std::wstring>& directories, const std::wstring& directory)
-{
-    return std::any_of(directories.begin(), directories.end(),
-                       [&directory](const std::wstring& d) { return sameDirectory(d, directory); });
+    std::error_code error;
+    fs::path canonical = fs::canonical(folder, error);
+    return error ? (folder / "").lexically_normal().string() : canonical.string();
 }
 
 // Whether inner lies in outer, bounds inclusive.
@@ -63,37 +60,46 @@ RecognitionField::RecognitionField(std::wstring name)
 void RecognitionField::setResourceDirectories(std::vector<std::wstring> directories)
 {
     resourceDirectories_ = std::move(directories);
+    directoriesSeen_ = false;
+    directorySpellings_.clear();
+    directoryFiles_.clear();
 }
 
 bool RecognitionField::addActiveBox(const ActiveBox& box)
 {
-    for (const ActiveBox& existing : activeBoxes_) {
-        if (box.isUnset() || liesIn(box, existing)) {
-            setErrorText(L"Active box already contained in " + boxNumbersText(existing));
-            return false;
-        }
-        if (existing.isUnset() || liesIn(existing, box)) {
-            setErrorText(L"Active box contains " + boxNumbersText(existing));
-            return false;
-        }
+    // The boxes are taken in the order added, and the first that holds the
+    // new box or lies in it refuses it. An unset box is in any box and holds
+    // any, so it can only be the first box; a new unset box, or a first one,
+    // refuses or is refused by that first box.
+    std::optional<BoxNestingIndex::Nesting> nesting;
+    if (!activeBoxes_.empty() && (box.isUnset() || activeBoxes_.front().isUnset()))
+        nesting = BoxNestingIndex::Nesting{0, box.isUnset() || liesIn(box, activeBoxes_.front())};
+    else
+        nesting = activeBoxIndex_.firstNesting(box);
+    if (nesting) {
+        const ActiveBox& existing = activeBoxes_[nesting->index];
+        setErrorText((nesting->holdsNewBox ? L"Active box already contained in " : L"Active box contains ")
+                     + boxNumbersText(existing));
+        return false;
     }
     activeBoxes_.push_back(box);
+    activeBoxIndex_.add(box, activeBoxes_.size() - 1);
     return true;
 }
 
 std::size_t countResourceLocations(const std::vector<std::wstring>& directories, const std::wstring& name)
 {
     // A folder named twice in the list still holds one file.
-    std::set<fs::path> found;
+    std::set<std::string> found;
     const fs::path given = pathOf(name);
     if (given.is_absolute()) {
         if (isFile(given))
-            found.insert(given);
+            found.insert(given.string());
     } else {
         for (const std::wstring& directory : directories) {
-            fs::path file = (pathOf(directory) / given).lexically_normal();
+            const fs::path file = (pathOf(directory) / given).lexically_normal();
             if (isFile(file))
-                found.insert(std::move(file));
+                found.insert(folderIdentity(file.parent_path()) + "/" + file.filename().string());
         }
     }
     return found.size();
@@ -114,13 +120,26 @@ bool RecognitionField::addResource(const std::wstring& name)
     return true;
 }
 
+bool RecognitionField::unlistedDirectory(const std::wstring& directory)
+{
+    // A spelling seen before costs no look at the disk.
+    if (!directorySpellings_.insert(directory).second)
+        return false;
+    return directoryFiles_.insert(folderIdentity(pathOf(directory))).second;
+}
+
 bool RecognitionField::addResourceDir(const std::wstring& directory)
 {
     // Relative folders are looked for beside the program first; it joins the
     // list once, so that a resource there is not found twice.
-    const std::wstring applicationDirectory = getApplicationDirectory();
-    if (!holdsDirectory(resourceDirectories_, applicationDirectory))
-        resourceDirectories_.insert(resourceDirectories_.begin(), applicationDirectory);
+    if (!directoriesSeen_) {
+        directoriesSeen_ = true;
+        for (const std::wstring& listed : resourceDirectories_)
+            unlistedDirectory(listed);
+        const std::wstring applicationDirectory = getApplicationDirectory();
+        if (unlistedDirectory(applicationDirectory))
+            resourceDirectories_.insert(resourceDirectories_.begin(), applicationDirectory);
+    }
     std::optional<std::wstring> found;
     for (const std::wstring& base : resourceDirectories_)
         if ((found = existingDirectory(directory, base)))
@@ -129,7 +148,7 @@ bool RecognitionField::addResourceDir(const std::wstring& directory)
         setErrorText(L"Resource directory " + directory + L" doesn't exist");
         return false;
     }
-    if (!holdsDirectory(resourceDirectories_, *found))
+    if (unlistedDirectory(*found))
         resourceDirectories_.push_back(std::move(*found));
     return true;
 }

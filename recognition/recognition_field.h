@@ -4,11 +4,13 @@
 #pragma once
 
 #include "document/float_geometry.h"
+#include "recognition/box_nesting_index.h"
 #include "recognition/layout_values.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace quillane {
@@ -36,7 +38,9 @@ private:
 using RecognitionFieldList = std::vector<std::unique_ptr<IRecognitionField>>;
 
 // The number of different existing files the name stands for: itself when
-// it is absolute, else the name in each directory.
+// it is absolute, else the name in each directory. Directories are told
+// apart as files, so one folder under two spellings (or through a symbolic
+// link) holds one file.
 std::size_t countResourceLocations(const std::vector<std::wstring>& directories, const std::wstring& name);
 
 // "%.2f %.2f %.2f %.2f" of x, y, width and height, as the fields' messages
@@ -84,9 +88,19 @@ public:
     }
 
 private:
+    // True when the directory is not yet in the list under any spelling;
+    // from then on it counts as listed.
+    bool unlistedDirectory(const std::wstring& directory);
+
     std::vector<ActiveBox> activeBoxes_;
+    BoxNestingIndex activeBoxIndex_;
     std::vector<std::wstring> resources_;
     std::vector<std::wstring> resourceDirectories_;
+    // What unlistedDirectory has seen of the list, made on the first
+    // "AddResDir": the spellings, and the folders they name.
+    bool directoriesSeen_ = false;
+    std::unordered_set<std::wstring> directorySpellings_;
+    std::unordered_set<std::string> directoryFiles_;
     std::vector<Stroke> strokes_;
 };
 

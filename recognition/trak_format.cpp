@@ -3,6 +3,7 @@
 #include "document/file_streams.h"
 #include "document/number_text.h"
 #include "document/utf8_text.h"
+#include "engine/include/qz_engine_error_reason.h"
 #include "engine/include/qz_engine_music.h"
 #include "recognition/engine_errors.h"
 #include "recognition/engine_library.h"
@@ -201,15 +202,25 @@ bool TrakWriter::open(const std::wstring& path)
     }
     const EngineApi& api = engineApi();
     const qzEngine e = state_->engine.get();
+    // The error is read right after the call that failed: later calls clear it.
+    const auto made = [&](const void* result) {
+        if (result == nullptr)
+            fail(L"The recognition engine cannot make Trakson ink: " + engineErrorText(e) + L".");
+        return result != nullptr;
+    };
     const qzChannelParams channels{0, {channelsJson, QZ_TEXT_ZERO_TERMINATED}};
     state_->builder = EngineObjectRef(state_->engine,
                                       api.qzCreateObjectEx(e, QZ_T_TRAK_STROKE_BUILDER, &channels, sizeof channels));
-    if (state_->builder.object() != nullptr)
-        state_->ink = EngineObjectRef(state_->engine, api.qzCreateObject(e, QZ_T_TRAK_INK));
+    if (!made(state_->builder.object()))
+        return true;
+    state_->ink = EngineObjectRef(state_->engine, api.qzCreateObject(e, QZ_T_TRAK_INK));
+    if (!made(state_->ink.object()))
+        return true;
     state_->builderTable = engineInterface<qzTraksonBuilderTable>(e, QZ_IF_TRAK_STROKE_BUILDER);
+    if (!made(state_->builderTable))
+        return true;
     state_->inkTable = engineInterface<qzTraksonInkTable>(e, QZ_IF_TRAK_INK);
-    if (state_->ink.object() == nullptr || state_->builderTable == nullptr || state_->inkTable == nullptr)
-        fail(L"The recognition engine cannot make Trakson ink: " + engineErrorText(e) + L".");
+    made(state_->inkTable);
     return true;
 }
 
@@ -256,9 +267,14 @@ bool TrakWriter::close()
     if (state_->ok) {
         const qzEngine e = state_->engine.get();
         const qzText fileText{state_->file.data(), state_->file.size()};
+        // Asked for before the store, whose error the asking would clear.
+        const auto* reasons = engineInterface<qzErrorReasonTable>(e, QZ_IF_ERROR_REASON);
         saved = engineApi().qzStoreObjectToFile(e, state_->ink.object(), 0, &fileText, nullptr) == 1;
-        if (!saved)
-            fail(unsavedPath(path_, engineErrorText(e) + L"."));
+        if (!saved) {
+            // The save routine's own sentence, as a native file's save gives it.
+            const char* reason = reasons ? reasons->lastErrorReason(e) : nullptr;
+            fail(reason && *reason ? widenUtf8(reason) : unsavedPath(path_, engineErrorText(e) + L"."));
+        }
     }
     state_.reset();
     return saved;

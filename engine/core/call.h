@@ -85,10 +85,15 @@ R call(const char* name, qzEngine e, R failure, Body&& body, const Args&... args
     }
     R result = failure;
     qzErrorCode code = QZ_E_NO_ERROR;
+    std::string reason;
     try {
         result = body(*engine);
     } catch (const EngineError& error) {
         code = error.code();
+        try {
+            reason = error.reason();
+        } catch (...) {
+        }
     } catch (const std::bad_alloc&) {
         code = QZ_E_OUT_OF_MEMORY;
     } catch (...) {
@@ -102,7 +107,7 @@ R call(const char* name, qzEngine e, R failure, Body&& body, const Args&... args
         threadError() = code != QZ_E_NO_ERROR ? code : QZ_E_NO_SUCH_ENGINE;
         return failure;
     }
-    engine->setError(code);
+    engine->setError(code, std::move(reason));
     if (engine->tracing())
         traceCall(*engine, name, result, code, e, args...);
     return result;

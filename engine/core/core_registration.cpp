@@ -1,9 +1,10 @@
 // The core's own share of the registry: charsets, character candidates,
-// resources and their file format, the interfaces several kinds share, and
-// the debug interface.
+// resources and their file format, the interfaces several kinds share, the
+// reason of the last error and the debug interface.
 #include "engine/core/character_candidates.h"
 #include "engine/core/common_interfaces.h"
 #include "engine/core/debug.h"
+#include "engine/core/error_reason.h"
 #include "engine/core/registry.h"
 #include "engine/core/resource.h"
 #include "engine/core/text.h"
@@ -16,6 +17,7 @@ void registerCore(Registry& registry)
     registerCharacterCandidates(registry);
     registerResources(registry);
     registerCommonInterfaces(registry);
+    registerErrorReason(registry);
     registerDebug(registry);
 }
 

@@ -26,8 +26,27 @@ bool tearingDown() { return teardown; }
 
 void Object::release()
 {
-    if (--references_ != 0)
-        return;
+    if (--references_ == 0 && callerReferences_ == 0)
+        destroy();
+}
+
+bool Object::releaseForCaller()
+{
+    if (callerReferences_ == 0)
+        return false;
+    if (--callerReferences_ == 0 && references_ == 0)
+        destroy();
+    return true;
+}
+
+void Object::passToCaller()
+{
+    ++callerReferences_;
+    release();
+}
+
+void Object::destroy()
+{
     if (engine_)
         engine_->forget(*this);
     delete this;
@@ -95,7 +114,9 @@ qzObject Engine::handOut(Ref<Object> object)
 {
     if (!object)
         return nullptr;
-    return object.detach()->token();
+    Object* handed = object.detach();
+    handed->passToCaller();
+    return handed->token();
 }
 
 size_t Engine::liveObjectCount(qzTypeId type) const

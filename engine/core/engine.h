@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -57,7 +58,13 @@ public:
     size_t liveObjectCount(qzTypeId type) const;
 
     qzErrorCode error() const { return error_; }
-    void setError(qzErrorCode code) { error_ = code; }
+    // The reason goes with the code it was given with.
+    void setError(qzErrorCode code, std::string reason = {})
+    {
+        error_ = code;
+        errorReason_ = std::move(reason);
+    }
+    const std::string& errorReason() const { return errorReason_; }
 
     // Values of qzSetTypeProperty, kept until the engine goes.
     PropertyValue typePropertyValue(qzTypeId type) const;
@@ -86,6 +93,7 @@ private:
     Hooks hooks_;
     qzEngine handle_ = nullptr;
     qzErrorCode error_ = QZ_E_NO_ERROR;
+    std::string errorReason_;
     std::unordered_map<uintptr_t, Object*> objects_;
     std::map<qzTypeId, PropertyValue> typeProperties_;
 };

@@ -267,7 +267,7 @@ qzObject qzAcquireObject(qzEngine e, qzObject o)
     return call(
         "qzAcquireObject", e, qzObject{},
         [&](Engine& engine) {
-            engine.object(o).acquire();
+            engine.object(o).acquireForCaller();
             return o;
         },
         o);
@@ -290,7 +290,8 @@ qzBool qzReleaseObject(qzEngine e, qzObject o)
     return call(
         "qzReleaseObject", e, qzBool{0},
         [&](Engine& engine) {
-            engine.object(o).release();
+            // What the engine holds stays however often a caller releases it.
+            require(engine.object(o).releaseForCaller(), QZ_E_NO_SUCH_OBJECT);
             return qzBool{1};
         },
         o);

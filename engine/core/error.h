@@ -7,17 +7,21 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qzengine {
 
 class EngineError {
 public:
-    explicit EngineError(qzErrorCode code) : code_(code) {}
+    // reason: a sentence saying why, where the code alone says too little.
+    explicit EngineError(qzErrorCode code, std::string reason = {}) : code_(code), reason_(std::move(reason)) {}
     qzErrorCode code() const { return code_; }
+    const std::string& reason() const { return reason_; }
 
 private:
     qzErrorCode code_;
+    std::string reason_;
 };
 
 [[noreturn]] inline void fail(qzErrorCode code) { throw EngineError(code); }

@@ -10,9 +10,6 @@ namespace qzengine {
 
 namespace {
 
-// Top-level members noted one by one; a document with more of them is rare
-// and keeps the rest uncounted by name.
-constexpr size_t kNotedMembers = 64;
 constexpr size_t kNotedTextBytes = 64;
 
 } // namespace
@@ -43,10 +40,12 @@ public:
         text_(name.size());
         if (depth_ == 1) {
             current_ = nullptr;
-            if (survey_.members_.size() < kNotedMembers) {
-                survey_.members_.push_back({name.substr(0, kNotedTextBytes)});
-                current_ = &survey_.members_.back();
-            }
+            for (JsonSurvey::Member& m : survey_.members_)
+                if (!m.present && m.name == name) {
+                    m.present = true;
+                    current_ = &m;
+                    break;
+                }
         }
         return true;
     }
@@ -111,9 +110,11 @@ private:
     qzErrorCode code_ = QZ_E_NO_ERROR;
 };
 
-JsonSurvey::JsonSurvey(std::string_view bytes)
+JsonSurvey::JsonSurvey(std::string_view bytes, const std::vector<std::string>& members)
 {
-    members_.reserve(kNotedMembers);
+    members_.reserve(members.size());
+    for (const std::string& name : members)
+        members_.push_back({name});
     JsonSurveyHandler handler(*this, bytes.size());
     const bool ok = nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &handler);
     if (!ok)
@@ -123,7 +124,7 @@ JsonSurvey::JsonSurvey(std::string_view bytes)
 const JsonSurvey::Member* JsonSurvey::member(std::string_view name) const
 {
     for (const Member& m : members_)
-        if (m.name == name)
+        if (m.present && m.name == name)
             return &m;
     return nullptr;
 }

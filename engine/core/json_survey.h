@@ -1,7 +1,8 @@
 // A first pass over a JSON document that allocates nothing in proportion to
 // it: it checks the syntax, bounds the nesting, counts the values, and notes
-// the top-level members by which a file format is recognised. Only then is a
-// document parsed for real, within the limits its format sets.
+// the top-level members it is asked for, by which a file format is
+// recognised, wherever they stand. Only then is a document parsed for real,
+// within the limits its format sets.
 #pragma once
 
 #include <cstddef>
@@ -23,12 +24,14 @@ class JsonSurvey {
 public:
     // Refuses what is not one JSON object (UNSUPPORTED_SERIALIZATION), a
     // document that ends inside a value (PREMATURE_END_OF_DATA) and one nested
-    // deeper than kMaxJsonDepth (INVALID_CONFIGURATION).
-    explicit JsonSurvey(std::string_view bytes);
+    // deeper than kMaxJsonDepth (INVALID_CONFIGURATION). The members named
+    // are noted (the first of a name that repeats); the others only count
+    // with the whole.
+    explicit JsonSurvey(std::string_view bytes, const std::vector<std::string>& members = {});
 
     // Every value, containers included.
     size_t nodeCount() const { return nodes_; }
-    // The values of one top-level member, its own included.
+    // The values of one noted top-level member, its own included.
     size_t nodeCount(std::string_view member) const;
     bool hasMember(std::string_view member) const;
     // The top-level member's value when it is a string (its first 64 bytes).
@@ -40,6 +43,7 @@ private:
     friend class JsonSurveyHandler;
     struct Member {
         std::string name;
+        bool present = false;
         size_t nodes = 0;
         bool isString = false;
         std::string text;

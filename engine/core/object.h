@@ -1,6 +1,8 @@
-// Every engine object: its type, its token, its reference count and the
-// properties set on it. Objects hold each other through Ref, which counts as a
-// reference like a caller's; an object is deleted when the last one goes.
+// Every engine object: its type, its token, its reference counts and the
+// properties set on it. Objects hold each other through Ref; callers hold
+// what they were handed out. The two are counted apart, so that a caller who
+// releases once too often is refused instead of freeing what the engine still
+// holds; an object is deleted when the last reference of either kind goes.
 #pragma once
 
 #include "engine/include/qz_engine.h"
@@ -39,9 +41,16 @@ public:
     qzObject token() const { return token_; }
     Engine& engine() const { return *engine_; }
 
+    // The engine's own references (Ref).
     void acquire() { ++references_; }
     // Deletes the object when this was the last reference.
     void release();
+    // The caller's references: tokens handed out and qzAcquireObject.
+    void acquireForCaller() { ++callerReferences_; }
+    // False, changing nothing, when the caller holds no reference of its own.
+    bool releaseForCaller();
+    // One of the engine's references becomes the caller's.
+    void passToCaller();
 
     // The value set with qzSetProperty, else the property's default. T must
     // have the property's size.
@@ -60,10 +69,13 @@ public:
 private:
     friend class Engine;
 
+    void destroy();
+
     qzTypeId type_;
     Engine* engine_ = nullptr;
     qzObject token_ = nullptr;
     uint64_t references_ = 1;
+    uint64_t callerReferences_ = 0;
     std::vector<std::pair<qzPropertyId, PropertyValue>> properties_;
 };
 

@@ -68,6 +68,8 @@ using AnswerParser = std::shared_ptr<const Answer> (*)(const nlohmann::json& ans
 // its content type.
 struct FileFormat {
     std::string contentType;
+    // The top-level members that recognizes and load look up in the survey.
+    std::vector<std::string> surveyed;
     // Whether the JSON document is of this format, judged by its top level.
     bool (*recognizes)(const JsonSurvey& survey) = nullptr;
     Ref<Object> (*load)(Engine& engine, std::string_view bytes, const JsonSurvey& survey) = nullptr;

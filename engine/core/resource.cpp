@@ -151,6 +151,7 @@ void registerResources(Registry& registry)
     for (const ResourceTypeName& entry : kResourceTypes)
         registry.addType({.id = entry.type});
     registry.addFileFormat({.contentType = "qzres",
+                            .surveyed = {"qzres"},
                             .recognizes = recognizesResource,
                             .load = loadResource,
                             .stores = storesResource,

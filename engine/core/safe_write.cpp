@@ -7,7 +7,9 @@ namespace qzengine {
 
 void replaceFile(const std::string& path, std::string_view bytes)
 {
-    require(qz::saveFile(path, bytes).saved, QZ_E_IO_FAILURE);
+    qz::SaveResult result = qz::saveFile(path, bytes);
+    if (!result)
+        throw EngineError(QZ_E_IO_FAILURE, std::move(result.error));
 }
 
 } // namespace qzengine

@@ -7,8 +7,9 @@
 
 namespace qzengine {
 
-// Throws EngineError(IO_FAILURE) when the file could not be replaced; the
-// target is then as it was.
+// Throws EngineError(IO_FAILURE) when the file could not be replaced, with
+// the save routine's sentence that names the file and says why; the target
+// is then as it was.
 void replaceFile(const std::string& path, std::string_view bytes);
 
 } // namespace qzengine

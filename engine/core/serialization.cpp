@@ -120,7 +120,10 @@ std::optional<std::string> contentTypeArgument(const qzText* contentType)
 
 Ref<Object> loadDocument(Engine& engine, std::string_view bytes, const std::optional<std::string>& contentType)
 {
-    const JsonSurvey survey(bytes);
+    std::vector<std::string> surveyed;
+    for (const FileFormat& format : engine.registry().fileFormats())
+        surveyed.insert(surveyed.end(), format.surveyed.begin(), format.surveyed.end());
+    const JsonSurvey survey(bytes, surveyed);
     for (const FileFormat& format : engine.registry().fileFormats()) {
         if (contentType && format.contentType != *contentType)
             continue;

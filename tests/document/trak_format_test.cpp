@@ -295,7 +295,7 @@ TEST(TrakFormat, WithoutAnEngineNothingIsReadOrSaved)
 }
 
 // A save the engine cannot finish leaves the file that was there, and says
-// why.
+// why as the save of a native file does.
 TEST(TrakFormat, AFailedSaveKeepsTheOldFile)
 {
     const qztest::ConfiguredEngine configured;
@@ -313,11 +313,16 @@ TEST(TrakFormat, AFailedSaveKeepsTheOldFile)
          L"The coordinate inf cannot be stored in this format."},
         {"NaN", std::nanf(""), folder.path() / "nan.trak", L"The coordinate nan cannot be stored in this format."},
         {"missing folder", 1, folder.path() / "no" / "out.trak",
-         L"Cannot save \"" + widePath(folder.path() / "no" / "out.trak") + L"\": IO_FAILURE."},
+         L"Cannot save \"" + widePath(folder.path() / "no" / "out.trak") + L"\": the folder \""
+             + widePath(folder.path() / "no") + L"\" does not exist."},
+        {"read-only file", 1, folder.path() / "read-only.trak",
+         L"Cannot save \"" + widePath(folder.path() / "read-only.trak") + L"\": the file is read-only."},
     };
     for (const Case& c : cases) {
         if (std::filesystem::exists(c.file.parent_path()))
             folder.write(c.file.filename().string(), "old");
+        if (c.file.filename() == "read-only.trak")
+            std::filesystem::permissions(c.file, std::filesystem::perms::owner_read);
         Document document;
         buildDocument(document, [&](DocumentBuilder& b) {
             b.addPoint(1, 2);
@@ -332,6 +337,26 @@ TEST(TrakFormat, AFailedSaveKeepsTheOldFile)
             EXPECT_EQ(fileBytes(c.file), "old") << c.name;
         else
             EXPECT_FALSE(std::filesystem::exists(c.file)) << c.name;
+    }
+}
+
+// Objects the engine refuses to make fail the save with the engine's reason
+// for that refusal, whatever was called after it.
+TEST(TrakFormat, ObjectsTheEngineRefusesAreNamed)
+{
+    const qztest::ConfiguredEngine configured;
+    const qztest::TempFolder folder;
+    const EngineCount engines;
+    for (const qzTypeId refused : {qzTypeId{QZ_T_TRAK_STROKE_BUILDER}, qzTypeId{QZ_T_TRAK_INK}}) {
+        const qztest::ScopedEnv disabled("QZ_SUBSTITUTE_DISABLE_TYPES", std::to_string(refused));
+        Document document;
+        buildDocument(document, [](DocumentBuilder& b) { b.addPoint(1, 2); });
+        const WriterRegistry writers = createWriterRegistry();
+        const std::wstring path = folder.write("out.trak", "old");
+        EXPECT_FALSE(writers.save(document, path)) << refused;
+        EXPECT_EQ(writers.writerFor(path)->problem(), L"The recognition engine cannot make Trakson ink: NO_SUCH_TYPE.")
+            << refused;
+        EXPECT_EQ(fileBytes(folder.path() / "out.trak"), "old") << refused;
     }
 }
 

@@ -2,6 +2,7 @@
 // the last error per engine and per thread, handles that are null, stale or
 // another engine's, types and interfaces, and reference counting.
 #include "engine/engine_fixture.h"
+#include "engine/include/qz_engine_text.h"
 #include "temp_folder.h"
 
 #include <sys/stat.h>
@@ -348,6 +349,41 @@ TEST_F(EntryPointTest, ReferencesAreCountedOnePerAcquire)
     EXPECT_EQ(api.ReleaseObject(engine, ink), 0) << "one release too many";
     EXPECT_EQ(error(), QZ_E_NO_SUCH_OBJECT);
     EXPECT_EQ(api.AcquireObject(engine, ink), nullptr);
+}
+
+// A caller's releases beyond its own references are refused: what another
+// object holds, or lends out, stays alive and whole.
+TEST_F(EntryPointTest, ACallerCannotReleaseWhatTheEngineHolds)
+{
+    const auto& attachments = table<qzAttachmentsTable>(QZ_IF_ATTACHMENTS);
+    qzObject text = api.CreateObject(engine, QZ_T_TEXT_OBJECT);
+    qzObject words = load(R"({"qzres": 1, "type": "text", "name": "en", "words": ["hello"]})");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(words, nullptr);
+    const qzTypeId wordsType = api.GetType(engine, words);
+    ASSERT_EQ(attachments.attach(engine, text, words), 1);
+    release(words);
+    EXPECT_EQ(api.ReleaseObject(engine, words), 0) << "released twice";
+    EXPECT_EQ(error(), QZ_E_NO_SUCH_OBJECT);
+    qzObject held = attachments.attachmentAt(engine, text, 0);
+    EXPECT_EQ(held, words);
+    EXPECT_EQ(api.GetType(engine, held), wordsType);
+    release(held);
+
+    // The input's layout is lent, not handed over.
+    const auto& support = table<qzObjectSupportTable>(QZ_IF_OBJECT_SUPPORT);
+    qzObject input = api.CreateObject(engine, QZ_T_TEXT_INPUT);
+    qzObject native = support.nativeObject(engine, input);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(support.release(engine, native), 0) << "released without a retain";
+    EXPECT_EQ(api.ReleaseObject(engine, native), 0) << "released without a retain";
+    EXPECT_EQ(error(), QZ_E_NO_SUCH_OBJECT);
+    EXPECT_EQ(support.nativeObject(engine, input), native);
+    EXPECT_EQ(api.GetType(engine, native), QZ_T_INPUT_LAYOUT);
+
+    release(input);
+    release(text);
+    EXPECT_EQ(liveObjects(), 0);
 }
 
 TEST_F(EntryPointTest, NoPropertiesOnTypesWithoutThem)

@@ -224,6 +224,7 @@ TEST(ConfigurationParser, ResourcesAndResourceDirectories)
     for (const char* file : {"r1/one.res", "r1/both.res", "r2/both.res", "r1/my file.res", "app/app.res",
                              "app/rel/rel.res", "r2/sub/sub.res"})
         qztest::writeBytes(root / file, "{}");
+    fs::create_directory_symlink(root / "r1", root / "link");
     const std::wstring base = widenUtf8(root.string());
     const qztest::ScopedEnv appdir("APPDIR", (root / "app").string());
     const qztest::ScopedEnv home("HOME", root.string());
@@ -252,6 +253,7 @@ TEST(ConfigurationParser, ResourcesAndResourceDirectories)
         {"a folder already listed", L"AddResDir " + base + L"/r1\nAddResDir ../r1/\nAddResource one.res", {},
          {L"one.res"}},
         {"relative to a listed folder", L"AddResDir sub\nAddResource sub.res", {}, {L"sub.res"}},
+        {"a listed folder through a link", L"AddResDir " + base + L"/link\nAddResource one.res", {}, {L"one.res"}},
         {"a folder that does not exist", L"AddResDir missing\nAddResDir " + base + L"/r1/one.res",
          {{1, L"Resource directory missing doesn't exist"},
           {2, L"Resource directory " + base + L"/r1/one.res doesn't exist"}},

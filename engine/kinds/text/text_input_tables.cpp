@@ -216,7 +216,7 @@ qzBool isKindOf(qzEngine e, qzObject native, uintptr_t kind)
 qzObject retainNative(qzEngine e, qzObject native)
 {
     return slot<InputLayout>("support/3", e, native, qzObject{}, [](Engine&, InputLayout& layout) {
-        layout.acquire();
+        layout.acquireForCaller();
         return layout.token();
     });
 }
@@ -224,7 +224,7 @@ qzObject retainNative(qzEngine e, qzObject native)
 qzBool releaseNative(qzEngine e, qzObject native)
 {
     return slot<InputLayout>("support/4", e, native, qzBool{0}, [](Engine&, InputLayout& layout) {
-        layout.release();
+        require(layout.releaseForCaller(), QZ_E_NO_SUCH_OBJECT);
         return qzBool{1};
     });
 }

@@ -321,6 +321,7 @@ std::string storeTrakson(const Object& object)
 void registerTraksonFile(Registry& registry)
 {
     registry.addFileFormat({.contentType = "trakson",
+                            .surveyed = {"format", "strokes"},
                             .recognizes = recognizesTrakson,
                             .load = loadTrakson,
                             .stores = storesTrakson,

@@ -3,6 +3,7 @@
 // back stroke by stroke (points lent or copied), staffs queried as JSON
 // values, and files the engine must refuse.
 #include "engine/engine_fixture.h"
+#include "engine/include/qz_engine_error_reason.h"
 #include "temp_folder.h"
 
 #include <cfloat>
@@ -431,6 +432,46 @@ TEST_F(TraksonTest, UnknownMembersAreSkipped)
         "strokes": [{"T": [1, 2], "X": [1, 2], "pressure": {"max": 1}, "Y": [3, 4]}], "channels": "any"})");
     ASSERT_NE(ink, nullptr) << std::hex << error();
     EXPECT_TRUE(sameBits(strokesOf(ink), {{1, 3, 2, 4}}));
+    release(ink);
+}
+
+// A refused store says why in words, the save routine's sentence; reading it
+// leaves the error as it was, and the next call clears both.
+TEST_F(TraksonTest, ARefusedStoreSaysWhy)
+{
+    const qztest::TempFolder folder;
+    const auto& reasons = table<qzErrorReasonTable>(QZ_IF_ERROR_REASON);
+    qzObject ink = inkOf({{1, 2}});
+    const std::string path = (folder.path() / "no" / "ink.trak").string();
+    const qzText text = qztest::engineText(path);
+    EXPECT_EQ(api.StoreObjectToFile(engine, ink, 0, &text, nullptr), 0);
+    EXPECT_EQ(std::string(reasons.lastErrorReason(engine)),
+              "Cannot save \"" + path + "\": the folder \"" + (folder.path() / "no").string() + "\" does not exist.");
+    EXPECT_EQ(error(), QZ_E_IO_FAILURE);
+    EXPECT_EQ(api.GetType(engine, ink), QZ_T_TRAK_INK);
+    EXPECT_STREQ(reasons.lastErrorReason(engine), "");
+    release(ink);
+}
+
+// The members that make a file Trakson, and its points, are found after any
+// number of other members.
+TEST_F(TraksonTest, MembersCountWhereverTheyStand)
+{
+    std::string others;
+    for (int i = 0; i < 100; ++i)
+        others += "\"m" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    // More numbers in the points than other values may be.
+    std::string xs, ys;
+    for (int i = 0; i < 60000; ++i) {
+        xs += (i ? "," : "") + std::to_string(i % 2100);
+        ys += (i ? "," : "") + std::to_string(i % 2970);
+    }
+    qzObject ink = loadText("{" + others + R"("format": "trakson", "version": 1, "strokes": [{"X": [)" + xs
+                            + "], \"Y\": [" + ys + "]}]}");
+    ASSERT_NE(ink, nullptr) << std::hex << error();
+    qzObject stroke = sequences->elementAt(engine, ink, 0);
+    EXPECT_EQ(strokes->pointCount(engine, stroke), 60000);
+    release(stroke);
     release(ink);
 }
 
