@@ -95,6 +95,21 @@ void BM_ConvertFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same files on the given number of workers (0: one per core).
+void BM_ConvertFilesOnWorkers(benchmark::State& state)
+{
+    const auto& jobs = workload().jobs();
+    GoOn progress;
+    for (auto _ : state) {
+        const ConversionSummary summary =
+            convertFiles(jobs, ConversionFormats{}, progress, static_cast<unsigned>(state.range(0)));
+        if (summary.converted != jobs.size())
+            state.SkipWithError("a file was not converted");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(jobs.size()));
+}
+BENCHMARK(BM_ConvertFilesOnWorkers)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ReadAndWrite(benchmark::State& state)
 {
     const auto& jobs = workload().jobs();

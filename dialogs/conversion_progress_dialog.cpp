@@ -1,5 +1,7 @@
 #include "dialogs/conversion_progress_dialog.h"
 
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
@@ -13,17 +15,32 @@ ConversionProgressDialog::ConversionProgressDialog(std::size_t fileCount)
 {
 }
 
-bool ConversionProgressDialog::proceed(std::size_t index, const std::wstring& message)
+namespace {
+
+// The dialog would grow with every longer path: the middle of the text gives
+// way instead.
+wxString shownMessage(const wxWindow& dialog, const std::wstring& message)
 {
+    constexpr int widest = 480;
+    wxClientDC dc(const_cast<wxWindow*>(&dialog));
+    dc.SetFont(dialog.GetFont());
+    return wxControl::Ellipsize(wxString(message), dc, wxELLIPSIZE_MIDDLE, widest);
+}
+
+} // namespace
+
+bool ConversionProgressDialog::proceed(std::size_t index, const std::wstring& text)
+{
+    const wxString message = shownMessage(dialog_, text);
     const int value = static_cast<int>(std::min<std::size_t>(index, dialog_.GetRange()));
-    if (dialog_.Update(value, wxString(message)))
+    if (dialog_.Update(value, message))
         return true;
     if (wxMessageBox("Do you really want to cancel ?", "Progress dialog question", wxYES_NO | wxICON_QUESTION)
         == wxYES)
         return false;
     // A cancelled dialog ignored the update: show the file again.
     dialog_.Resume();
-    dialog_.Update(value, wxString(message));
+    dialog_.Update(value, message);
     return true;
 }
 

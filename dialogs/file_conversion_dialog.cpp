@@ -2,6 +2,7 @@
 
 #include "dialogs/format_conversion_page.h"
 
+#include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
@@ -15,7 +16,11 @@ FileConversionDialog::FileConversionDialog(wxWindow* parent, wxWindowID, const w
     notebook_->AddPage(new FormatConversionPage(notebook_), "Format conversion", false);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(notebook_, 1, wxEXPAND | wxALL, 5);
+    sizer->Add(CreateStdDialogButtonSizer(wxCLOSE), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizer(sizer);
+    // Escape presses Close, wherever the focus is.
+    SetEscapeId(wxID_CLOSE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_CLOSE); }, wxID_CLOSE);
     Layout();
 }
 

@@ -1,5 +1,5 @@
 // The window of the batch format conversion: a notebook whose one page does
-// the work; the close box ends it.
+// the work; "Close", Escape and the close box end it.
 #pragma once
 
 #include <wx/dialog.h>

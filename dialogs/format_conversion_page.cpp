@@ -3,6 +3,7 @@
 #include "settings/application_directory.h"
 #include "dialogs/conversion/batch_conversion.h"
 #include "dialogs/conversion_progress_dialog.h"
+#include "dialogs/conversion_summary_dialog.h"
 #include "dialogs/preferences/field_editors.h"
 #include "recognition/engine_formats.h"
 
@@ -10,7 +11,6 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -90,9 +90,8 @@ void FormatConversionPage::convertFiles(wxCommandEvent&)
     for (std::size_t i = 0; i < inputs.size(); ++i)
         jobs.push_back({inputs[i], outputs[i]});
     ConversionProgressDialog progress(jobs.size());
-    const SummaryMessage message = summaryMessage(quillane::convertFiles(jobs, readers_, writers_, progress));
-    wxMessageBox(wxString(message.text), wxString(message.caption),
-                 wxOK | (message.error ? wxICON_ERROR : wxICON_INFORMATION), this);
+    const SummaryMessage message = summaryMessage(quillane::convertFiles(jobs, ConversionFormats{}, progress));
+    showConversionSummary(this, message);
 }
 
 } // namespace quillane

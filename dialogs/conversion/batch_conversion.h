@@ -7,6 +7,7 @@
 #include "document/writer_registry.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,25 @@ struct ConversionSummary {
     std::vector<std::wstring> errors;
 };
 
-// Converts the jobs in order, each read through the reader registry and
-// written through the writer registry. A job whose output is one of the
-// inputs, or a file this run has already written, is reported and skipped,
-// so no input and no earlier output is ever overwritten.
+// Where each worker of a conversion gets its own registries: a writer keeps
+// the state of the file it writes, so no two workers may share one.
+struct ConversionFormats {
+    std::function<ReaderRegistry()> readers = createReaderRegistry;
+    std::function<WriterRegistry()> writers = createWriterRegistry;
+};
+
+// Converts the jobs on several workers (0: one per core), each file read and
+// written by one worker. The progress is told of the files in their order on
+// the calling thread, and the summary lists the failures in that order; the
+// workers run at most one file each ahead of the file the progress shows, so
+// that stopping leaves the files after the running ones untouched. A job
+// whose output is one of the inputs, or a file an earlier job of this run has
+// written, is reported and skipped, so no input and no earlier output is ever
+// overwritten. Trakson files go through the one recognition engine and are
+// converted one at a time.
+ConversionSummary convertFiles(const std::vector<ConversionJob>& jobs, const ConversionFormats& formats,
+                               ConversionProgress& progress, unsigned workers = 0);
+// The same on one worker, with these registries.
 ConversionSummary convertFiles(const std::vector<ConversionJob>& jobs, const ReaderRegistry& readers,
                                const WriterRegistry& writers, ConversionProgress& progress);
 

@@ -111,6 +111,10 @@ std::wstring PreferencePage::errorText() const
 void PreferencePage::onApply(wxCommandEvent&)
 {
     apply();
+    // The button is disabled now: kept there, the focus would take the
+    // dialog's keys (Escape among them) with it.
+    if (wxWindow::FindFocus() == apply_)
+        restoreDefaults_->SetFocus();
 }
 
 void PreferencePage::onRestoreDefaults(wxCommandEvent&)

@@ -31,6 +31,7 @@ PreferencesDlg::PreferencesDlg(wxWindow* parent, const wxString& title)
     SetMinSize(GetSize());
     book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, &PreferencesDlg::onPageChanging, this);
     book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, &PreferencesDlg::onPageChanged, this);
+    Bind(wxEVT_CHAR_HOOK, &PreferencesDlg::onCharHook, this);
     if (PreferencePage* first = page(0))
         first->validateAll();
 }
@@ -102,14 +103,32 @@ void PreferencesDlg::onPageChanging(wxBookCtrlEvent& event)
 {
     const int leaving = event.GetOldSelection();
     PreferencePage* left = leaving == wxNOT_FOUND ? nullptr : page(static_cast<std::size_t>(leaving));
-    if (!left || !left->isModified())
-        return;
+    if (left && left->isModified() && !leavePage(*left))
+        event.Veto();
+}
+
+bool PreferencesDlg::leavePage(PreferencePage& page)
+{
     const int answer = wxMessageBox("Do you want to save your changes for the current page ?", "Unsaved modifications",
                                     wxOK | wxCANCEL | wxICON_QUESTION, nullptr);
-    if (answer == wxOK)
-        left->apply();
-    else
-        event.Veto();
+    if (answer != wxOK)
+        return false;
+    page.apply();
+    return true;
+}
+
+// Escape closes the dialog wherever the focus is, a disabled button
+// included, asking first about the changes of the page on show.
+void PreferencesDlg::onCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE || event.GetModifiers() != wxMOD_NONE) {
+        event.Skip();
+        return;
+    }
+    PreferencePage* shown = selectedPage();
+    if (shown && shown->isModified() && !leavePage(*shown))
+        return;
+    EndDialog(wxID_CANCEL);
 }
 
 void PreferencesDlg::onPageChanged(wxBookCtrlEvent& event)

@@ -13,6 +13,7 @@
 #include <string>
 
 class wxBookCtrlEvent;
+class wxKeyEvent;
 class wxTreebook;
 
 namespace quillane {
@@ -47,6 +48,10 @@ private:
     void placeExtensionPage(PreferencePage* page);
     void onOk(wxCommandEvent& event);
     void onPageChanging(wxBookCtrlEvent& event);
+    void onCharHook(wxKeyEvent& event);
+    // Asks whether to write the page's changes, and writes them on OK;
+    // false when the user stays on the page.
+    bool leavePage(PreferencePage& page);
     void onPageChanged(wxBookCtrlEvent& event);
 
     wxTreebook* book_ = nullptr;

@@ -3,13 +3,17 @@
 #include "settings/config_access.h"
 #include "settings/config_store.h"
 #include "settings/settings.h"
+#include "dialogs/preferences/preference_rules.h"
 #include "dialogs/script_editor/code_fields.h"
+#include "dialogs/script_editor/find_bar.h"
+#include "dialogs/script_editor/script_box.h"
 #include "dialogs/script_editor/script_files.h"
 #include "dialogs/script_editor/script_text_operations.h"
 #include "dialogs/script_editor/view_code_error_ctrl.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -21,7 +25,7 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
+#include <wx/stc/stc.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -85,6 +89,13 @@ CodeEditor::CodeEditor(wxWindow* parent, const Script& sampleScript, const Scrip
     grid->Add(commandColumn, 0, wxEXPAND);
 
     mainSizer_->Add(toolBar_, 0, wxEXPAND);
+    findBar_ = new FindBar(this);
+    findBar_->Hide();
+    findBar_->Bind(wxEVT_FIND_NEXT, &CodeEditor::onFind, this);
+    findBar_->Bind(wxEVT_FIND_REPLACE, &CodeEditor::onReplace, this);
+    findBar_->Bind(wxEVT_FIND_REPLACE_ALL, &CodeEditor::onReplaceAll, this);
+    findBar_->Bind(wxEVT_FIND_CLOSE, &CodeEditor::onFindClose, this);
+    mainSizer_->Add(findBar_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     mainSizer_->Add(grid, 1, wxEXPAND);
     mainSizer_->Add(errorList_, 0, wxEXPAND);
     mainSizer_->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 2);
@@ -94,14 +105,14 @@ CodeEditor::CodeEditor(wxWindow* parent, const Script& sampleScript, const Scrip
 
     Bind(wxEVT_BUTTON, &CodeEditor::onOk, this, wxID_OK);
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        wxTextCtrl* box = boxes_[i];
+        wxStyledTextCtrl* box = boxes_[i];
         box->Bind(wxEVT_SET_FOCUS, [this, i](wxFocusEvent& event) {
             if (!keepingCursor_)
                 makeCurrentBox(static_cast<int>(i));
             event.Skip();
         });
         box->Bind(wxEVT_KEY_DOWN, &CodeEditor::onScriptKeyDown, this);
-        box->Bind(wxEVT_TEXT, &CodeEditor::onScriptChanged, this);
+        box->Bind(wxEVT_STC_CHANGE, &CodeEditor::onScriptChanged, this);
     }
     makeCurrentBox(sampleBox);
     boxes_[sampleBox]->SetInsertionPoint(0);
@@ -111,8 +122,6 @@ CodeEditor::CodeEditor(wxWindow* parent, const Script& sampleScript, const Scrip
 
 CodeEditor::~CodeEditor()
 {
-    if (findDialog_ != nullptr)
-        findDialog_->Destroy();
     if (wxConfigBase* store = settingsStore()) {
         saveScriptHistory(*store, recentScripts_);
         if (const auto found = commandDirectories_.find(L"AddResource"); found != commandDirectories_.end())
@@ -185,9 +194,7 @@ void CodeEditor::buildScriptColumn(wxBoxSizer* column)
                                                           "Sample configuration"};
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         column->Add(new wxStaticText(this, wxID_ANY, labels[i]), 0, wxLEFT | wxTOP, 5);
-        boxes_[i] = new wxTextCtrl(this, wxID_ANY, scripts[i]->toText(), wxDefaultPosition, wxDefaultSize,
-                                   wxTE_MULTILINE | wxTE_RICH2 | wxTE_NOHIDESEL | wxTE_DONTWRAP);
-        boxes_[i]->SetMinSize(wxSize(350, 50));
+        boxes_[i] = createScriptBox(this, scripts[i]->toText());
         column->Add(boxes_[i], i == sampleBox ? 1 : 0, wxEXPAND | wxALL, 5);
     }
 }
@@ -270,13 +277,19 @@ int CodeEditor::runModal()
 void CodeEditor::validateScripts()
 {
     std::vector<std::wstring> texts;
-    for (const wxTextCtrl* box : boxes_)
+    for (const wxStyledTextCtrl* box : boxes_)
         texts.push_back(box->GetValue().ToStdWstring());
     const auto parser = createConfigurationParser();
     ScriptValidation result = validateScriptTexts(*parser, texts);
     valid_ = result.valid;
     lineMap_ = std::move(result.lineMap);
     errorList_->setMessages(result.messages);
+    std::array<std::vector<std::pair<std::int32_t, int>>, scriptBoxCount> marks;
+    for (const ParseMessage& message : result.messages)
+        if (const auto found = lineMap_.find(message.line); found != lineMap_.end())
+            marks.at(static_cast<std::size_t>(found->second.box)).emplace_back(found->second.line, message.level);
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        markMessageLines(*boxes_[i], marks[i]);
 }
 
 void CodeEditor::onScriptChanged(wxCommandEvent& event)
@@ -295,12 +308,10 @@ void CodeEditor::onScriptChanged(wxCommandEvent& event)
 void CodeEditor::runPendingValidation()
 {
     validationPending_ = false;
+    // The boxes keep their view, caret and selection by themselves; freezing
+    // them would reset all three.
     validating_ = true;
-    for (wxTextCtrl* box : boxes_)
-        box->Freeze();
     validateScripts();
-    for (wxTextCtrl* box : boxes_)
-        box->Thaw();
     validating_ = false;
     undoing_ = false;
 }
@@ -312,15 +323,14 @@ void CodeEditor::makeCurrentBox(int box)
         const bool current = static_cast<int>(i) == box;
         if (wxSizerItem* item = scriptColumn_->GetItem(boxes_[i]))
             item->SetProportion(current ? 2 : 0);
-        boxes_[i]->SetBackgroundColour(current ? wxColour("white") : wxColour("light gray"));
-        boxes_[i]->Refresh();
+        showAsCurrentBox(*boxes_[i], current);
     }
     scriptColumn_->Layout();
 }
 
-TextCtrlBuffer CodeEditor::currentBuffer() const
+wxStyledTextCtrl& CodeEditor::currentStyledBox() const
 {
-    return TextCtrlBuffer(*boxes_.at(static_cast<std::size_t>(currentBox_)));
+    return *boxes_.at(static_cast<std::size_t>(currentBox_));
 }
 
 void CodeEditor::onScriptKeyDown(wxKeyEvent& event)
@@ -348,7 +358,7 @@ void CodeEditor::onScriptKeyDown(wxKeyEvent& event)
 
 void CodeEditor::onUpdateTools(wxUpdateUIEvent& event)
 {
-    const wxTextCtrl* box = scriptBox(currentBox_);
+    const wxStyledTextCtrl* box = scriptBox(currentBox_);
     switch (event.GetId()) {
     case editor_ids::showAdvanced:
         event.Check(advancedShown_);
@@ -409,7 +419,8 @@ void CodeEditor::importScript()
 {
     wxConfigBase* store = settingsStore();
     const std::wstring start = store != nullptr ? getLastOpenedScriptDir(*store) : std::wstring();
-    wxFileDialog dialog(this, "Import a script", start, wxString(), scriptFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, "Import a script", start, wxString(), chooserFilter(scriptFilter),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         importScriptFrom(dialog.GetPath().ToStdWstring());
 }
@@ -446,7 +457,7 @@ bool CodeEditor::loadIntoCurrentBox(const std::wstring& path)
 
 void CodeEditor::exportScript()
 {
-    wxFileDialog dialog(this, "Save current script", wxString(), wxString(), scriptFilter,
+    wxFileDialog dialog(this, "Save current script", wxString(), wxString(), chooserFilter(scriptFilter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() == wxID_OK)
         exportScriptTo(dialog.GetPath().ToStdWstring());
@@ -472,19 +483,18 @@ void CodeEditor::goToMessageLine(bool select)
     const auto found = lineMap_.find(message.line);
     if (found == lineMap_.end())
         return;
-    wxTextCtrl* box = scriptBox(found->second.box);
-    const std::wstring text = box->GetValue().ToStdWstring();
+    ScriptBoxBuffer box(*scriptBox(found->second.box));
+    const std::wstring text = box.text();
     const auto start = lineStart(text, found->second.line);
     if (!start)
         return;
-    box->SetFocus();
+    box.setFocus();
     makeCurrentBox(found->second.box);
     const long end = lineEnd(text, *start);
-    if (select) {
-        box->SetSelection(*start, end);
-    } else {
-        box->SetInsertionPoint(end);
-    }
+    if (select)
+        box.setSelection(*start, end);
+    else
+        box.setInsertionPoint(end);
 }
 
 std::wstring CodeEditor::getCommandDirectory(const std::wstring& command) const
@@ -500,62 +510,60 @@ void CodeEditor::setCommandDirectory(const std::wstring& command, const std::wst
 
 void CodeEditor::insertCommandLine(const std::wstring& text, bool addBlank)
 {
-    TextCtrlBuffer buffer = currentBuffer();
+    ScriptBoxBuffer buffer(currentStyledBox());
     quillane::insertCommandLine(buffer, text, addBlank);
 }
 
 void CodeEditor::setCommandValue(const std::wstring& command, const std::wstring& value)
 {
-    TextCtrlBuffer buffer = currentBuffer();
+    ScriptBoxBuffer buffer(currentStyledBox());
     quillane::setCommandValue(buffer, command, value);
 }
 
 void CodeEditor::appendCommandValue(const std::wstring& command, const std::wstring& value)
 {
-    TextCtrlBuffer buffer = currentBuffer();
+    ScriptBoxBuffer buffer(currentStyledBox());
     quillane::appendCommandValue(buffer, savedCursor_, command, value);
 }
 
 void CodeEditor::saveCursor()
 {
     keepingCursor_ = true;
-    savedCursor_ = scriptBox(currentBox_)->GetInsertionPoint();
+    savedCursor_ = ScriptBoxBuffer(currentStyledBox()).insertionPoint();
 }
 
 void CodeEditor::restoreCursor()
 {
-    scriptBox(currentBox_)->SetFocus();
-    scriptBox(currentBox_)->SetInsertionPoint(savedCursor_);
+    ScriptBoxBuffer buffer(currentStyledBox());
+    buffer.setFocus();
+    buffer.setInsertionPoint(savedCursor_);
     keepingCursor_ = false;
 }
 
 void CodeEditor::toggleComment()
 {
-    TextCtrlBuffer buffer = currentBuffer();
+    ScriptBoxBuffer buffer(currentStyledBox());
     quillane::toggleComment(buffer);
+}
+
+bool CodeEditor::findShown() const
+{
+    return findBar_->IsShown();
 }
 
 void CodeEditor::toggleFindDialog()
 {
-    if (findDialog_ != nullptr) {
-        findDialog_->Destroy();
-        findDialog_ = nullptr;
+    if (findShown()) {
+        wxFindDialogEvent close(wxEVT_FIND_CLOSE, findBar_->GetId());
+        onFindClose(close);
         return;
     }
-    findData_.SetFindString(scriptBox(currentBox_)->GetStringSelection());
-    findDialog_ = new wxFindReplaceDialog(scriptBox(currentBox_), &findData_, "Find and replace",
-                                         wxFR_REPLACEDIALOG | wxFR_NOUPDOWN);
-    findDialog_->Bind(wxEVT_FIND, &CodeEditor::onFind, this);
-    findDialog_->Bind(wxEVT_FIND_NEXT, &CodeEditor::onFind, this);
-    findDialog_->Bind(wxEVT_FIND_REPLACE, &CodeEditor::onReplace, this);
-    findDialog_->Bind(wxEVT_FIND_REPLACE_ALL, &CodeEditor::onReplaceAll, this);
-    findDialog_->Bind(wxEVT_FIND_CLOSE, &CodeEditor::onFindClose, this);
-    findDialog_->Show();
+    findBar_->open(scriptBox(currentBox_)->GetStringSelection());
 }
 
 bool CodeEditor::findText(const std::wstring& search, int flags)
 {
-    TextCtrlBuffer buffer = currentBuffer();
+    ScriptBoxBuffer buffer(currentStyledBox());
     return quillane::findText(buffer, search, findOptions(flags));
 }
 
@@ -567,7 +575,7 @@ void CodeEditor::onFind(wxFindDialogEvent& event)
 
 void CodeEditor::onReplace(wxFindDialogEvent& event)
 {
-    TextCtrlBuffer buffer = currentBuffer();
+    ScriptBoxBuffer buffer(currentStyledBox());
     if (!replaceNext(buffer, event.GetFindString().ToStdWstring(), event.GetReplaceString().ToStdWstring(),
                      findOptions(event.GetFlags())))
         wxMessageBox(noMoreMatchesText, L"Message", wxOK, this);
@@ -575,7 +583,7 @@ void CodeEditor::onReplace(wxFindDialogEvent& event)
 
 void CodeEditor::onReplaceAll(wxFindDialogEvent& event)
 {
-    TextCtrlBuffer buffer = currentBuffer();
+    ScriptBoxBuffer buffer(currentStyledBox());
     const int count = replaceAll(buffer, event.GetFindString().ToStdWstring(),
                                  event.GetReplaceString().ToStdWstring(), findOptions(event.GetFlags()));
     wxMessageBox(replaceAllReport(count), L"Message", wxOK, this);
@@ -583,9 +591,9 @@ void CodeEditor::onReplaceAll(wxFindDialogEvent& event)
 
 void CodeEditor::onFindClose(wxFindDialogEvent&)
 {
-    if (findDialog_ != nullptr)
-        findDialog_->Destroy();
-    findDialog_ = nullptr;
+    findBar_->Hide();
+    Layout();
+    scriptBox(currentBox_)->SetFocus();
 }
 
 } // namespace quillane

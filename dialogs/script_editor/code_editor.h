@@ -7,11 +7,10 @@
 
 #include "dialogs/script_editor/recent_scripts.h"
 #include "dialogs/script_editor/script_validation.h"
-#include "dialogs/script_editor/text_ctrl_buffer.h"
 #include "document/script.h"
 
 #include <wx/dialog.h>
-#include <wx/fdrepdlg.h>
+#include <wx/stc/stc.h>
 #include <wx/filehistory.h>
 
 #include <array>
@@ -24,12 +23,13 @@ class ViewCodeErrorCtrl;
 class wxBoxSizer;
 class wxMenu;
 class wxPanel;
-class wxTextCtrl;
+class wxFindDialogEvent;
 class wxToolBar;
 
 namespace quillane {
 
 class CodeField;
+class FindBar;
 
 namespace editor_ids {
 constexpr int clearAll = 104;
@@ -100,7 +100,7 @@ public:
     void toggleAdvancedCommands();
     void goToMessageLine(bool select);
 
-    wxTextCtrl* scriptBox(int box) const { return boxes_.at(static_cast<std::size_t>(box)); }
+    wxStyledTextCtrl* scriptBox(int box) const { return boxes_.at(static_cast<std::size_t>(box)); }
     int currentBox() const { return currentBox_; }
     // Makes the box the one the tools act on, as its gaining the focus does.
     void makeCurrentBox(int box);
@@ -110,8 +110,8 @@ public:
     wxMenu* recentMenu() const { return recentMenu_; }
     const RecentScriptItems& recentItems() const { return recentItems_; }
     bool advancedShown() const { return advancedShown_; }
-    wxFindReplaceDialog* findDialog() const { return findDialog_; }
-    wxFindReplaceData& findData() { return findData_; }
+    FindBar* findBar() const { return findBar_; }
+    bool findShown() const;
 
     // The identifier of the recent menu's entry with this item identifier.
     static constexpr int recentMenuBase = wxID_HIGHEST + 200;
@@ -122,7 +122,7 @@ private:
     void buildCommandColumn(wxBoxSizer* column, const std::vector<std::wstring>* commandTabs);
     wxPanel* commandGroup(wxWindow* parent, const wxString& title);
     bool loadIntoCurrentBox(const std::wstring& path);
-    TextCtrlBuffer currentBuffer() const;
+    wxStyledTextCtrl& currentStyledBox() const;
 
     void onScriptChanged(wxCommandEvent& event);
     void runPendingValidation();
@@ -139,7 +139,7 @@ private:
     Script generalScript_;
     Script sessionScript_;
     std::wstring directory_;
-    std::array<wxTextCtrl*, scriptBoxCount> boxes_{};
+    std::array<wxStyledTextCtrl*, scriptBoxCount> boxes_{};
     wxBoxSizer* scriptColumn_ = nullptr;
     int currentBox_ = sampleBox;
     bool valid_ = false;
@@ -159,8 +159,7 @@ private:
     wxFileHistory recentScripts_{5};
     wxMenu* recentMenu_ = nullptr;
     RecentScriptItems recentItems_{{}};
-    wxFindReplaceDialog* findDialog_ = nullptr;
-    wxFindReplaceData findData_;
+    FindBar* findBar_ = nullptr;
     wxToolBar* toolBar_ = nullptr;
     wxBoxSizer* mainSizer_ = nullptr;
 };

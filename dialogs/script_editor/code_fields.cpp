@@ -23,7 +23,7 @@ namespace quillane {
 namespace {
 
 // A used link keeps its colour.
-void keepLinkColour(wxHyperlinkCtrl* link)
+void keepLinkColour(wxGenericHyperlinkCtrl* link)
 {
     link->SetVisitedColour(link->GetNormalColour());
 }
@@ -38,6 +38,20 @@ wxButton* chooserButton(wxPanel* panel)
 wxSize spinSize(int pointSize)
 {
     return wxSize(8 * pointSize + 70, -1);
+}
+
+// A long syntax text would make its group, and the editor with it, as wide
+// as the screen: it is cut to a width, and told whole in the tool tip.
+wxStaticText* syntaxLabel(wxPanel* panel, const std::wstring& syntax)
+{
+    constexpr int widest = 260;
+    const bool cut = panel->GetTextExtent(syntax).x > widest;
+    auto* label = new wxStaticText(panel, wxID_ANY, syntax, wxDefaultPosition,
+                                   cut ? wxSize(widest, -1) : wxDefaultSize,
+                                   cut ? wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE : 0);
+    if (cut)
+        label->SetToolTip(syntax);
+    return label;
 }
 
 std::wstring selectedOrFirst(const wxChoice* choice)
@@ -61,7 +75,7 @@ CodeField::CodeField(CodeEditor& editor, wxPanel* panel, int id, const std::wstr
     link_->SetToolTip(command + L" " + syntax);
     row_->Add(link_, 0, wxALL | wxALIGN_BOTTOM, 1);
     if (showSyntax)
-        row_->Add(new wxStaticText(panel, wxID_ANY, syntax), 0, wxALL | wxALIGN_BOTTOM, 1);
+        row_->Add(syntaxLabel(panel, syntax), 0, wxALL | wxALIGN_BOTTOM, 1);
     panel->GetSizer()->Add(row_);
     // Handled here, so that the command word never goes to a browser.
     link_->Bind(wxEVT_HYPERLINK, &CodeField::onLink, this);
@@ -158,7 +172,9 @@ ChoiceListField::ChoiceListField(CodeEditor& editor, wxPanel* panel, int id, con
     : CodeField(editor, panel, id, command, syntax, false), choices_(choices)
 {
     for (const auto& choice : choices) {
-        auto* link = new wxHyperlinkCtrl(panel, wxID_ANY, choice, choice);
+        // The toolkit's own link shows each "_" of a choice doubled, taking
+        // it for a mnemonic mark; the drawn one shows the text as written.
+        auto* link = new wxGenericHyperlinkCtrl(panel, wxID_ANY, choice, choice);
         keepLinkColour(link);
         addControl(link, wxEXPAND | wxALL, 1);
         link->Bind(wxEVT_HYPERLINK, &ChoiceListField::onChoiceLink, this);

@@ -14,6 +14,7 @@
 class wxBoxSizer;
 class wxCheckBox;
 class wxChoice;
+class wxGenericHyperlinkCtrl;
 class wxHyperlinkCtrl;
 class wxHyperlinkEvent;
 class wxPanel;
@@ -93,11 +94,11 @@ class ChoiceListField : public CodeField {
 public:
     ChoiceListField(CodeEditor& editor, wxPanel* panel, int id, const std::wstring& command,
                     const std::wstring& syntax, const std::vector<std::wstring>& choices);
-    const std::vector<wxHyperlinkCtrl*>& links() const { return links_; }
+    const std::vector<wxGenericHyperlinkCtrl*>& links() const { return links_; }
 
 private:
     void onChoiceLink(wxHyperlinkEvent& event);
-    std::vector<wxHyperlinkCtrl*> links_;
+    std::vector<wxGenericHyperlinkCtrl*> links_;
     std::vector<std::wstring> choices_;
 };
 

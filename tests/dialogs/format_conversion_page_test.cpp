@@ -7,6 +7,7 @@
 #include "app/gui/gui_test_support.h"
 #include "settings/application_directory.h"
 #include "dialogs/conversion_progress_dialog.h"
+#include "dialogs/conversion_summary_dialog.h"
 #include "dialogs/format_conversion_page.h"
 #include "dialogs/preferences/field_editors.h"
 #include "document/writer_registry.h"
@@ -164,10 +165,13 @@ TEST_F(ConversionPageTest, ConvertsAndSummarisesTheFailures)
     EXPECT_TRUE(fs::exists(preview[0]));
 
     page_->inputList()->addChosen({bad});
-    wxTEST_DIALOG(convert(), qztest::ExpectMessage(L"Following errors occurred\nCannot read file " + bad
-                                                       + L": The file is damaged or not in the format of its "
-                                                         L"extension.\n",
-                                                   L"Error"));
+    const std::wstring failures = L"Following errors occurred\nCannot read file " + bad
+                                  + L": The file is damaged or not in the format of its extension.\n";
+    wxTEST_DIALOG(convert(), qztest::ExpectDialog<ConversionSummaryDialog>([&](ConversionSummaryDialog& summary) {
+                      EXPECT_EQ(summary.GetTitle(), "Error");
+                      EXPECT_EQ(summary.text()->GetValue().ToStdWstring(), failures);
+                      return wxID_OK;
+                  }));
     // The same set can be converted again.
     EXPECT_EQ(page_->inputList()->entries(), (std::vector<std::wstring>{bad, good}));
     EXPECT_EQ(page_->outputDirectory()->getText(), (folder_.path() / "out").wstring());

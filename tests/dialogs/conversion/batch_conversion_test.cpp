@@ -51,9 +51,13 @@ private:
 
 class BatchConversion : public ::testing::Test {
 protected:
+    // With workers_ 0, the one-worker loop on the fixture's registries;
+    // otherwise that many workers with registries of their own.
     ConversionSummary run(const std::vector<ConversionJob>& jobs, ConversionProgress& progress)
     {
-        return convertFiles(jobs, readers_, writers_, progress);
+        if (workers_ == 0)
+            return convertFiles(jobs, readers_, writers_, progress);
+        return convertFiles(jobs, ConversionFormats{}, progress, workers_);
     }
     ConversionSummary run(const std::vector<ConversionJob>& jobs)
     {
@@ -78,6 +82,13 @@ protected:
     const ReaderRegistry readers_ = createAllReaders();
     const WriterRegistry writers_ = createAllWriters();
     const std::string qnf_ = "StartPage\nAddStroke\n1 2\n3 4\nAddStroke\n5 6\n";
+    unsigned workers_ = 0;
+};
+
+// The rules of the loop hold whatever the number of workers.
+class BatchConversionOnWorkers : public BatchConversion, public ::testing::WithParamInterface<unsigned> {
+protected:
+    BatchConversionOnWorkers() { workers_ = GetParam(); }
 };
 
 } // namespace
@@ -119,7 +130,7 @@ TEST(ConversionOutputPath, ConvertOnlyWithOnePreviewLinePerInput)
     EXPECT_FALSE(canConvert(2, 3));
 }
 
-TEST_F(BatchConversion, ConvertsFilesOfEveryReadableFormat)
+TEST_P(BatchConversionOnWorkers, ConvertsFilesOfEveryReadableFormat)
 {
     std::vector<ConversionJob> jobs;
     std::vector<std::size_t> strokes;
@@ -146,7 +157,7 @@ TEST_F(BatchConversion, ConvertsFilesOfEveryReadableFormat)
     EXPECT_EQ(summaryMessage(summary).text, L"All conversions succeeded");
 }
 
-TEST_F(BatchConversion, EachFailureIsListedWithItsReasonAndTheRestIsConverted)
+TEST_P(BatchConversionOnWorkers, EachFailureIsListedWithItsReasonAndTheRestIsConverted)
 {
     fs::create_directory(folder_.path() / "out");
     fs::create_directory(folder_.path() / "folder.qnf");
@@ -207,7 +218,7 @@ TEST_F(BatchConversion, EachFailureIsListedWithItsReasonAndTheRestIsConverted)
 
 // Neither an input nor an output written earlier in the run is overwritten,
 // whatever path leads to it; an unrelated existing file is replaced.
-TEST_F(BatchConversion, NeverOverwritesAnInputOrAnEarlierOutput)
+TEST_P(BatchConversionOnWorkers, NeverOverwritesAnInputOrAnEarlierOutput)
 {
     fs::create_directories(folder_.path() / "one");
     fs::create_directories(folder_.path() / "two");
@@ -275,6 +286,65 @@ TEST_F(BatchConversion, CancellingStopsBeforeTheFileAndCountsTheConverted)
     EXPECT_EQ(failed.caption, L"Error");
     EXPECT_EQ(failed.text, L"Conversion cancelled: 0 of 4 files converted.\nFollowing errors occurred\nCannot read file "
                                + path("missing.qnf") + L": The file does not exist.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOrMany, BatchConversionOnWorkers, ::testing::Values(0u, 1u, 4u));
+
+// Many files on many workers: each output as one worker alone writes it, the
+// failures and the progress in the files' order.
+TEST_F(BatchConversion, ManyWorkersWriteWhatOneWritesAndReportInTheFilesOrder)
+{
+    fs::create_directory(folder_.path() / "one");
+    fs::create_directory(folder_.path() / "many");
+    const std::string unp = ".PEN_DOWN\n1 2\n3 4\n.PEN_UP\n.PEN_DOWN\n7 8\n.PEN_UP\n";
+    const std::vector<std::wstring> extensions{L"ink", L"qnf", L"unp", L"notes"};
+    std::vector<ConversionJob> one;
+    std::vector<ConversionJob> many;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const std::wstring input = i % 7 == 3 ? write(name + ".pnt", "not a pen file")
+                                   : i % 2 == 0 ? write(name + ".qnf", qnf_)
+                                                : write(name + ".unp", unp);
+        const std::wstring& extension = extensions[static_cast<std::size_t>(i) % extensions.size()];
+        one.push_back({input, conversionOutputPath(input, path("one"), extension, L"")});
+        many.push_back({input, conversionOutputPath(input, path("many"), extension, L"")});
+    }
+    const ConversionSummary alone = run(one);
+    RecordedProgress progress;
+    const ConversionSummary together = convertFiles(many, ConversionFormats{}, progress, 8);
+    EXPECT_EQ(together.converted, alone.converted);
+    EXPECT_EQ(together.total, many.size());
+    // Only reading fails here, and a read error names the input alone.
+    EXPECT_EQ(alone.errors.size(), 9u);
+    EXPECT_EQ(together.errors, alone.errors);
+    ASSERT_EQ(progress.indexes.size(), many.size());
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        EXPECT_EQ(progress.indexes[i], i);
+        EXPECT_EQ(fs::exists(many[i].output), fs::exists(one[i].output)) << i;
+        if (fs::exists(one[i].output))
+            EXPECT_EQ(fileBytes(many[i].output), fileBytes(one[i].output)) << i;
+    }
+}
+
+// The workers run at most one file each beyond the one on show: stopping
+// leaves every later file alone.
+TEST_F(BatchConversion, StoppingOnManyWorkersLeavesTheFilesAfterTheRunningOnes)
+{
+    std::vector<ConversionJob> jobs;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        jobs.push_back({write(name + ".qnf", qnf_), path(name + ".unp")});
+    }
+    RecordedProgress progress(4);
+    const ConversionSummary summary = convertFiles(jobs, ConversionFormats{}, progress, 2);
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(progress.indexes, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(fs::exists(jobs[static_cast<std::size_t>(i)].output)) << i;
+    for (int i = 5; i < 8; ++i)
+        EXPECT_FALSE(fs::exists(jobs[static_cast<std::size_t>(i)].output)) << i;
+    EXPECT_EQ(summary.converted, fs::exists(jobs[4].output) ? 5u : 4u);
+    EXPECT_TRUE(summary.errors.empty());
 }
 
 TEST(ConversionSummaryMessage, SuccessOnlyWhenEveryFileWasConverted)

@@ -3,10 +3,13 @@
 // the command widgets writing into the current box.
 #include "dialogs/script_editor/code_editor.h"
 #include "dialogs/script_editor/code_fields.h"
+#include "dialogs/script_editor/find_bar.h"
 #include "dialogs/script_editor/view_code_error_ctrl.h"
 
 #include "settings/config_access.h"
 #include "settings/config_store.h"
+#include "code_field_driver.h"
+#include "dialog_expectations.h"
 #include "gui_test_support.h"
 #include "recognition/test_kind/test_kind.h"
 #include "temp_folder.h"
@@ -14,6 +17,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/fdrepdlg.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/hyperlink.h>
@@ -22,6 +26,8 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/tooltip.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -281,25 +287,24 @@ TEST_F(CodeEditorTest, ExportWritesTheCurrentBoxOrReportsTheFailure)
                   wxExpectModal<wxMessageDialog>(wxOK));
 }
 
-TEST_F(CodeEditorTest, FindDialogOpensAndClosesAndAnEmptyReplaceAllEnds)
+TEST_F(CodeEditorTest, FindBarOpensAndClosesAndAnEmptyReplaceAllEnds)
 {
     TestCodeEditor& editor = open();
     editor.toggleFindDialog();
-    ASSERT_NE(editor.findDialog(), nullptr);
-    EXPECT_EQ(editor.findDialog()->GetTitle(), "Find and replace");
+    ASSERT_TRUE(editor.findShown());
 
-    wxFindDialogEvent replaceAll(wxEVT_FIND_REPLACE_ALL, editor.findDialog()->GetId());
+    wxFindDialogEvent replaceAll(wxEVT_FIND_REPLACE_ALL, editor.findBar()->GetId());
     replaceAll.SetFindString("");
     replaceAll.SetReplaceString("x");
-    wxTEST_DIALOG(editor.findDialog()->ProcessWindowEvent(replaceAll), wxExpectModal<wxMessageDialog>(wxOK));
+    wxTEST_DIALOG(editor.findBar()->ProcessWindowEvent(replaceAll), wxExpectModal<wxMessageDialog>(wxOK));
     EXPECT_EQ(boxText(sampleBox), sample);
 
     replaceAll.SetFindString("0");
-    wxTEST_DIALOG(editor.findDialog()->ProcessWindowEvent(replaceAll), wxExpectModal<wxMessageDialog>(wxOK));
+    wxTEST_DIALOG(editor.findBar()->ProcessWindowEvent(replaceAll), wxExpectModal<wxMessageDialog>(wxOK));
     EXPECT_EQ(boxText(sampleBox), L"AddActiveBox x x 1x 1x\n");
 
     editor.toggleFindDialog();
-    EXPECT_EQ(editor.findDialog(), nullptr);
+    EXPECT_FALSE(editor.findShown());
 }
 
 TEST_F(CodeEditorTest, CommandWidgetsWriteIntoTheCurrentBox)
@@ -324,7 +329,7 @@ TEST_F(CodeEditorTest, CommandWidgetsWriteIntoTheCurrentBox)
     end.link()->ProcessWindowEvent(click);
     EXPECT_EQ(boxText(sampleBox), L"EndField\n");
 
-    wxTextCtrl* box = editor.scriptBox(sampleBox);
+    wxStyledTextCtrl* box = editor.scriptBox(sampleBox);
     box->SetValue("");
     for (const bool state : {true, false}) {
         flag.checkBox()->SetValue(state);
@@ -348,7 +353,7 @@ TEST_F(CodeEditorTest, CommandWidgetsWriteIntoTheCurrentBox)
 TEST_F(CodeEditorTest, CtrlKeysReachTheToolsOnlyWithCtrlAlone)
 {
     TestCodeEditor& editor = open();
-    wxTextCtrl* box = editor.scriptBox(sampleBox);
+    wxStyledTextCtrl* box = editor.scriptBox(sampleBox);
     const auto press = [box](int key, bool shift) {
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.m_keyCode = key;
@@ -358,13 +363,67 @@ TEST_F(CodeEditorTest, CtrlKeysReachTheToolsOnlyWithCtrlAlone)
         box->ProcessWindowEvent(event);
     };
     press('F', true);
-    EXPECT_EQ(editor.findDialog(), nullptr);
+    EXPECT_FALSE(editor.findShown());
     press('F', false);
-    EXPECT_NE(editor.findDialog(), nullptr);
+    EXPECT_TRUE(editor.findShown());
     press('F', false);
-    EXPECT_EQ(editor.findDialog(), nullptr);
+    EXPECT_FALSE(editor.findShown());
 
     box->SetInsertionPoint(0);
     press('T', false);
     EXPECT_EQ(boxText(sampleBox), L"#AddActiveBox 0 0 10 10\n");
+}
+
+TEST_F(CodeEditorTest, ChoiceLinksShowTheirWordsAsWritten)
+{
+    TestCodeEditor& editor = open();
+    auto& field = static_cast<ChoiceListField&>(editor.addCodeField(std::make_unique<ChoiceListField>(
+        editor, editor.mainCommandPanels().front(), 1, L"SetMode", L"m", std::vector<std::wstring>{L"MULTI_LINE_TEXT"})));
+    wxGenericHyperlinkCtrl* link = field.links().at(0);
+    EXPECT_EQ(link->GetLabel(), "MULTI_LINE_TEXT");
+    // Drawn doubled, the marks would need the room of two more of them.
+    EXPECT_LT(link->GetBestSize().x, link->GetTextExtent("MULTI__LINE__TEXT").x);
+}
+
+TEST_F(CodeEditorTest, ScriptChoosersListFilesWithoutADot)
+{
+    TestCodeEditor& editor = open();
+    const auto filterOf = [](std::wstring& seen) {
+        return qztest::ExpectDialog<wxFileDialog>([&seen](wxFileDialog& dialog) {
+            seen = dialog.GetWildcard().ToStdWstring();
+            return wxID_CANCEL;
+        });
+    };
+    std::wstring opened;
+    std::wstring saved;
+    wxTEST_DIALOG(editor.importScript(), filterOf(opened));
+    wxTEST_DIALOG(editor.exportScript(), filterOf(saved));
+    for (const std::wstring* filter : {&opened, &saved}) {
+        EXPECT_TRUE(filter->ends_with(L"|*")) << *filter;
+        EXPECT_EQ(filter->find(L"|*.*"), std::wstring::npos) << *filter;
+    }
+}
+
+TEST_F(CodeEditorTest, ALongSyntaxIsCutAndToldWholeInItsToolTip)
+{
+    TestCodeEditor& editor = open();
+    std::wstring syntax;
+    for (int i = 0; i < 12; ++i)
+        syntax += L"ALIGNMENT_CHOICE_" + std::to_wstring(i) + L"|";
+    auto& field = editor.addCodeField(
+        std::make_unique<CodeField>(editor, editor.mainCommandPanels().front(), 1, L"SetLong", syntax, true));
+    auto& shortOne = editor.addCodeField(
+        std::make_unique<CodeField>(editor, editor.mainCommandPanels().front(), 2, L"SetShort", L"x y", true));
+    editor.fitToCommands();
+    auto* label = dynamic_cast<wxStaticText*>(qztest::afterLink(field));
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->GetSize().x, 300);
+    ASSERT_NE(label->GetToolTip(), nullptr);
+    EXPECT_EQ(label->GetToolTipText().ToStdWstring(), syntax);
+    EXPECT_LT(editor.GetSize().x, 1200);
+    // The boxes keep more than their least width.
+    EXPECT_GT(editor.scriptBox(sampleBox)->GetSize().x, 350);
+    auto* plain = dynamic_cast<wxStaticText*>(qztest::afterLink(shortOne));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetToolTip(), nullptr);
 }

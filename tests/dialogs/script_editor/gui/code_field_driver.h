@@ -74,7 +74,7 @@ inline std::string describe(const quillane::CodeEditor& editor, const quillane::
                        + " " + wxString(field.getCommand()).ToStdString() + " |"
                        + wxString(field.syntax()).ToStdString() + "|";
     if (const auto* list = dynamic_cast<const quillane::ChoiceListField*>(&field)) {
-        for (const wxHyperlinkCtrl* choice : list->links())
+        for (const wxGenericHyperlinkCtrl* choice : list->links())
             text += " [" + choice->GetLabel().ToStdString() + "]";
     } else if (const auto* spin = dynamic_cast<const quillane::SpinCodeField*>(&field)) {
         text += " spin " + std::to_string(spin->spin()->GetMin()) + ".." + std::to_string(spin->spin()->GetMax())
@@ -110,7 +110,7 @@ Field& fieldOf(const quillane::CodeEditor& editor, const std::wstring& command)
     throw std::out_of_range("no widget");
 }
 
-inline void click(wxHyperlinkCtrl* link)
+inline void click(wxGenericHyperlinkCtrl* link)
 {
     wxHyperlinkEvent event(link, link->GetId(), link->GetURL());
     link->ProcessWindowEvent(event);

@@ -70,7 +70,7 @@ TEST_F(InkSearchCodeEditorTest, WidgetsWriteAFieldTheInkSearchCheckTakes)
 {
     searchResources();
     CodeEditor& editor = open(inkSearchExtension());
-    wxTextCtrl* box = editor.scriptBox(sampleBox);
+    wxStyledTextCtrl* box = editor.scriptBox(sampleBox);
     box->SetValue("StartField f\nAddResource index.res\n");
     box->SetInsertionPointEnd();
     qztest::click(qztest::fieldOf<ChoiceListField>(editor, L"AddActiveBox").links().at(0));

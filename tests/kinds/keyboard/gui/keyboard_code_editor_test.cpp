@@ -50,7 +50,7 @@ protected:
                 return *f;
         throw std::runtime_error("no widget");
     }
-    wxTextCtrl* sample() const { return editor_->scriptBox(sampleBox); }
+    wxStyledTextCtrl* sample() const { return editor_->scriptBox(sampleBox); }
     // Chooses the layout at the index as the user does.
     void chooseLayout(int index) const
     {
