@@ -243,3 +243,67 @@ TEST_F(PageViewTest, TimeLineMovesClearTheSelectionAndRepaint)
     EXPECT_TRUE(qztest::near(pixel(image, 33, 15), dark)) << qztest::describe(pixel(image, 33, 15));
     EXPECT_TRUE(qztest::near(pixel(image, 63, 15), pale)) << qztest::describe(pixel(image, 63, 15));
 }
+
+namespace {
+
+// The view's page through its kept bitmap, at the view's client size.
+wxImage paintKept(PageView& view)
+{
+    const wxSize size = view.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        view.paintCached(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxImage paintWhole(PageView& view)
+{
+    const wxSize size = view.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        view.renderTo(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool samePixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize()
+        && std::equal(a.GetData(), a.GetData() + static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3,
+                      b.GetData());
+}
+
+} // namespace
+
+TEST_F(PageViewTest, AKeptPageRepaintedInPartsEqualsAPaintOfTheWhole)
+{
+    // Rows of small loops over the whole view and beyond it.
+    for (int s = 0; s < 900; ++s) {
+        const float x = -20.0f + (s % 45) * 15.0f;
+        const float y = -20.0f + (s / 45) * 30.0f;
+        host_.addStroke({{x, y}, {x + 6, y - 9}, {x + 12, y + 3}, {x + 4, y + 12}, {x + 13, y + 8}});
+    }
+    host_.position = 400;
+    for (const bool renderInk : {false, true}) {
+        set("RenderInk", renderInk);
+        view_->Refresh();
+        EXPECT_TRUE(samePixels(paintKept(*view_), paintWhole(*view_))) << "first paint, RenderInk " << renderInk;
+        // A scroll by a tenth of the view, and sideways.
+        const wxSize size = view_->GetClientSize();
+        ViewTransform& t = view_->transform();
+        t.offsetY -= size.y / 10;
+        t.offsetX += 7;
+        EXPECT_TRUE(samePixels(paintKept(*view_), paintWhole(*view_))) << "scrolled, RenderInk " << renderInk;
+        // The time line changes the colour of the strokes between.
+        host_.position = 250;
+        view_->refreshTimeLine();
+        EXPECT_TRUE(samePixels(paintKept(*view_), paintWhole(*view_))) << "time line, RenderInk " << renderInk;
+        // A change of the page that only a refresh tells.
+        host_.page.strokes.erase(0, 300);
+        view_->Refresh();
+        EXPECT_TRUE(samePixels(paintKept(*view_), paintWhole(*view_))) << "edited, RenderInk " << renderInk;
+    }
+}
