@@ -166,10 +166,9 @@ void BM_OpenAndFirstPaint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// A scroll by a tenth of the view after a paint of the whole: the view keeps
-// the painted page and paints only the strip the scroll uncovers, then puts
-// the page on the context as the paint handler does. Scrolls go down and up
-// by turns, so the page stays in view.
+// A scroll by a tenth of the view after a paint of the whole, painted as the
+// paint handler paints it. Scrolls go down and up by turns, so the page stays
+// in view.
 void BM_ScrollByTenth(benchmark::State& state)
 {
     fixture->setRenderInk(state.range(0) != 0);
@@ -178,12 +177,12 @@ void BM_ScrollByTenth(benchmark::State& state)
     wxBitmap bitmap(size.x, size.y, 24);
     wxMemoryDC dc(bitmap);
     view.Refresh();
-    view.paintCached(dc);
+    view.renderTo(dc);
     int step = size.y / 10;
     for (auto _ : state) {
         view.viewport().transform.offsetY += step;
         step = -step;
-        view.paintCached(dc);
+        view.renderTo(dc);
     }
     fixture->setRenderInk(false);
     state.SetItemsProcessed(state.iterations());

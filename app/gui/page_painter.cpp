@@ -52,6 +52,10 @@ SpareLayer<std::uint32_t> spareLineLayer;
 // more than they save.
 constexpr std::size_t kPointsWorthThreads = 4096;
 
+// Plain lines gathered into a layer did not yet match the toolkit's own
+// stroking of each line in every pixel, so they are drawn one by one.
+constexpr bool kGatherPlainLines = false;
+
 // Wider pens are few; their lines go to the context one by one.
 constexpr int kWidestGathered = 64;
 
@@ -220,7 +224,7 @@ void PagePainter::drawPolyline(const Point* points, std::size_t count)
     const wxPen& pen = dc_->GetPen();
     // Solid pens with round ends, as the painter's own, join the pending ink;
     // any other goes to the context on its own.
-    const bool gathered = cairoContext() && pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetWidth() >= 1
+    const bool gathered = kGatherPlainLines && cairoContext() && pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetWidth() >= 1
                        && pen.GetWidth() <= kWidestGathered
                        && pen.GetCap() == wxCAP_ROUND && pen.GetJoin() == wxJOIN_ROUND
                        && pen.GetColour().Alpha() == wxALPHA_OPAQUE;

@@ -13,13 +13,11 @@
 #include "recognition/recognizer.h"
 #include "recognition/tree/recognition_tree.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
+#include <wx/dcbuffer.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace quillane {
 
@@ -210,90 +208,12 @@ void PageView::onSize(wxSizeEvent& event)
 
 void PageView::onPaint(wxPaintEvent&)
 {
-    wxPaintDC dc(this);
+    wxAutoBufferedPaintDC dc(this);
     DoPrepareDC(dc);
-    paintCached(dc);
-}
-
-void PageView::Refresh(bool eraseBackground, const wxRect* rect)
-{
-    if (rect)
-        kept_.stale.Union(*rect);
-    else
-        kept_.valid = false;
-    wxScrolledWindow::Refresh(eraseBackground, rect);
-}
-
-bool PageView::moveKeptPage(const ViewTransform& now)
-{
-    const ViewTransform& then = kept_.transform;
-    if (now.zoom != then.zoom || now.margin != then.margin)
-        return false;
-    const long long dx = static_cast<long long>(now.offsetX) - then.offsetX;
-    const long long dy = static_cast<long long>(now.offsetY) - then.offsetY;
-    const wxSize size = kept_.bitmap.GetSize();
-    if (dx == 0 && dy == 0)
-        return true;
-    if (std::llabs(dx) >= size.x || std::llabs(dy) >= size.y)
-        return false;
-    const int x = static_cast<int>(dx);
-    const int y = static_cast<int>(dy);
-    wxBitmap moved(size.x, size.y, 24);
-    {
-        wxMemoryDC to(moved);
-        to.DrawBitmap(kept_.bitmap, x, y);
-    }
-    kept_.bitmap = moved;
-    if (!kept_.stale.IsEmpty())
-        kept_.stale.Offset(x, y);
-    // The strips the move uncovered.
-    if (x > 0)
-        kept_.stale.Union(0, 0, x, size.y);
-    else if (x < 0)
-        kept_.stale.Union(size.x + x, 0, -x, size.y);
-    if (y > 0)
-        kept_.stale.Union(0, 0, size.x, y);
-    else if (y < 0)
-        kept_.stale.Union(0, size.y + y, size.x, -y);
-    return true;
-}
-
-void PageView::paintCached(wxDC& dc)
-{
-    const wxSize size = GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    if (!kept_.bitmap.IsOk() || kept_.bitmap.GetSize() != size) {
-        kept_.bitmap = wxBitmap(size.x, size.y, 24);
-        kept_.valid = false;
-    }
-    const ViewTransform& now = viewport_.transform;
-    if (kept_.valid && !moveKeptPage(now))
-        kept_.valid = false;
-    {
-        wxMemoryDC page(kept_.bitmap);
-        if (!kept_.valid) {
-            renderPage(page);
-        } else if (!kept_.stale.IsEmpty()) {
-            page.SetDeviceClippingRegion(kept_.stale);
-            renderPage(page);
-            page.DestroyClippingRegion();
-        }
-    }
-    kept_.valid = true;
-    kept_.stale.Clear();
-    kept_.transform = now;
-    dc.DrawBitmap(kept_.bitmap, 0, 0);
-    drawFeedback(dc);
+    renderTo(dc);
 }
 
 void PageView::renderTo(wxDC& dc)
-{
-    renderPage(dc);
-    drawFeedback(dc);
-}
-
-void PageView::renderPage(wxDC& dc)
 {
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -330,6 +250,7 @@ void PageView::renderPage(wxDC& dc)
     }
     if (tab == FrameTab::Layout)
         drawBoxHighlights(dc);
+    drawFeedback(dc);
     lastTimeLinePosition_ = position;
 }
 

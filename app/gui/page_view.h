@@ -9,7 +9,6 @@
 #include "app/tools/page_tool_controller.h"
 
 #include <wx/bitmap.h>
-#include <wx/region.h>
 #include <wx/scrolwin.h>
 
 #include <memory>
@@ -53,14 +52,8 @@ public:
     // Repaints after the time-line position changed.
     void refreshTimeLine();
 
-    // Draws the current page whole, as a first paint does.
+    // Draws the current page as the paint handler does.
     void renderTo(wxDC& dc);
-    // Draws the current page as the paint handler does: from the page kept
-    // in a bitmap, repainting only what changed or a scroll uncovered.
-    void paintCached(wxDC& dc);
-    // Anything but a rectangle drops the kept page; a rectangle is painted
-    // again at the next paint.
-    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Strokes first to end - 1 in the time-line colours.
     void drawStrokes(PagePainter& painter, int first, int end);
 
@@ -81,11 +74,6 @@ public:
 private:
     void onSize(wxSizeEvent& event);
     void onPaint(wxPaintEvent& event);
-    // The page without what the tools show while they drag.
-    void renderPage(wxDC& dc);
-    // Moves the kept page by the change of offsets, and marks what it
-    // uncovered; false when the change is not a move.
-    bool moveKeptPage(const ViewTransform& now);
     BackgroundArea backgroundArea() const;
     void drawDirectionMarks(PagePainter& painter, int first, int end);
     // The page's results as the result tree draws them.
@@ -117,7 +105,6 @@ private:
     void setStockCursor(FrameCursor cursor) override;
     void showCursorPosition(Point p) override;
     void refresh() override { Refresh(false); }
-    void scrolled() override { wxScrolledWindow::Refresh(false); }
     void showMessage(const std::wstring& text) override;
     void showStrokeViewer(int stroke) override;
     void showResultAt(Point p) override;
@@ -133,16 +120,6 @@ private:
     LayoutEditState layoutEdit_;
     std::unique_ptr<PageToolController> tools_;
     ToolCursors cursors_;
-    // The page as last painted, with the transform it was painted with;
-    // valid is false when it must be painted whole, and stale holds what
-    // must be painted again.
-    struct KeptPage {
-        wxBitmap bitmap;
-        ViewTransform transform;
-        bool valid = false;
-        wxRegion stale;
-    };
-    KeptPage kept_;
     wxBitmap background_;
     int backgroundWidth_ = 0;
     int backgroundHeight_ = 0;

@@ -269,9 +269,6 @@ void PageToolController::motion(const MouseInput& given)
             t.offsetX += in.p.x - last_.x;
             t.offsetY += in.p.y - last_.y;
             showPosition(in.p);
-            last_ = in.p;
-            port_.scrolled();
-            return;
         }
         break;
     case PageTool::ZoomIn:
@@ -433,7 +430,7 @@ void PageToolController::doubleClick(const MouseInput& in)
         ViewTransform& t = port_.transform();
         t.offsetX += client.width / 2 - in.p.x;
         t.offsetY += client.height / 2 - in.p.y;
-        port_.scrolled();
+        port_.refresh();
         showPosition(in.p);
         break;
     }
