@@ -14,6 +14,7 @@
 #include "inklib/qz.h"
 #include "recording_reporter.h"
 
+#include <cairo.h>
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -106,6 +107,7 @@ struct Fixture {
         host.page = &session.currentPage();
         frame = new wxFrame(nullptr, wxID_ANY, "bench");
         view = new PageView(frame, host);
+        view->SetSize(0, 0, kWidth, kHeight);
         fit(view->viewport().transform);
     }
     ~Fixture()
@@ -164,6 +166,30 @@ void BM_OpenAndFirstPaint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A scroll by a tenth of the view after a paint of the whole, painted as the
+// paint handler paints it. Scrolls go down and up by turns, so the page stays
+// in view.
+void BM_ScrollByTenth(benchmark::State& state)
+{
+    fixture->setRenderInk(state.range(0) != 0);
+    PageView& view = *fixture->view;
+    const wxSize size = view.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC dc(bitmap);
+    view.Refresh();
+    view.renderTo(dc);
+    int step = size.y / 10;
+    for (auto _ : state) {
+        view.viewport().transform.offsetY += step;
+        step = -step;
+        view.renderTo(dc);
+    }
+    fixture->setRenderInk(false);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["width"] = size.x;
+    state.counters["height"] = size.y;
+}
+
 // The same strokes at the same device points, rendered straight into one
 // pixel buffer by the ink library.
 void BM_RendererLowerBound(benchmark::State& state)
@@ -199,10 +225,50 @@ void BM_RendererLowerBound(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The peer of a cairo-based ink program: cairo stroking the same strokes at
+// the same device points as polylines of width 1 with round caps and joins,
+// on an image surface of the same size; the painting alone.
+void BM_CairoStrokes(benchmark::State& state)
+{
+    ViewTransform t;
+    fixture->fit(t);
+    std::vector<std::vector<DevicePoint>> strokes;
+    for (const Stroke& s : fixture->session.currentPage().strokes) {
+        std::vector<DevicePoint>& points = strokes.emplace_back();
+        for (const Point& p : s)
+            points.push_back(t.toDevicePoint(p));
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 160 / 255.0);
+        for (const std::vector<DevicePoint>& points : strokes) {
+            cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+            for (std::size_t i = 1; i < points.size(); ++i)
+                cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+            cairo_stroke(cr);
+        }
+        cairo_surface_flush(surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintFirstPage)->Arg(0)->Arg(1)->ArgName("RenderInk")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond);
+// Painting uses every core: the CPU time is that of all threads, and the
+// time is the wall clock's.
+BENCHMARK(BM_PaintFirstPage)->Arg(0)->Arg(1)->ArgName("RenderInk")->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollByTenth)->Arg(0)->Arg(1)->ArgName("RenderInk")->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndFirstPaint)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererLowerBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoStrokes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -229,6 +295,15 @@ int main(int argc, char** argv)
                         "%.2f (RenderInk)\n", lowerBound / plain, lowerBound / rendered);
             benchSummary("first page paint, 10,000 strokes", "renderer alone, same strokes", plain / lowerBound);
             benchSummary("first page paint with RenderInk", "renderer alone, same strokes", rendered / lowerBound);
+        }
+        const double cairo = reporter.speed("BM_CairoStrokes");
+        const double openAndPaint = reporter.speed("BM_OpenAndFirstPaint");
+        if (!std::isnan(cairo) && !std::isnan(plain) && !std::isnan(openAndPaint)) {
+            std::printf("against cairo stroking the strokes: first paint %.2f of its time (plain ink), %.2f "
+                        "(RenderInk); open and first paint %.2f\n",
+                        cairo / plain, cairo / rendered, cairo / openAndPaint);
+            benchSummary("first page paint, 10,000 strokes", "cairo stroking the strokes", plain / cairo);
+            benchSummary("open and first paint", "cairo stroking the strokes", openAndPaint / cairo);
         }
         fixture = nullptr;
     }

@@ -3,6 +3,7 @@
 #include "document/utf8_text.h"
 #include "inklib/safe_save/safe_save.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <locale>
 
@@ -181,6 +182,38 @@ bool readTextLine(std::istream& in, std::string& line)
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
+}
+
+TextLines::TextLines(std::istream& in, std::size_t blockSize) : in_(in), blockSize_(std::max<std::size_t>(blockSize, 1))
+{
+}
+
+bool TextLines::next(std::string_view& line)
+{
+    for (;;) {
+        const std::size_t end = buffer_.find('\n', std::max(begin_, searched_));
+        if (end != std::string::npos || (ended_ && begin_ < buffer_.size())) {
+            const std::size_t stop = end != std::string::npos ? end : buffer_.size();
+            line = std::string_view(buffer_).substr(begin_, stop - begin_);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            begin_ = end != std::string::npos ? end + 1 : buffer_.size();
+            return true;
+        }
+        if (ended_)
+            return false;
+        // Only the unfinished line is kept before the next block, and not
+        // searched again.
+        buffer_.erase(0, begin_);
+        begin_ = 0;
+        const std::size_t kept = buffer_.size();
+        searched_ = kept;
+        buffer_.resize(kept + blockSize_);
+        in_.read(buffer_.data() + kept, static_cast<std::streamsize>(blockSize_));
+        buffer_.resize(kept + static_cast<std::size_t>(in_.gcount()));
+        if (in_.gcount() == 0 || !in_)
+            ended_ = true;
+    }
 }
 
 } // namespace quillane

@@ -88,4 +88,23 @@ void openInput(std::ifstream& stream, const std::wstring& path);
 // no line could be read.
 bool readTextLine(std::istream& in, std::string& line);
 
+// The lines of a stream as readTextLine gives them, read in blocks and split
+// in place: no copy and no stream call per line. A line stays valid until the
+// next call.
+class TextLines {
+public:
+    explicit TextLines(std::istream& in, std::size_t blockSize = std::size_t{1} << 16);
+    bool next(std::string_view& line);
+    // The stream failed while it was read (not its end).
+    bool readFailed() const { return in_.bad(); }
+
+private:
+    std::istream& in_;
+    std::size_t blockSize_;
+    std::string buffer_;
+    std::size_t begin_ = 0;
+    std::size_t searched_ = 0;
+    bool ended_ = false;
+};
+
 } // namespace quillane

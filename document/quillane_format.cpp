@@ -87,10 +87,15 @@ public:
     // False when the line ends the read as a failure.
     bool handle(const std::wstring& line);
     // Takes a point line read quickly; false for any other line.
-    bool handlePoint(const std::string& line);
+    bool handlePoint(std::string_view line);
+    // Takes a line of the word "addstroke" alone, as the writer puts it
+    // before every stroke, without a stream; false for any other line.
+    bool handleStrokeStart(std::string_view line);
 
 private:
     void stroke();
+    // Closes the points read since the last stroke into a stroke to replay.
+    void endStroke();
     void page();
     bool session();
     void box(std::wistream& in);
@@ -100,19 +105,43 @@ private:
     int pageCount_ = 0;
     int commentCount_ = 0;
     int lineIndex_ = 0;
-    std::vector<Point> currentPoints_;
-    std::vector<std::vector<Point>> sessionStrokes_;
+    // Every point read, for session pages to replay, and where each stroke
+    // before the current one ends in it: one growing store rather than a
+    // copy per stroke.
+    std::vector<Point> points_;
+    std::vector<std::size_t> strokeEnds_;
     std::vector<std::wstring> pendingLines_;
     std::size_t replayed_ = 0;
 };
 
-bool QnfParse::handlePoint(const std::string& line)
+bool QnfParse::handlePoint(std::string_view line)
 {
     float x = 0.0f, y = 0.0f;
     if (!readFloatPair(line, x, y))
         return false;
     receiver_.addPoint(x, y);
-    currentPoints_.push_back({x, y});
+    points_.push_back({x, y});
+    ++lineIndex_;
+    return true;
+}
+
+bool QnfParse::handleStrokeStart(std::string_view line)
+{
+    // White space as the classic locale classifies it.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!line.empty() && blank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && blank(line.back()))
+        line.remove_suffix(1);
+    constexpr std::string_view word = "addstroke";
+    if (line.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = line[i] >= 'A' && line[i] <= 'Z' ? static_cast<char>(line[i] - 'A' + 'a') : line[i];
+        if (c != word[i])
+            return false;
+    }
+    stroke();
     ++lineIndex_;
     return true;
 }
@@ -124,7 +153,7 @@ bool QnfParse::handle(const std::wstring& line)
     bool ok = true;
     if (in >> x >> y) {
         receiver_.addPoint(x, y);
-        currentPoints_.push_back({x, y});
+        points_.push_back({x, y});
     } else {
         in.clear();
         std::wstring word;
@@ -156,10 +185,14 @@ void QnfParse::stroke()
         pageCount_ = 1;
     }
     receiver_.startStroke();
-    if (!currentPoints_.empty()) {
-        sessionStrokes_.push_back(currentPoints_);
-        currentPoints_.clear();
-    }
+    endStroke();
+}
+
+void QnfParse::endStroke()
+{
+    const std::size_t start = strokeEnds_.empty() ? 0 : strokeEnds_.back();
+    if (points_.size() > start)
+        strokeEnds_.push_back(points_.size());
 }
 
 void QnfParse::page()
@@ -176,17 +209,15 @@ bool QnfParse::session()
 {
     receiver_.startPage();
     ++pageCount_;
-    if (!currentPoints_.empty()) {
-        sessionStrokes_.push_back(currentPoints_);
-        currentPoints_.clear();
-    }
-    for (const std::vector<Point>& points : sessionStrokes_) {
-        replayed_ += points.size() + 1;
+    endStroke();
+    std::size_t start = 0;
+    for (const std::size_t end : strokeEnds_) {
+        replayed_ += end - start + 1;
         if (replayed_ > sessionReplayLimit)
             return false;
         receiver_.startStroke();
-        for (const Point& p : points)
-            receiver_.addPoint(p.x, p.y);
+        for (; start < end; ++start)
+            receiver_.addPoint(points_[start].x, points_[start].y);
     }
     replayed_ += pendingLines_.size();
     if (replayed_ > sessionReplayLimit)
@@ -223,16 +254,17 @@ bool QuillaneReader::read(DocumentReceiver& receiver, const std::wstring& path)
     if (in.fail())
         return false;
     QnfParse parse(receiver);
-    std::string line;
-    while (readTextLine(in, line)) {
-        if (parse.handlePoint(line))
+    TextLines lines(in);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (parse.handlePoint(line) || parse.handleStrokeStart(line))
             continue;
         // Leniently decoded, so that one bad byte costs one character rather
         // than the whole line.
         if (!parse.handle(widenUtf8(line)))
             return false;
     }
-    return !in.bad();
+    return !lines.readFailed();
 }
 
 } // namespace quillane

@@ -5,7 +5,11 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <system_error>
+#include <type_traits>
 
 namespace qz {
 
@@ -14,6 +18,38 @@ enum class StreamNumber {
     NotRead,     // the stream would fail too
     OutOfRange,  // beyond the type's range: the stream decides
 };
+
+// Plain decimals of at most 15 digits, as the writers make them, are
+// converted by one division of two exact doubles, which rounds correctly.
+// For a float, rounding that double again is the float's correct rounding
+// unless the double lies exactly halfway between two floats; those, and
+// values beyond the normal float range, are left to from_chars.
+template <class Number>
+bool quickDecimal(bool negative, std::uint64_t digits, int decimals, Number& value)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double d = static_cast<double>(digits) / kPowers[decimals];
+    if (negative)
+        d = -d;
+    if constexpr (std::is_same_v<Number, double>) {
+        value = d;
+        return true;
+    } else if constexpr (std::is_same_v<Number, float>) {
+        const double magnitude = negative ? -d : d;
+        if (magnitude != 0 && (magnitude < std::numeric_limits<float>::min() || magnitude > std::numeric_limits<float>::max()))
+            return false;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        // The 29 bits a float drops: exactly half of its last place.
+        if ((bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28))
+            return false;
+        value = static_cast<float>(d);
+        return true;
+    } else {
+        return false;
+    }
+}
 
 // After white space, the longest run of an optional sign, digits with at most
 // one decimal point, and after a digit an exponent mark with an optional sign
@@ -26,14 +62,23 @@ StreamNumber readStreamNumber(const char*& p, const char* end, Number& value)
     while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
     const char* start = p;
+    const bool negative = p < end && *p == '-';
     if (p < end && (*p == '+' || *p == '-'))
         ++p;
     bool mantissa = false;
     bool point = false;
     bool exponent = false;
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    int decimals = 0;
     while (p < end) {
         if (isDigit(*p)) {
             mantissa = true;
+            if (!exponent) {
+                digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+                ++digitCount;
+                decimals += point ? 1 : 0;
+            }
         } else if (*p == '.' && !point && !exponent) {
             point = true;
         } else if ((*p == 'e' || *p == 'E') && mantissa && !exponent) {
@@ -45,9 +90,11 @@ StreamNumber readStreamNumber(const char*& p, const char* end, Number& value)
         }
         ++p;
     }
+    if (mantissa && !exponent && digitCount <= 15 && quickDecimal(negative, digits, decimals, value))
+        return StreamNumber::Read;
     // from_chars takes no plus sign; strtod, which the stream uses, skips it.
-    const char* digits = start < p && *start == '+' ? start + 1 : start;
-    const auto [stop, error] = std::from_chars(digits, p, value);
+    const char* digitsStart = start < p && *start == '+' ? start + 1 : start;
+    const auto [stop, error] = std::from_chars(digitsStart, p, value);
     if (error == std::errc() && stop == p)
         return StreamNumber::Read;
     return error == std::errc::result_out_of_range ? StreamNumber::OutOfRange : StreamNumber::NotRead;

@@ -25,6 +25,8 @@ float intoHalfOpenTurn(float angle)
     return a;
 }
 
+} // namespace
+
 IntRect intersect(const IntRect& a, const IntRect& b)
 {
     const long long left = std::max(a.x, b.x);
@@ -37,12 +39,21 @@ IntRect intersect(const IntRect& a, const IntRect& b)
             static_cast<int>(bottom - top)};
 }
 
+IntRect unite(const IntRect& a, const IntRect& b)
+{
+    if (a.width <= 0 || a.height <= 0)
+        return b;
+    if (b.width <= 0 || b.height <= 0)
+        return a;
+    const int x = std::min(a.x, b.x);
+    const int y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
 bool fitsInt16(long long v)
 {
     return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
 }
-
-} // namespace
 
 int fontPointSize(float size, double zoom)
 {

@@ -12,6 +12,13 @@
 
 namespace quillane {
 
+// The common part of two rectangles, empty (all 0) when they do not meet.
+IntRect intersect(const IntRect& a, const IntRect& b);
+// The smallest rectangle holding both; an empty one counts for nothing.
+IntRect unite(const IntRect& a, const IntRect& b);
+// Whether the value fits the ink library's 16-bit coordinates.
+bool fitsInt16(long long v);
+
 // floor(size * zoom + 0.5) points, at least 1 (a font of no size is invalid).
 int fontPointSize(float size, double zoom);
 

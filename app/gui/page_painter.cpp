@@ -4,7 +4,6 @@
 #include "dialogs/common/image_files.h"
 #include "settings/settings.h"
 #include "document/number_text.h"
-#include "inklib/qz.h"
 
 #include <cairo.h>
 
@@ -21,18 +20,45 @@ namespace quillane {
 
 namespace {
 
-// The layer of rendered ink outlives the painters: a paint pass after another
-// finds it allocated and transparent white, as each flush leaves it. One
-// painter at a time holds it; another makes its own.
+// The layers outlive the painters: a paint pass after another finds them
+// allocated and empty, as each flush leaves them. One painter at a time holds
+// them; another makes its own.
+template <typename Pixel>
 struct SpareLayer {
-    std::vector<std::uint8_t> pixels;
+    std::vector<Pixel> pixels;
     IntRect area;
-};
-SpareLayer spareLayer;
 
-// The ink library's pixel format of four bytes alpha, red, green, blue, where
-// anti-aliased drawing writes the coverage into the alpha byte.
-constexpr int kArgbWithCoverage = 4;
+    // Hands the spare over when it covers the area.
+    bool give(std::vector<Pixel>& layer, const IntRect& wanted)
+    {
+        if (pixels.empty() || !(area == wanted))
+            return false;
+        layer.swap(pixels);
+        pixels.clear();
+        return true;
+    }
+    void keep(std::vector<Pixel>& layer, const IntRect& at)
+    {
+        if (!layer.empty() && pixels.empty()) {
+            pixels.swap(layer);
+            area = at;
+        }
+    }
+};
+SpareLayer<std::uint8_t> spareLayer;
+SpareLayer<std::uint32_t> spareLineLayer;
+
+// Smaller batches are drawn on the calling thread alone: threads would cost
+// more than they save.
+constexpr std::size_t kPointsWorthThreads = 4096;
+
+// Plain lines gathered into a layer did not yet match the toolkit's own
+// stroking of each line in every pixel, so they are drawn one by one.
+constexpr bool kGatherPlainLines = false;
+
+// Wider pens are few; their lines go to the context one by one.
+constexpr int kWidestGathered = 64;
+
 
 wxColour colourOf(int rgb)
 {
@@ -40,19 +66,12 @@ wxColour colourOf(int rgb)
                     static_cast<unsigned char>(rgb & 255));
 }
 
-QzRenderer* rendererOf(void* handle)
-{
-    return static_cast<QzRenderer*>(handle);
-}
-
 } // namespace
 
 PagePainter::PagePainter(wxDC& dc, const ViewTransform& transform, bool renderInk)
-    : renderInk(renderInk), dc_(&dc), renderer_(qzCreateRenderer(kArgbWithCoverage)), transform_(&transform)
+    : renderInk(renderInk), dc_(&dc), transform_(&transform),
+      rendering_{getPressureFactor(), getSmoothingFactor(), getEnableSoftAliasing()}
 {
-    qzRendererSetPressureFactor(rendererOf(renderer_), getPressureFactor());
-    qzRendererSetSmoothing(rendererOf(renderer_), getSmoothingFactor());
-    qzRendererEnableSoftAntialiasing(rendererOf(renderer_), getEnableSoftAliasing() ? 1 : 0);
     dc_->SetPen(*wxBLACK_PEN);
     dc_->SetBrush(*wxTRANSPARENT_BRUSH);
 }
@@ -60,27 +79,48 @@ PagePainter::PagePainter(wxDC& dc, const ViewTransform& transform, bool renderIn
 PagePainter::~PagePainter()
 {
     flush();
-    qzRendererDestroy(rendererOf(renderer_));
-    if (!layer_.empty() && spareLayer.pixels.empty()) {
-        spareLayer.pixels.swap(layer_);
-        spareLayer.area = layerArea_;
-    }
+    spareLayer.keep(layer_, layerArea_);
+    spareLineLayer.keep(lineLayer_, lineLayerArea_);
 }
 
 void PagePainter::takeLayer(const IntRect& area)
 {
     layerArea_ = area;
-    const std::size_t bytes = static_cast<std::size_t>(area.width) * area.height * 4;
-    if (!spareLayer.pixels.empty() && spareLayer.area == area) {
-        layer_.swap(spareLayer.pixels);
-        spareLayer.pixels.clear();
+    if (spareLayer.give(layer_, area))
         return;
-    }
+    const std::size_t bytes = static_cast<std::size_t>(area.width) * area.height * 4;
     layer_.resize(bytes);
     for (std::size_t i = 0; i < bytes; i += 4) {
         layer_[i] = 0;
         layer_[i + 1] = layer_[i + 2] = layer_[i + 3] = 255;
     }
+}
+
+void PagePainter::takeLineLayer(const IntRect& area)
+{
+    lineLayerArea_ = area;
+    if (spareLineLayer.give(lineLayer_, area))
+        return;
+    lineLayer_.assign(static_cast<std::size_t>(area.width) * area.height, 0);
+}
+
+IntRect PagePainter::inkLayer() const
+{
+    const wxSize size = dc_->GetSize();
+    IntRect visible{0, 0, size.x, size.y};
+    // A repaint of a part draws no ink beyond it.
+    wxRect clip;
+    if (dc_->GetClippingBox(clip))
+        visible = intersect(visible, {clip.x, clip.y, clip.width, clip.height});
+    return inkLayerArea(visible);
+}
+
+void* PagePainter::cairoContext() const
+{
+    wxGraphicsContext* gc = dc_->GetGraphicsContext();
+    if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer())
+        return gc->GetNativeContext();
+    return nullptr;
 }
 
 wxPoint PagePainter::device(const Point& p) const
@@ -178,11 +218,60 @@ void PagePainter::drawPolyline(const Point* points, std::size_t count)
     }
     if (count == 0)
         return;
-    flush();
     points_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         points_[i] = device(points[i]);
-    strokeDeviceLines(count);
+    const wxPen& pen = dc_->GetPen();
+    // Solid pens with round ends, as the painter's own, join the pending ink;
+    // any other goes to the context on its own.
+    const bool gathered = kGatherPlainLines && cairoContext() && pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetWidth() >= 1
+                       && pen.GetWidth() <= kWidestGathered
+                       && pen.GetCap() == wxCAP_ROUND && pen.GetJoin() == wxJOIN_ROUND
+                       && pen.GetColour().Alpha() == wxALPHA_OPAQUE;
+    if (!gathered) {
+        flush();
+        strokeDeviceLines(count);
+        return;
+    }
+    int left = points_[0].x, right = left + 1, top = points_[0].y, bottom = top;
+    for (std::size_t i = 1; i < count; ++i) {
+        left = std::min(left, points_[i].x);
+        right = std::max(right, points_[i].x);
+        top = std::min(top, points_[i].y);
+        bottom = std::max(bottom, points_[i].y);
+    }
+    const IntRect layer = inkLayer();
+    const bool local = fitsInt16(static_cast<long long>(left) - layer.x) && fitsInt16(static_cast<long long>(right) - layer.x)
+                    && fitsInt16(static_cast<long long>(top) - layer.y) && fitsInt16(static_cast<long long>(bottom) - layer.y);
+    if (!local) {
+        // Far beyond the window: left to the context, which clips it.
+        flush();
+        strokeDeviceLines(count);
+        return;
+    }
+    // Half the pen and a pixel of anti-aliasing around the points.
+    const int reach = pen.GetWidth() / 2 + 2;
+    const IntRect around{left - reach, top - reach, right - left + 2 * reach + 1, bottom - top + 2 * reach + 1};
+    const IntRect area = intersect(around, layer);
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    if (batchRendered_ || lineLayer_.empty() || !(lineLayerArea_ == layer)) {
+        flush();
+        if (lineLayer_.empty() || !(lineLayerArea_ == layer))
+            takeLineLayer(layer);
+    }
+    batchRendered_ = false;
+    addToBatch(count, penColour(), pen.GetWidth(), layer, area, 0);
+}
+
+void PagePainter::addToBatch(std::size_t count, int colour, int width, const IntRect& layer, const IntRect& reach,
+                             int rowMargin)
+{
+    const RowSpan rows{reach.y - layer.y - rowMargin, reach.y + reach.height - layer.y + rowMargin};
+    DevicePoint* moved = batch_.add(count, colour, width, rows);
+    for (std::size_t i = 0; i < count; ++i)
+        moved[i] = {points_[i].x - layer.x, points_[i].y - layer.y};
+    layerDirty_ = unite(layerDirty_, reach);
 }
 
 void PagePainter::renderStroke(const Point* points, std::size_t count)
@@ -192,75 +281,68 @@ void PagePainter::renderStroke(const Point* points, std::size_t count)
     FloatBox box;
     for (std::size_t i = 0; i < count; ++i)
         box.unite(points[i]);
-    const wxSize size = dc_->GetSize();
-    const IntRect layer = inkLayerArea({0, 0, size.x, size.y});
-    const StrokeBitmap plan = planStrokeBitmap(transform_->toDevice(box), layer);
+    const IntRect layer = inkLayer();
+    const IntRect strokeRect = transform_->toDevice(box);
+    const StrokeBitmap plan = planStrokeBitmap(strokeRect, layer);
     if (!plan.visible)
         return;
-    if (!plan.render) {
+    // A band draws the stroke a layer's height higher up at most, which must
+    // still fit the renderer's coordinates.
+    if (!plan.render || !fitsInt16(static_cast<long long>(strokeRect.y) - layer.y - layer.height)) {
         const bool saved = renderInk;
         renderInk = false;
         drawPolyline(points, count);
         renderInk = saved;
         return;
     }
-    QzRenderer* renderer = rendererOf(renderer_);
-    if (layer_.empty() || !(layerArea_ == layer)) {
+    if (!batchRendered_ || layer_.empty() || !(layerArea_ == layer)) {
         flush();
-        takeLayer(layer);
-        qzRendererSetBuffer(renderer, layer_.data(), layer.width * 4, layer.width, layer.height);
+        if (layer_.empty() || !(layerArea_ == layer))
+            takeLayer(layer);
     }
-    QzInkStroke* stroke = qzCreateInkStroke();
-    const int colour = penColour();
-    qzInkStrokeSetColor(stroke, 255, (colour >> 16) & 255, (colour >> 8) & 255, colour & 255);
-    for (std::size_t i = 0; i < count; ++i) {
-        const DevicePoint d = transform_->toDevicePoint(points[i]);
-        qzInkStrokeAddPoint(stroke, d.x - layer.x, d.y - layer.y, 1, 1);
-    }
-    qzInkStrokeRender(stroke, 0, -1, renderer);
-    qzInkStrokeDestroy(stroke);
-    if (layerDirty_.width <= 0) {
-        layerDirty_ = plan.area;
-    } else {
-        const int right = std::max(layerDirty_.x + layerDirty_.width, plan.area.x + plan.area.width);
-        const int bottom = std::max(layerDirty_.y + layerDirty_.height, plan.area.y + plan.area.height);
-        layerDirty_.x = std::min(layerDirty_.x, plan.area.x);
-        layerDirty_.y = std::min(layerDirty_.y, plan.area.y);
-        layerDirty_.width = right - layerDirty_.x;
-        layerDirty_.height = bottom - layerDirty_.y;
-    }
+    batchRendered_ = true;
+    points_.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        points_[i] = device(points[i]);
+    // The stroke's area has a border of 4 pixels, room for the ink at the
+    // usual pressure factors with soft anti-aliasing; larger factors widen
+    // the ink by about a third of a pixel each.
+    addToBatch(count, penColour(), 1, layer, plan.area, std::max(rendering_.pressureFactor, 0) / 2);
 }
 
 void PagePainter::flush()
 {
     const IntRect dirty = layerDirty_;
-    if (dirty.width <= 0 || dirty.height <= 0)
-        return;
     layerDirty_ = {};
-    const std::size_t stride = static_cast<std::size_t>(layerArea_.width) * 4;
-    const auto row = [&](int y) {
-        return layer_.data() + static_cast<std::size_t>(dirty.y - layerArea_.y + y) * stride
-             + static_cast<std::size_t>(dirty.x - layerArea_.x) * 4;
-    };
-    const auto clearRow = [&](std::uint8_t* source) {
-        // Transparent white again, ready for the next strokes.
-        for (int x = 0; x < dirty.width; ++x) {
-            source[4 * x] = 0;
-            source[4 * x + 1] = source[4 * x + 2] = source[4 * x + 3] = 255;
-        }
-    };
-    wxGraphicsContext* gc = dc_->GetGraphicsContext();
-    if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
+    if (batch_.empty())
+        return;
+    if (dirty.width > 0 && dirty.height > 0) {
+        if (batchRendered_)
+            flushRendered(dirty);
+        else
+            flushLines(dirty);
+    }
+    batch_.clear();
+}
+
+void PagePainter::flushRendered(const IntRect& dirty)
+{
+    std::size_t points = 0;
+    for (const InkBatch::Line& line : batch_.lines())
+        points += line.count;
+    const PaintSplit split = points >= kPointsWorthThreads ? paintSplit(layerArea_.height) : PaintSplit{};
+    const IntRect area{dirty.x - layerArea_.x, dirty.y - layerArea_.y, dirty.width, dirty.height};
+    if (cairo_t* cr = static_cast<cairo_t*>(cairoContext())) {
         // Straight onto the context's cairo surface: one composite, no
         // conversion through the toolkit's images.
-        cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
         const int words = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, dirty.width) / 4;
         premultiplied_.resize(static_cast<std::size_t>(words) * dirty.height);
-        for (int y = 0; y < dirty.height; ++y) {
-            premultiplyRenderedPixels(row(y), static_cast<std::size_t>(dirty.width),
-                                      premultiplied_.data() + static_cast<std::size_t>(y) * words);
-            clearRow(row(y));
-        }
+        renderBatch(batch_, rendering_, layer_.data(), layerArea_.width, layerArea_.height, area,
+                    [&](const std::uint8_t* pixels, int row) {
+                        premultiplyRenderedPixels(pixels, static_cast<std::size_t>(dirty.width),
+                                                  premultiplied_.data() + static_cast<std::size_t>(row) * words);
+                    },
+                    split);
         cairo_surface_t* surface =
             cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(premultiplied_.data()),
                                                 CAIRO_FORMAT_ARGB32, dirty.width, dirty.height, words * 4);
@@ -274,13 +356,41 @@ void PagePainter::flush()
     }
     wxImage image(dirty.width, dirty.height, false);
     image.SetAlpha();
-    for (int y = 0; y < dirty.height; ++y) {
-        const std::size_t offset = static_cast<std::size_t>(y) * dirty.width;
-        splitRenderedPixels(row(y), static_cast<std::size_t>(dirty.width), image.GetData() + offset * 3,
-                            image.GetAlpha() + offset);
-        clearRow(row(y));
-    }
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    renderBatch(batch_, rendering_, layer_.data(), layerArea_.width, layerArea_.height, area,
+                [&](const std::uint8_t* pixels, int row) {
+                    const std::size_t offset = static_cast<std::size_t>(row) * dirty.width;
+                    splitRenderedPixels(pixels, static_cast<std::size_t>(dirty.width), rgb + offset * 3,
+                                        alpha + offset);
+                },
+                split);
     dc_->DrawBitmap(wxBitmap(image), dirty.x, dirty.y, true);
+}
+
+void PagePainter::flushLines(const IntRect& dirty)
+{
+    std::size_t points = 0;
+    for (const InkBatch::Line& line : batch_.lines())
+        points += line.count;
+    const PaintSplit split = points >= kPointsWorthThreads ? paintSplit(lineLayerArea_.height) : PaintSplit{};
+    strokeBatch(batch_, lineLayer_.data(), lineLayerArea_.width, lineLayerArea_.height, split);
+    cairo_t* cr = static_cast<cairo_t*>(cairoContext());
+    const std::size_t stride = static_cast<std::size_t>(lineLayerArea_.width);
+    std::uint32_t* first = lineLayer_.data() + static_cast<std::size_t>(dirty.y - lineLayerArea_.y) * stride
+                         + static_cast<std::size_t>(dirty.x - lineLayerArea_.x);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(first), CAIRO_FORMAT_ARGB32, dirty.width, dirty.height,
+        static_cast<int>(stride * 4));
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, dirty.x, dirty.y);
+    cairo_rectangle(cr, dirty.x, dirty.y, dirty.width, dirty.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+    // Transparent again, ready for the next lines.
+    for (int y = 0; y < dirty.height; ++y)
+        std::fill_n(first + static_cast<std::size_t>(y) * stride, dirty.width, 0u);
 }
 
 void PagePainter::drawLine(const Point& a, const Point& b)

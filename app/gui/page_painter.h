@@ -3,12 +3,15 @@
 // anti-aliased by the ink library's renderer into a bitmap that is then
 // blended onto the context. A painter lives for one drawing pass.
 //
-// Ink is the bulk of a page: consecutive rendered strokes go to the context
-// as one bitmap of the area they cover, kept within the visible area.
-// Whatever else is drawn, and the end of the painter, puts the pending ink on
-// the context first, so the order of drawing stays as it was asked.
+// Ink is the bulk of a page: consecutive strokes, rendered or plain, are
+// gathered and drawn together into a layer over the visible area, in bands on
+// every core (ink_bands.h), and go to the context as one bitmap of the area
+// they cover. Whatever else is drawn, and the end of the painter, puts the
+// pending ink on the context first, so the order of drawing stays as it was
+// asked.
 #pragma once
 
+#include "app/gui/ink_bands.h"
 #include "document/painter.h"
 #include "document/view_transform.h"
 
@@ -79,19 +82,37 @@ private:
     void drawScaled(const wxBitmap& bitmap, int x, int y, double sx, double sy, bool useMask);
     // A layer over the area, transparent white.
     void takeLayer(const IntRect& area);
+    // The layer of plain lines over the area, transparent.
+    void takeLineLayer(const IntRect& area);
+    // Where the pending ink goes: the visible area (within the context's
+    // clipping) and a small border.
+    IntRect inkLayer() const;
+    // Adds the device points in points_ to the pending ink.
+    void addToBatch(std::size_t count, int colour, int width, const IntRect& layer, const IntRect& reach,
+                    int rowMargin);
+    void flushRendered(const IntRect& dirty);
+    void flushLines(const IntRect& dirty);
+    // The context's cairo drawing, or null.
+    void* cairoContext() const;
 
     wxDC* dc_;
-    void* renderer_;
     const ViewTransform* transform_;
+    InkRendering rendering_;
     std::vector<wxPoint> points_;
     int fontSize_ = -1;
     std::wstring faceName_;
-    // Rendered strokes not yet blended: a buffer over the visible area, and
-    // the part of it they touched.
+    // Strokes not yet on the context, rendered ones or plain lines, never
+    // both; the area they may touch.
+    InkBatch batch_;
+    bool batchRendered_ = false;
+    IntRect layerDirty_;
+    // The renderer's layer over the visible area.
     std::vector<std::uint8_t> layer_;
     IntRect layerArea_;
-    IntRect layerDirty_;
     std::vector<std::uint32_t> premultiplied_;
+    // The plain lines' layer, premultiplied and transparent where empty.
+    std::vector<std::uint32_t> lineLayer_;
+    IntRect lineLayerArea_;
 };
 
 } // namespace quillane

@@ -99,3 +99,33 @@ TEST(FileStreams, LinesWithEitherLineEnd)
         lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "\r", "c\rd", "", "last"}));
 }
+
+TEST(FileStreams, BlockLinesAreTheLinesOfTheStream)
+{
+    const std::string texts[] = {
+        "a\r\nb\n\r\r\nc\rd\n\nlast",
+        "",
+        "\n",
+        "\r",
+        "one line without an end",
+        "ends\n",
+        "a long line that spans many blocks of the smaller sizes\nand\r\n\r\nmore\n\n",
+    };
+    for (const std::string& text : texts) {
+        std::istringstream whole(text);
+        std::vector<std::string> expected;
+        std::string line;
+        while (readTextLine(whole, line))
+            expected.push_back(line);
+        for (std::size_t block : {1, 2, 3, 7, 4096}) {
+            std::istringstream in(text);
+            TextLines lines(in, block);
+            std::vector<std::string> read;
+            std::string_view view;
+            while (lines.next(view))
+                read.emplace_back(view);
+            EXPECT_EQ(read, expected) << '"' << text << "\" in blocks of " << block;
+            EXPECT_FALSE(lines.readFailed());
+        }
+    }
+}

@@ -2,6 +2,9 @@
 #include "document/utf8_text.h"
 #include "recording.h"
 
+#include <cstdio>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -123,6 +126,38 @@ TEST(NumberText, QuickFloatPairsAgreeWithTheStream)
     EXPECT_EQ(x, -3.5f);
     EXPECT_EQ(y, 400.0f);
     EXPECT_FALSE(readFloatPair("AddStroke", x, y));
+}
+
+// Plain decimals as the writers make them are converted without from_chars;
+// the float must still be the stream's, also where the double between lies
+// exactly halfway between two floats (16777217, 33554434) and for values
+// that round to the float range's ends.
+TEST(NumberText, QuickDecimalsAreTheStreamsFloats)
+{
+    std::vector<std::string> numbers = {
+        "16777217", "-16777217.000000", "33554434", "16777219", "0.000000", "-0.0", "2100.000000",
+        "123456789012345", "1234567890123456", "0.1", "340282346638528859811704183484516925440",
+        "0.00000000000000000000000000000000000001", "3.4028235", "999999999999999", "1.", ".25",
+    };
+    std::mt19937 random(99);
+    std::uniform_real_distribution<float> spread(-3000.0f, 3000.0f);
+    char text[64];
+    for (int i = 0; i < 20000; ++i) {
+        std::snprintf(text, sizeof text, "%f", static_cast<double>(spread(random)));
+        numbers.push_back(text);
+        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 12),
+                      static_cast<double>(random()) / (1u << (random() % 31)));
+        numbers.push_back(text);
+    }
+    for (const std::string& number : numbers) {
+        const std::string line = number + " 1";
+        float qx = 0, qy = 0;
+        ASSERT_TRUE(readFloatPair(line, qx, qy)) << line;
+        std::wistringstream in = numberInput(std::wstring(line.begin(), line.end()));
+        float sx = 0, sy = 0;
+        ASSERT_TRUE(in >> sx >> sy) << line;
+        EXPECT_EQ(std::memcmp(&qx, &sx, sizeof qx), 0) << line << ": " << qx << " against " << sx;
+    }
 }
 
 // A stroke line's pairs, from where the stream is: what the stream's own

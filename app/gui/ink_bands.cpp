@@ -1,0 +1,144 @@
+#include "app/gui/ink_bands.h"
+
+#include "inklib/qz.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace quillane {
+
+namespace {
+
+// The ink library's pixel format of four bytes alpha, red, green, blue, where
+// anti-aliased drawing writes the coverage into the alpha byte.
+constexpr int kArgbWithCoverage = 4;
+
+std::vector<RowSpan> rowsOf(const InkBatch& batch)
+{
+    std::vector<RowSpan> rows;
+    rows.reserve(batch.lines().size());
+    for (const InkBatch::Line& line : batch.lines())
+        rows.push_back(line.rows);
+    return rows;
+}
+
+void clearToTransparentWhite(std::uint8_t* pixels, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        pixels[4 * x] = 0;
+        pixels[4 * x + 1] = pixels[4 * x + 2] = pixels[4 * x + 3] = 255;
+    }
+}
+
+// One band's renderer over rows [band.first, band.last) of the layer. The
+// renderer leaves row 0 of its buffer out of its clip, so a band's buffer
+// starts a row above the band: its clip is then the band's rows exactly, and
+// the first band's is the layer's own.
+void renderBand(const InkBatch& batch, const std::vector<std::size_t>& lines, const InkRendering& rendering,
+                std::uint8_t* layer, int width, RowSpan band)
+{
+    if (lines.empty())
+        return;
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    const int top = band.first > 0 ? band.first - 1 : 0;
+    const std::unique_ptr<QzRenderer, void (*)(QzRenderer*)> renderer(qzCreateRenderer(kArgbWithCoverage),
+                                                                       qzRendererDestroy);
+    if (!renderer)
+        throw std::bad_alloc();
+    qzRendererSetPressureFactor(renderer.get(), rendering.pressureFactor);
+    qzRendererSetSmoothing(renderer.get(), rendering.smoothing);
+    qzRendererEnableSoftAntialiasing(renderer.get(), rendering.softAntialiasing ? 1 : 0);
+    qzRendererSetBuffer(renderer.get(), layer + static_cast<std::size_t>(top) * stride, static_cast<int>(stride),
+                        width, band.last - top);
+    for (std::size_t index : lines) {
+        const InkBatch::Line& line = batch.lines()[index];
+        const std::unique_ptr<QzInkStroke, void (*)(QzInkStroke*)> stroke(qzCreateInkStroke(), qzInkStrokeDestroy);
+        if (!stroke)
+            throw std::bad_alloc();
+        qzInkStrokeSetColor(stroke.get(), 255, (line.colour >> 16) & 255, (line.colour >> 8) & 255,
+                            line.colour & 255);
+        const DevicePoint* points = batch.points(line);
+        for (std::size_t i = 0; i < line.count; ++i)
+            qzInkStrokeAddPoint(stroke.get(), points[i].x, points[i].y - top, 1, 1);
+        qzInkStrokeRender(stroke.get(), 0, -1, renderer.get());
+    }
+}
+
+} // namespace
+
+DevicePoint* InkBatch::add(std::size_t count, int colour, int width, RowSpan rows)
+{
+    lines_.push_back({points_.size(), count, colour, width, rows});
+    points_.resize(points_.size() + count);
+    return points_.data() + lines_.back().first;
+}
+
+void InkBatch::clear()
+{
+    points_.clear();
+    lines_.clear();
+}
+
+void renderBatch(const InkBatch& batch, const InkRendering& rendering, std::uint8_t* layer, int width, int height,
+                 const IntRect& area, const LayerRowTaker& takeRow, PaintSplit split)
+{
+    const std::vector<RowSpan> bands = splitRows(height, split.bands);
+    const std::vector<std::vector<std::size_t>> bins = binByRows(bands, rowsOf(batch));
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    paintBands(bands.size(), split.threads, [&](std::size_t b) {
+        const RowSpan band = bands[b];
+        renderBand(batch, bins[b], rendering, layer, width, band);
+        const int first = std::max(band.first, area.y);
+        const int last = std::min(band.last, area.y + area.height);
+        for (int y = first; y < last; ++y) {
+            std::uint8_t* row = layer + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(area.x) * 4;
+            takeRow(row, y - area.y);
+            clearToTransparentWhite(row, area.width);
+        }
+    });
+}
+
+void strokeBatch(const InkBatch& batch, std::uint32_t* layer, int width, int height, PaintSplit split)
+{
+    const std::vector<RowSpan> bands = splitRows(height, split.bands);
+    const std::vector<std::vector<std::size_t>> bins = binByRows(bands, rowsOf(batch));
+    const int stride = width * 4;
+    paintBands(bands.size(), split.threads, [&](std::size_t b) {
+        if (bins[b].empty())
+            return;
+        const RowSpan band = bands[b];
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(layer) + static_cast<std::size_t>(band.first) * stride,
+            CAIRO_FORMAT_ARGB32, width, band.last - band.first, stride);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (std::size_t index : bins[b]) {
+            const InkBatch::Line& line = batch.lines()[index];
+            const DevicePoint* points = batch.points(line);
+            // Odd widths are drawn through pixel centres, as the toolkit does.
+            const double offset = line.width % 2 == 1 ? 0.5 : 0.0;
+            cairo_identity_matrix(cr);
+            cairo_translate(cr, offset, offset - band.first);
+            if (line.count > 1) {
+                cairo_move_to(cr, points[0].x, points[0].y);
+                for (std::size_t i = 1; i < line.count; ++i)
+                    cairo_line_to(cr, points[i].x, points[i].y);
+            }
+            const DevicePoint last = points[line.count - 1];
+            cairo_move_to(cr, last.x, last.y);
+            cairo_line_to(cr, last.x + 1, last.y);
+            cairo_set_source_rgb(cr, ((line.colour >> 16) & 255) / 255.0, ((line.colour >> 8) & 255) / 255.0,
+                                 (line.colour & 255) / 255.0);
+            cairo_set_line_width(cr, line.width);
+            cairo_stroke(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+    });
+}
+
+} // namespace quillane

@@ -1,0 +1,66 @@
+// Ink drawn many strokes at a time, in bands of a layer over the visible area
+// painted on every core (paint_bands.h). Each band has its own renderer or
+// cairo context and draws, in page order, the strokes that reach into it, so
+// a pixel gets the same strokes in the same order as when the layer is drawn
+// whole.
+#pragma once
+
+#include "app/core/paint_bands.h"
+#include "document/float_geometry.h"
+#include "document/view_transform.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace quillane {
+
+// Polylines waiting to be drawn, in layer pixels.
+class InkBatch {
+public:
+    struct Line {
+        std::size_t first = 0;
+        std::size_t count = 0;
+        int colour = 0;  // 0xRRGGBB
+        int width = 1;
+        RowSpan rows;  // the rows its pixels may reach
+    };
+
+    // Room for the line's points, to be filled before the next add.
+    DevicePoint* add(std::size_t count, int colour, int width, RowSpan rows);
+    bool empty() const { return lines_.empty(); }
+    void clear();
+    const std::vector<Line>& lines() const { return lines_; }
+    const DevicePoint* points(const Line& line) const { return points_.data() + line.first; }
+
+private:
+    std::vector<DevicePoint> points_;
+    std::vector<Line> lines_;
+};
+
+// The renderer settings of a paint.
+struct InkRendering {
+    int pressureFactor = 1;
+    int smoothing = 1;
+    bool softAntialiasing = false;
+};
+
+// Renders the batch as ink strokes through the ink library's renderer into
+// `layer`, pixels of four bytes alpha, red, green, blue (format 4), width x
+// height, transparent white where there is no ink. Then each row of `area`
+// (within the layer) is handed to takeRow (its first pixel of the area, its
+// row index within the area), on the band's thread, and made transparent
+// white again.
+using LayerRowTaker = std::function<void(const std::uint8_t* pixels, int row)>;
+void renderBatch(const InkBatch& batch, const InkRendering& rendering, std::uint8_t* layer, int width, int height,
+                 const IntRect& area, const LayerRowTaker& takeRow, PaintSplit split);
+
+// Strokes the batch as plain polylines into `layer`, premultiplied 32-bit
+// words (cairo's ARGB32), width x height and transparent where empty, as the
+// toolkit's cairo context strokes a pen: round caps and joins, the line
+// through pixel centres (half a pixel off for odd widths), and each line's
+// last pixel added as a segment one pixel long.
+void strokeBatch(const InkBatch& batch, std::uint32_t* layer, int width, int height, PaintSplit split);
+
+} // namespace quillane

@@ -1,0 +1,80 @@
+#include "app/core/paint_bands.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace quillane;
+
+TEST(PaintBands, RowsSplitIntoBandsThatCoverThemOnce)
+{
+    struct Case {
+        int rows;
+        unsigned count;
+        std::vector<RowSpan> bands;
+    };
+    const Case cases[] = {
+        {10, 3, {{0, 4}, {4, 7}, {7, 10}}},
+        {9, 3, {{0, 3}, {3, 6}, {6, 9}}},
+        {2, 5, {{0, 1}, {1, 2}}},
+        {5, 1, {{0, 5}}},
+        {0, 4, {}},
+        {7, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitRows(c.rows, c.count), c.bands) << c.rows << " rows in " << c.count;
+}
+
+TEST(PaintBands, ItemsGoToEveryBandTheyReachInTheirOrder)
+{
+    const std::vector<RowSpan> bands{{0, 10}, {10, 20}, {20, 30}};
+    const std::vector<RowSpan> items{
+        {5, 15},    // two bands
+        {-8, 2},    // above the surface, reaching into the first
+        {10, 10},   // no rows
+        {29, 40},   // the last band and beyond
+        {30, 35},   // below the surface
+        {-5, 100},  // every band
+        {9, 10},    // the first band's last row alone
+    };
+    const std::vector<std::vector<std::size_t>> bins = binByRows(bands, items);
+    EXPECT_EQ(bins, (std::vector<std::vector<std::size_t>>{{0, 1, 5, 6}, {0, 5}, {3, 5}}));
+}
+
+TEST(PaintBands, EveryBandIsPaintedOnceBeforeTheCallReturns)
+{
+    for (unsigned threads : {1u, 3u, 8u}) {
+        std::vector<std::atomic<int>> painted(37);
+        paintBands(painted.size(), threads, [&](std::size_t i) { ++painted[i]; });
+        for (std::size_t i = 0; i < painted.size(); ++i)
+            EXPECT_EQ(painted[i].load(), 1) << "band " << i << " with " << threads << " threads";
+    }
+}
+
+TEST(PaintBands, AFailingBandFailsThePaintAfterTheOthersEnded)
+{
+    std::atomic<int> painted{0};
+    EXPECT_THROW(paintBands(20, 4,
+                            [&](std::size_t i) {
+                                if (i == 7)
+                                    throw std::runtime_error("band");
+                                ++painted;
+                            }),
+                 std::runtime_error);
+    EXPECT_EQ(painted.load(), 19);
+}
+
+TEST(PaintBands, TheSplitUsesTheCoresAndKeepsBandsHighEnough)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const PaintSplit tall = paintSplit(1032);
+    EXPECT_EQ(tall.threads, std::min(cores, 1032u / 48));
+    EXPECT_GE(tall.bands, tall.threads);
+    EXPECT_GE(1032 / static_cast<int>(tall.bands), 48);
+    const PaintSplit low = paintSplit(90);
+    EXPECT_EQ(low.threads, 1u);
+    EXPECT_EQ(low.bands, 1u);
+}
