@@ -97,6 +97,10 @@ void QuillaneFrame::createToolBar()
         kindChoice_->Bind(wxEVT_CHOICE, &QuillaneFrame::onKindChosen, this);
     }
     tools->Realize();
+    tools->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+        event.Skip();
+        askClipboardForText();
+    });
 }
 
 } // namespace quillane

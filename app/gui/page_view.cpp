@@ -520,12 +520,12 @@ IntRect PageView::clientArea() const
 
 double PageView::zoomFactor() const
 {
-    return getZoomFactor();
+    return toolZoomFactor(getZoomFactor());
 }
 
 double PageView::wheelZoomFactor() const
 {
-    return getMouseWheelZoomFactor();
+    return quillane::wheelZoomFactor(getMouseWheelZoomFactor());
 }
 
 void PageView::setCursor(ToolCursor cursor)
