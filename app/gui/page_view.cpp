@@ -578,7 +578,11 @@ void PageView::selectResultAt(Point p, double tolerance)
             // The trees count strokes inside the result's ink, which starts
             // at its field's first stroke, not at the page's.
             const int inResult = result->strokeIndexOf(page.strokes[static_cast<std::size_t>(stroke)]);
-            tree->selectItemAtStroke(inResult >= 0 ? inResult : stroke);
+            long resultIndex = 0;
+            while (static_cast<std::size_t>(resultIndex) < page.recognition.resultCount()
+                   && page.recognition.result(static_cast<std::size_t>(resultIndex)) != result)
+                ++resultIndex;
+            tree->selectItemAtStroke(resultIndex, inResult >= 0 ? inResult : stroke);
             Refresh(false);
         }
         return;
