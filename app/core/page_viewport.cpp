@@ -5,6 +5,7 @@
 #include "document/script_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillane {
 
@@ -25,7 +26,19 @@ int halfFree(int client, float extent, double zoom)
     return static_cast<int>((static_cast<long long>(client) - saturatingTruncate(extent * zoom + 0.5) - 1) / 2);
 }
 
+constexpr double kDefaultZoomFactor = 1.5;
+
 } // namespace
+
+double toolZoomFactor(double stored)
+{
+    return stored > 1.0 && std::isfinite(stored) ? stored : kDefaultZoomFactor;
+}
+
+double wheelZoomFactor(double stored)
+{
+    return stored > 0.0 && std::isfinite(stored) ? stored : kDefaultZoomFactor;
+}
 
 ViewTransform PageViewport::initialSaved()
 {

@@ -28,6 +28,13 @@ struct BackgroundArea {
     int height = 0;
 };
 
+// The stored zoom steps as the tools use them. The settings keep what the
+// user typed, even a value that reads as 0, which would shrink the page to
+// a dot: a tool's factor must exceed 1 and the wheel's 0 (below 1 the wheel
+// runs the other way), else the default 1.5 stands.
+double toolZoomFactor(double stored);
+double wheelZoomFactor(double stored);
+
 class PageViewport {
 public:
     ViewTransform transform;

@@ -76,4 +76,10 @@ std::optional<ItemState> itemState(int id, const FrameState& s)
     }
 }
 
+bool itemEnabled(int id, const FrameState& state)
+{
+    const std::optional<ItemState> rule = itemState(id, state);
+    return !rule || rule->enabled;
+}
+
 } // namespace quillane

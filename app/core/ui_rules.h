@@ -58,5 +58,7 @@ struct ItemState {
 // The rule of the command id; none for ids that have no rule (their items
 // are left as they are).
 std::optional<ItemState> itemState(int id, const FrameState& state);
+// Whether the command may run now: its rule enables it, or it has none.
+bool itemEnabled(int id, const FrameState& state);
 
 } // namespace quillane

@@ -215,6 +215,17 @@ AddGuideLineCommand::AddGuideLineCommand(EditTarget& frame, const FloatBox& acti
     preparedScript_.insertBefore(at, line);
 }
 
+AddBoxedFieldsCommand::AddBoxedFieldsCommand(EditTarget& frame, const std::vector<ActiveBox>& boxes)
+    : LayoutCommand(frame, "Add Contiguous Boxed Fields")
+{
+    for (const ActiveBox& box : boxes) {
+        preparedScript_.append(ScriptLine(L"StartInputUnit", L"CHAR"));
+        preparedScript_.append(ScriptLine::fromText(activeBoxLineText(box.box())));
+        for (const GuideBox& guideBox : box.guideBoxes)
+            preparedScript_.append(ScriptLine::fromText(guideBoxLineText(guideBox.box())));
+    }
+}
+
 RemoveAllLayoutCommand::RemoveAllLayoutCommand(EditTarget& frame) : LayoutCommand(frame, "Remove All Layout")
 {
     const std::unique_ptr<RecognitionFieldList> fields = parseScriptWithActiveExtension(preparedScript_);

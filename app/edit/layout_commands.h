@@ -8,6 +8,7 @@
 #include "recognition/layout_values.h"
 
 #include <string>
+#include <vector>
 
 namespace quillane {
 
@@ -110,6 +111,13 @@ protected:
 class AddGuideLineCommand : public LayoutCommand {
 public:
     AddGuideLineCommand(EditTarget& frame, const FloatBox& activeBox, int baseline, int height);
+};
+
+// Per box, at the end of the lines: "StartInputUnit CHAR", the box's line and
+// its guide boxes' lines.
+class AddBoxedFieldsCommand : public LayoutCommand {
+public:
+    AddBoxedFieldsCommand(EditTarget& frame, const std::vector<ActiveBox>& boxes);
 };
 
 // Every active box the active kind reads in the page's lines, with its guides;

@@ -128,16 +128,8 @@ void LayoutEditor::deleteSelectedBoxes()
 
 void LayoutEditor::appendBoxedFields(const std::vector<ActiveBox>& boxes)
 {
-    Script& script = target_.currentPage().script;
-    for (const ActiveBox& box : boxes) {
-        script.append(ScriptLine(L"StartInputUnit", L"CHAR"));
-        script.append(ScriptLine::fromText(activeBoxLineText(box.box())));
-        for (const GuideBox& guideBox : box.guideBoxes)
-            script.append(ScriptLine::fromText(guideBoxLineText(guideBox.box())));
-    }
     if (!boxes.empty())
-        target_.setModified(true);
-    target_.updateTitle();
+        submitOnLayoutTab(new AddBoxedFieldsCommand(target_, boxes));
 }
 
 } // namespace quillane

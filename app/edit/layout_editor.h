@@ -43,8 +43,9 @@ public:
     void deleteSelectedBoxes();
 
     // Per box: "StartInputUnit CHAR", the box's line and its guide boxes'
-    // lines, at the end of the page's script. Not undoable, but the document
-    // is modified.
+    // lines, at the end of the page's script, as one undoable edit: the
+    // layout commands exchange whole scripts, so an edit outside the history
+    // would be lost by the next undo.
     void appendBoxedFields(const std::vector<ActiveBox>& boxes);
 
 private:

@@ -99,6 +99,10 @@ void QuillaneFrame::createToolBar()
             tools->AddTool(tool.id, tool.label, toolPicture(tool.id), tool.shortHelp, itemKind(tool.kind));
     }
     tools->Realize();
+    tools->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+        event.Skip();
+        askClipboardForText();
+    });
 }
 
 } // namespace quillane

@@ -224,4 +224,17 @@ void QuillaneFrame::onClipboardChanged(wxClipboardEvent& event)
     clipboardAsked_ = false;
 }
 
+void QuillaneFrame::onMenuOpen(wxMenuEvent& event)
+{
+    event.Skip();
+    askClipboardForText();
+}
+
+void QuillaneFrame::onActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive())
+        askClipboardForText();
+}
+
 } // namespace quillane

@@ -6,8 +6,15 @@ namespace quillane {
 
 void QuillaneFrame::onToolChosen(wxCommandEvent& event)
 {
-    if (pageView_)
-        pageView_->setTool(static_cast<PageTool>(event.GetId() - ids::FirstTool));
+    if (!pageView_)
+        return;
+    const auto tool = static_cast<PageTool>(event.GetId() - ids::FirstTool);
+    PageView* chosenOn = pageView_;
+    chosenOn->setTool(tool);
+    // Each tab has its own view: when the tool took its tab, the view shown
+    // now is the one that works with it.
+    if (pageView_ != chosenOn)
+        pageView_->setTool(tool);
 }
 
 } // namespace quillane

@@ -21,8 +21,7 @@ namespace {
 
 bool enabled(const QuillaneFrame& frame, int id)
 {
-    const std::optional<ItemState> state = itemState(id, frame.frameState());
-    return !state || state->enabled;
+    return itemEnabled(id, frame.frameState());
 }
 
 // The item shown just below: the first child of an expanded item, else the

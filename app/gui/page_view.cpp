@@ -521,12 +521,12 @@ IntRect PageView::clientArea() const
 
 double PageView::zoomFactor() const
 {
-    return getZoomFactor();
+    return toolZoomFactor(getZoomFactor());
 }
 
 double PageView::wheelZoomFactor() const
 {
-    return getMouseWheelZoomFactor();
+    return quillane::wheelZoomFactor(getMouseWheelZoomFactor());
 }
 
 void PageView::setCursor(ToolCursor cursor)
@@ -579,7 +579,11 @@ void PageView::selectResultAt(Point p, double tolerance)
             // The trees count strokes inside the result's ink, which starts
             // at its field's first stroke, not at the page's.
             const int inResult = result->strokeIndexOf(page.strokes[static_cast<std::size_t>(stroke)]);
-            tree->selectItemAtStroke(inResult >= 0 ? inResult : stroke);
+            long resultIndex = 0;
+            while (static_cast<std::size_t>(resultIndex) < page.recognition.resultCount()
+                   && page.recognition.result(static_cast<std::size_t>(resultIndex)) != result)
+                ++resultIndex;
+            tree->selectItemAtStroke(resultIndex, inResult >= 0 ? inResult : stroke);
             Refresh(false);
         }
         return;

@@ -66,6 +66,9 @@ wxBEGIN_EVENT_TABLE(QuillaneFrame, wxFrame)
     EVT_FIND_NEXT(wxID_ANY, QuillaneFrame::onFindNext)
     EVT_FIND_CLOSE(wxID_ANY, QuillaneFrame::onFindClose)
     EVT_CLIPBOARD_CHANGED(QuillaneFrame::onClipboardChanged)
+    EVT_MENU_OPEN(QuillaneFrame::onMenuOpen)
+    EVT_CHAR_HOOK(QuillaneFrame::onCharHook)
+    EVT_ACTIVATE(QuillaneFrame::onActivate)
     EVT_MENU(ids::New, QuillaneFrame::onNew)
     EVT_MENU(ids::Open, QuillaneFrame::onOpen)
     EVT_MENU(ids::Save, QuillaneFrame::onSave)
@@ -142,6 +145,7 @@ QuillaneFrame::QuillaneFrame(wxConfigBase& store)
         status->Show(getShowStatusBar());
     Layout();
     syncTimeLine();
+    askClipboardForText();
 }
 
 QuillaneFrame::~QuillaneFrame()
@@ -493,8 +497,6 @@ void QuillaneFrame::onTabChanged(wxBookCtrlEvent& event)
 
 void QuillaneFrame::onUpdateUi(wxUpdateUIEvent& event)
 {
-    if (event.GetId() == ids::Paste)
-        askClipboardForText();
     const std::optional<ItemState> state = itemState(event.GetId(), frameState());
     if (!state)
         return;

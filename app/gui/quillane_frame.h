@@ -218,8 +218,17 @@ private:
     void onFindClose(wxFindDialogEvent& event);
     void findCandidate(wxFindDialogEvent& event, bool newSearch);
     void onClipboardChanged(wxClipboardEvent& event);
-    // Asks the clipboard, without waiting, whether it offers text.
+    // Asks the clipboard, without waiting, whether it offers text: at the
+    // start, when a menu opens, when the window becomes active (another
+    // program may have copied) and when the pointer comes to the tool bar.
+    // Never from the update handlers, which run at every idle time: each
+    // answer would bring the next question.
     void askClipboardForText();
+    void onMenuOpen(wxMenuEvent& event);
+    // The menus' keys, taken before the page view or the tab strip would
+    // take them for themselves (frame_keys.cpp).
+    void onCharHook(wxKeyEvent& event);
+    void onActivate(wxActivateEvent& event);
     void onNew(wxCommandEvent& event);
     void onOpen(wxCommandEvent& event);
     void onSave(wxCommandEvent& event);

@@ -504,7 +504,7 @@ const SelectionFrame& PageToolController::selectionFrame()
         return frame_;
     const FloatBox box = editor_.selection().box();
     const FrameHandle handle = frame_.handle;
-    frame_ = box.isUnset() ? SelectionFrame() : SelectionFrame::fromRect(port_.transform().toDevice(box));
+    frame_ = box.isUnset() ? SelectionFrame() : SelectionFrame::around(port_.transform(), box);
     frame_.handle = handle;
     return frame_;
 }

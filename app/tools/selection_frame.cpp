@@ -1,5 +1,6 @@
 #include "app/tools/selection_frame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -14,15 +15,33 @@ bool near(int value, int a)
 
 } // namespace
 
-SelectionFrame SelectionFrame::fromRect(const IntRect& rect)
+SelectionFrame SelectionFrame::fromEdges(long long left, long long top, long long right, long long bottom)
 {
+    // Strokes may lie anywhere a float reaches: the edges are held where
+    // the frame's sums, differences and handle moves stay within an int.
+    const auto held = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -kEdgeLimit, kEdgeLimit)); };
     SelectionFrame f;
     f.empty = false;
-    f.top = rect.y;
-    f.left = rect.x;
-    f.bottom = rect.y + rect.height - 1;
-    f.right = rect.x + rect.width - 1;
+    f.top = held(top);
+    f.left = held(left);
+    f.bottom = held(bottom);
+    f.right = held(right);
     return f;
+}
+
+SelectionFrame SelectionFrame::fromRect(const IntRect& rect)
+{
+    return fromEdges(rect.x, rect.y, static_cast<long long>(rect.x) + rect.width - 1,
+                     static_cast<long long>(rect.y) + rect.height - 1);
+}
+
+SelectionFrame SelectionFrame::around(const ViewTransform& transform, const FloatBox& box)
+{
+    const int x0 = transform.toDeviceX(box.x);
+    const int x1 = transform.toDeviceX(box.x + box.width);
+    const int y0 = transform.toDeviceY(box.y);
+    const int y1 = transform.toDeviceY(box.y + box.height);
+    return fromEdges(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
 FrameHandle SelectionFrame::hitTest(DevicePoint p) const

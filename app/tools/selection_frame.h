@@ -14,6 +14,8 @@ enum class FrameHandle { None, Inside, TopLeft, BottomRight, TopRight, BottomLef
 
 struct SelectionFrame {
     static constexpr int kTolerance = 3;
+    // No edge lies farther out, far beyond any screen.
+    static constexpr int kEdgeLimit = 1 << 28;
 
     bool empty = true;
     int top = 0;
@@ -23,6 +25,10 @@ struct SelectionFrame {
     FrameHandle handle = FrameHandle::None;
 
     static SelectionFrame fromRect(const IntRect& rect);
+    // The frame of a page box as the view shows it. The edges come from the
+    // box's corners, as a device rectangle's width cannot span two far ends
+    // of the int range.
+    static SelectionFrame around(const ViewTransform& transform, const FloatBox& box);
     FrameHandle hitTest(DevicePoint p) const;
     // Moves the edges the handle drags by the delta.
     void moveHandle(FrameHandle h, int dx, int dy);
@@ -31,6 +37,9 @@ struct SelectionFrame {
     void normalise();
     // The side of the squares drawn on the eight handles.
     static constexpr int kHandleSize = 7;
+
+private:
+    static SelectionFrame fromEdges(long long left, long long top, long long right, long long bottom);
 };
 
 } // namespace quillane

@@ -413,7 +413,7 @@ std::wstring AnalyzerRecognitionTree::emptyResultLabel(const RecognitionResult& 
     return ShapeRecognitionTree::emptyResultLabel(result);
 }
 
-void AnalyzerRecognitionTree::selectItemAtStroke(int stroke)
+void AnalyzerRecognitionTree::selectItemAtStroke(long, int stroke)
 {
     selectItemAtStroke(stroke, wxGetKeyState(WXK_SHIFT));
 }

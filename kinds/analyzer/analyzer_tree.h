@@ -25,7 +25,8 @@ public:
     void fillTree(const RecognitionResult& result, const wxTreeItemId& item) override;
     void drawResult(const RecognitionResult& result, Painter& painter, bool highlighted, long resultIndex) override;
     std::wstring emptyResultLabel(const RecognitionResult& result) override;
-    void selectItemAtStroke(int stroke) override;
+    // Its results share one stroke count: the position is not needed.
+    void selectItemAtStroke(long resultIndex, int stroke) override;
     void selectItemAtStroke(int stroke, bool shift);
 
     // The ink a node stands for, within the result's first stroke list.

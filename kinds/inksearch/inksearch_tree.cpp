@@ -65,7 +65,7 @@ std::wstring InkSearchRecognitionTree::emptyResultLabel(const RecognitionResult&
     return {};
 }
 
-void InkSearchRecognitionTree::selectItemAtStroke(int) {}
+void InkSearchRecognitionTree::selectItemAtStroke(long, int) {}
 
 wxTreeItemId InkSearchRecognitionTree::appendInputRanges(const wxTreeItemId& labelItem,
                                                          const std::vector<qzInputRange>& ranges)

@@ -24,7 +24,7 @@ public:
     void drawResult(const RecognitionResult& result, Painter& painter, bool highlighted, long resultIndex) override;
     // The result's item shows only its name.
     std::wstring emptyResultLabel(const RecognitionResult& result) override;
-    void selectItemAtStroke(int stroke) override;
+    void selectItemAtStroke(long resultIndex, int stroke) override;
 
     wxTreeItemId appendInputRanges(const wxTreeItemId& labelItem, const std::vector<qzInputRange>& ranges);
     // The ink of the occurrence an item belongs to (its label, score or

@@ -117,24 +117,30 @@ bool ShapeRecognitionTree::itemHoldsStroke(const wxTreeItemId& item, int stroke)
     return false;
 }
 
+void ShapeRecognitionTree::appendSegmentsHolding(int stroke, const wxTreeItemId& resultItem,
+                                                 std::vector<wxTreeItemId>& found) const
+{
+    forEachChild(childWithText(resultItem, kSegmentsText), [&](const wxTreeItemId& segment) {
+        if (isSkippedSegmentText(itemText(segment)))
+            return;
+        const wxTreeItemId ranges = firstItemWithInkRanges(segment);
+        if (ranges.IsOk() && itemHoldsStroke(ranges, stroke))
+            found.push_back(segment);
+    });
+}
+
 bool ShapeRecognitionTree::selectItemForStroke(int stroke, const wxTreeItemId& start)
 {
     std::vector<wxTreeItemId> found;
-    forEachChild(start, [&](const wxTreeItemId& resultItem) {
-        forEachChild(childWithText(resultItem, kSegmentsText), [&](const wxTreeItemId& segment) {
-            if (isSkippedSegmentText(itemText(segment)))
-                return;
-            const wxTreeItemId ranges = firstItemWithInkRanges(segment);
-            if (ranges.IsOk() && itemHoldsStroke(ranges, stroke))
-                found.push_back(segment);
-        });
-    });
+    forEachChild(start, [&](const wxTreeItemId& resultItem) { appendSegmentsHolding(stroke, resultItem, found); });
     return showAndSelectFirst(found);
 }
 
-void ShapeRecognitionTree::selectItemAtStroke(int stroke)
+void ShapeRecognitionTree::selectItemAtStroke(long resultIndex, int stroke)
 {
-    selectItemForStroke(stroke, GetRootItem());
+    std::vector<wxTreeItemId> found;
+    appendSegmentsHolding(stroke, resultItem(resultIndex), found);
+    showAndSelectFirst(found);
 }
 
 ShapeSegment ShapeRecognitionTree::segmentOfItem(const wxTreeItemId& item,

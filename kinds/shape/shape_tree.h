@@ -28,7 +28,8 @@ public:
     void fillTree(const RecognitionResult& result, const wxTreeItemId& item) override;
     void drawResult(const RecognitionResult& result, Painter& painter, bool highlighted, long resultIndex) override;
     std::wstring emptyResultLabel(const RecognitionResult& result) override;
-    void selectItemAtStroke(int stroke) override;
+    // The first segment of the result whose ink ranges name the stroke.
+    void selectItemAtStroke(long resultIndex, int stroke) override;
 
     // "Segment %d" with its ink ranges, the selected index when the
     // setting "ShowSelectedCandidateIndex" is on, and its candidates.
@@ -41,6 +42,8 @@ public:
     // Selects the first segment, under the start item's results, whose ink
     // ranges name the stroke; otherwise clears the selection.
     bool selectItemForStroke(int stroke, const wxTreeItemId& start);
+    // The segments of one result's item whose ink ranges name the stroke.
+    void appendSegmentsHolding(int stroke, const wxTreeItemId& resultItem, std::vector<wxTreeItemId>& found) const;
 
     // The segment an item lies in; empty (no candidates) outside one.
     ShapeSegment segmentOfItem(const wxTreeItemId& item, const std::vector<ShapeSegment>& segments) const;

@@ -452,15 +452,18 @@ bool TextRecognitionTree::itemHoldsStroke(const wxTreeItemId& item, int stroke) 
 std::vector<wxTreeItemId> TextRecognitionTree::wordSegments(const wxTreeItemId& start) const
 {
     std::vector<wxTreeItemId> words;
-    if (!start.IsOk())
-        return words;
-    forEachChild(start, [&](const wxTreeItemId& resultItem) {
-        forEachChild(childWithText(firstCandidateItem(resultItem), kSegmentsText), [&](const wxTreeItemId& segment) {
-            if (!isSkippedSegmentText(itemText(segment)))
-                words.push_back(segment);
-        });
-    });
+    forEachChild(start, [&](const wxTreeItemId& resultItem) { appendWordSegments(resultItem, words); });
     return words;
+}
+
+void TextRecognitionTree::appendWordSegments(const wxTreeItemId& resultItem, std::vector<wxTreeItemId>& words) const
+{
+    if (!resultItem.IsOk())
+        return;
+    forEachChild(childWithText(firstCandidateItem(resultItem), kSegmentsText), [&](const wxTreeItemId& segment) {
+        if (!isSkippedSegmentText(itemText(segment)))
+            words.push_back(segment);
+    });
 }
 
 bool TextRecognitionTree::selectSegmentHolding(int stroke, const std::vector<wxTreeItemId>& segments)
@@ -476,10 +479,10 @@ bool TextRecognitionTree::selectItemForStrokeInLabel(int stroke, const wxTreeIte
     return selectSegmentHolding(stroke, wordSegments(start));
 }
 
-bool TextRecognitionTree::selectCharacterForStroke(int stroke)
+bool TextRecognitionTree::selectCharacterForStroke(int stroke, const std::vector<wxTreeItemId>& words)
 {
     std::vector<wxTreeItemId> characters;
-    for (const wxTreeItemId& word : wordSegments(GetRootItem()))
+    for (const wxTreeItemId& word : words)
         forEachChild(childWithText(firstCandidateItem(word), kSegmentsText), [&](const wxTreeItemId& character) {
             if (!isSkippedSegmentText(itemText(character)))
                 characters.push_back(character);
@@ -487,17 +490,21 @@ bool TextRecognitionTree::selectCharacterForStroke(int stroke)
     return selectSegmentHolding(stroke, characters);
 }
 
-void TextRecognitionTree::selectItemAtStroke(int stroke)
+void TextRecognitionTree::selectItemAtStroke(long resultIndex, int stroke)
 {
-    selectItemAtStroke(stroke, wxGetKeyState(WXK_SHIFT));
+    selectItemAtStroke(resultIndex, stroke, wxGetKeyState(WXK_SHIFT));
 }
 
-void TextRecognitionTree::selectItemAtStroke(int stroke, bool shift)
+void TextRecognitionTree::selectItemAtStroke(long resultIndex, int stroke, bool shift)
 {
+    // Strokes count within each result's ink: only the clicked result's
+    // words are searched.
+    std::vector<wxTreeItemId> words;
+    appendWordSegments(resultItem(resultIndex), words);
     if (shift)
-        selectCharacterForStroke(stroke);
+        selectCharacterForStroke(stroke, words);
     else
-        selectItemForStrokeInLabel(stroke, GetRootItem());
+        selectSegmentHolding(stroke, words);
 }
 
 } // namespace quillane

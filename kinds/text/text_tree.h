@@ -30,9 +30,10 @@ public:
     void fillTree(const RecognitionResult& result, const wxTreeItemId& item) override;
     void drawResult(const RecognitionResult& result, Painter& painter, bool highlighted, long resultIndex) override;
     std::wstring emptyResultLabel(const RecognitionResult& result) override;
-    // Shift held: the character of the stroke, otherwise its word.
-    void selectItemAtStroke(int stroke) override;
-    void selectItemAtStroke(int stroke, bool shift);
+    // Shift held: the character of the stroke, otherwise its word, in the
+    // result at the position.
+    void selectItemAtStroke(long resultIndex, int stroke) override;
+    void selectItemAtStroke(long resultIndex, int stroke, bool shift);
 
     // The "Candidates" node of the result under the item, the candidates
     // with their segments under it, and the "Tag List" when the result has
@@ -43,7 +44,7 @@ public:
     // clears the selection.
     bool selectItemForStrokeInLabel(int stroke, const wxTreeItemId& start);
     // The same with the character segments of each word's first candidate.
-    bool selectCharacterForStroke(int stroke);
+    bool selectCharacterForStroke(int stroke, const std::vector<wxTreeItemId>& words);
 
     // The engine segment an item lies in, its iterator positioned on it;
     // empty outside a segment.
@@ -73,6 +74,7 @@ private:
     wxTreeItemId firstCandidateItem(const wxTreeItemId& item) const;
     // The word segment items of the start item's results, in tree order.
     std::vector<wxTreeItemId> wordSegments(const wxTreeItemId& start) const;
+    void appendWordSegments(const wxTreeItemId& resultItem, std::vector<wxTreeItemId>& words) const;
     // Shows every segment that holds the stroke and selects the first;
     // without one, the tree has no selection.
     bool selectSegmentHolding(int stroke, const std::vector<wxTreeItemId>& segments);

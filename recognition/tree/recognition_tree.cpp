@@ -228,6 +228,17 @@ wxTreeItemId RecognitionTree::topLevelItem(const wxTreeItemId& item) const
     return top;
 }
 
+wxTreeItemId RecognitionTree::resultItem(long resultIndex) const
+{
+    wxTreeItemId found;
+    long position = 0;
+    forEachChild(GetRootItem(), [&](const wxTreeItemId& item) {
+        if (position++ == resultIndex)
+            found = item;
+    });
+    return found;
+}
+
 bool RecognitionTree::isInsideResultItem(const wxTreeItemId& item, long resultIndex) const
 {
     const wxTreeItemId top = topLevelItem(item);

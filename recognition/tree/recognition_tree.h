@@ -55,8 +55,9 @@ public:
     // Empties the tree, sets its font from the settings "TreeFontSize" and
     // "TreeFontName", and adds the hidden root.
     virtual void clear();
-    // Selects the item of a stroke of the page, or clears the selection.
-    virtual void selectItemAtStroke(int stroke) = 0;
+    // Selects the item of a stroke of a result (the stroke counted within
+    // the result's ink, the result by its position), or clears the selection.
+    virtual void selectItemAtStroke(long resultIndex, int stroke) = 0;
 
     // The image of a kind name; -1 for a name without image.
     int imageIndex(const std::string& kindName) const;
@@ -98,6 +99,8 @@ public:
     // The position of the selection's top-level item among the results; -1
     // without a selection.
     long selectedResultIndex() const;
+    // The top-level item of the result at the position; not ok for none.
+    wxTreeItemId resultItem(long resultIndex) const;
 
     // The item itself or its nearest ancestor below the root whose text
     // matches.

@@ -64,7 +64,7 @@ void RecognitionTree2D::clear()
     resultImageFiles_.clear();
 }
 
-void RecognitionTree2D::selectItemAtStroke(int stroke)
+void RecognitionTree2D::selectItemAtStroke(long, int stroke)
 {
     wxTreeItemId match;
     // No stroke: ranges without input ink name stroke -1.

@@ -28,8 +28,8 @@ public:
     // Also forgets the result images.
     void clear() override;
     // The last "Input range:" item naming the stroke under the first
-    // "Candidates" node that has one.
-    void selectItemAtStroke(int stroke) override;
+    // "Candidates" node that has one, in any result.
+    void selectItemAtStroke(long resultIndex, int stroke) override;
 
     // The kind's own marks for one stroke list of a result; none here.
     virtual void drawExtra(Painter& painter, const StrokeList& strokes, const RecognitionResult2D& result);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace quillane;
 
 TEST(DrawGeometry, FontSizeFollowsTheZoom)
@@ -209,6 +211,29 @@ TEST(PageViewport, ZoomingLeavesBothFitModesWithinTheLimits)
         view.zoomBy(false, 2);
     EXPECT_EQ(view.transform.zoom, ViewTransform::kMinZoom);
     EXPECT_TRUE(std::isfinite(view.transform.toPage({10, 10}).x));
+}
+
+TEST(PageViewport, StoredZoomFactorsThatWouldShrinkThePageGiveWayToTheDefault)
+{
+    // As stored, the value read, and what the tools and the wheel use.
+    const struct {
+        double stored;
+        double tool;
+        double wheel;
+    } cases[] = {
+        {2.0, 2.0, 2.0},
+        {1.01, 1.01, 1.01},
+        {1.0, 1.5, 1.0},
+        {0.5, 1.5, 0.5},
+        {0.0, 1.5, 1.5},  // "abc" reads as 0
+        {-3.0, 1.5, 1.5},
+        {std::numeric_limits<double>::quiet_NaN(), 1.5, 1.5},
+        {std::numeric_limits<double>::infinity(), 1.5, 1.5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toolZoomFactor(c.stored), c.tool) << c.stored;
+        EXPECT_EQ(wheelZoomFactor(c.stored), c.wheel) << c.stored;
+    }
 }
 
 TEST(PageViewport, ZoomAtBringsThePointToTheCentre)

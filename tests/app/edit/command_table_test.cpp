@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 using namespace quillane;
 using qztest::FakeEditTarget;
@@ -247,6 +248,60 @@ TEST_F(CommandTable, EachCommandIsDoneUndoneAndRedoneExactly)
             EXPECT_EQ(qztest::stateOf(target.document()), before) << "undo " << round;
             ASSERT_TRUE(processor.Redo());
             EXPECT_EQ(qztest::stateOf(target.document()), after) << "redo " << round;
+        }
+    }
+}
+
+// Random runs of every command mixed with boxed-field insertions, undos and
+// redos: each undo gives back exactly the document before the step it takes
+// back, each redo the document after it, and no step takes away lines it
+// did not add.
+TEST_F(CommandTable, UndoAndRedoOfMixedEditsGiveBackEachStepsDocument)
+{
+    const std::vector<CommandCase> cases = commandCases();
+    ActiveBox field(400, 0, 40, 40);
+    field.guideBoxes.emplace_back(405, 5, 30, 30);
+    const std::wstring fieldLines = L"StartInputUnit CHAR\nAddActiveBox 400 0 40 40\nSetGuideBox 405 5 30 30\n";
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        qztest::EditFixture f;
+        FakeEditTarget& t = f.target;
+        t.setScript(kLayout);
+        addStrokes(t);
+        t.show(FrameTab::Layout);
+        // The document after each kept step; the last one shown is current.
+        std::vector<qztest::DocumentState> states{qztest::stateOf(t.document())};
+        std::size_t current = 0;
+        const auto kept = [&] {
+            states.resize(current + 1);
+            states.push_back(qztest::stateOf(t.document()));
+            ++current;
+        };
+        std::mt19937 random(seed);
+        for (int step = 0; step < 60; ++step) {
+            const int action = std::uniform_int_distribution<int>(0, 9)(random);
+            if (action < 3) {
+                f.editor.history().undo();
+                current -= current > 0 ? 1 : 0;
+                ASSERT_EQ(qztest::stateOf(t.document()), states[current]) << "undo at step " << step;
+            } else if (action < 5) {
+                f.editor.history().redo();
+                current += current + 1 < states.size() ? 1 : 0;
+                ASSERT_EQ(qztest::stateOf(t.document()), states[current]) << "redo at step " << step;
+            } else if (action < 7) {
+                const std::wstring before = t.script(t.currentPageIndex());
+                f.editor.layout().appendBoxedFields({field});
+                ASSERT_EQ(t.script(t.currentPageIndex()), before + fieldLines) << "fields at step " << step;
+                kept();
+            } else {
+                const CommandCase& c =
+                    cases[std::uniform_int_distribution<std::size_t>(0, cases.size() - 1)(random)];
+                const qztest::DocumentState before = qztest::stateOf(t.document());
+                if (f.editor.history().submit(c.make(t)))
+                    kept();
+                else
+                    ASSERT_EQ(qztest::stateOf(t.document()), before) << c.name << " refused at step " << step;
+            }
         }
     }
 }

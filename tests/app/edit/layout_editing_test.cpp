@@ -221,7 +221,7 @@ TEST(LayoutEditingWithoutKind, ClearAllOnTheLayoutTabRemovesEveryBoxInOneStep)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(LayoutEditing, BoxedFieldsMarkTheDocumentModified)
+TEST_F(LayoutEditing, BoxedFieldsAreOneUndoableEdit)
 {
     t.setScript(L"AddResource r\n");
     ActiveBox a(0, 0, 40, 40);
@@ -233,6 +233,12 @@ TEST_F(LayoutEditing, BoxedFieldsMarkTheDocumentModified)
                           L"StartInputUnit CHAR\nAddActiveBox 40 0 40 40\nSetGuideBox 45 5 30.50 30\n");
     // Closing now asks to save: the fields are not lost.
     EXPECT_TRUE(t.modified);
+    EXPECT_EQ(t.selectedTab(), FrameTab::Layout);
+    f.editor.history().undo();
+    EXPECT_EQ(t.script(), L"AddResource r\n");
+    EXPECT_FALSE(f.processor.CanUndo());
+    // No fields, no edit.
+    layout.appendBoxedFields({});
     EXPECT_FALSE(f.processor.CanUndo());
 }
 

@@ -137,11 +137,15 @@ TEST_F(FrameEditTest, CopiedStrokesPasteOnAnotherPageAndOtherTextsPasteNothing)
 
 TEST_F(FrameEditTest, PasteIsEnabledOnceTheClipboardOffersText)
 {
-    // The clipboard answers later, and later still on a loaded machine: the
-    // updates go on until Paste shows the awaited state or a few seconds pass.
+    // The window asks the clipboard when a menu opens, and the clipboard
+    // answers later, and later still on a loaded machine: the menu opens
+    // again until Paste shows the awaited state or a few seconds pass.
     const auto pasteBecomes = [this](bool enabled) {
         const wxLongLong end = wxGetLocalTimeMillis() + 5000;
         do {
+            wxMenuEvent opened(wxEVT_MENU_OPEN, 0, frame_->GetMenuBar()->GetMenu(1));
+            frame_->GetEventHandler()->ProcessEvent(opened);
+            qztest::processEvents();
             frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
             qztest::processEvents();
             if (frame_->GetMenuBar()->FindItem(ids::Paste)->IsEnabled() == enabled)

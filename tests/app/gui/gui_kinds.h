@@ -30,7 +30,7 @@ public:
         drawn.push_back({index, highlighted});
     }
     std::wstring emptyResultLabel(const quillane::RecognitionResult&) override { return L"summary"; }
-    void selectItemAtStroke(int) override {}
+    void selectItemAtStroke(long, int) override {}
 
     std::vector<Drawn> drawn;
     // fillTree throws, as a kind's tree with a fault might.

@@ -18,6 +18,8 @@
 #include "temp_folder.h"
 
 #include <wx/choice.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -30,6 +32,8 @@
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace quillane;
 
@@ -177,6 +181,49 @@ TEST_F(MainFrameTest, TheKindChoiceIsReachedInANarrowWindow)
     EXPECT_EQ(ExtensionRegistry::instance().activeExtension(), ExtensionRegistry::instance().find(L"Plain"));
     ASSERT_NE(frame.kindChoice(), nullptr);
     EXPECT_EQ(frame.kindChoice()->GetSelection(), 0);
+}
+
+namespace {
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The CPU time the process spends while the toolkit's own loop runs for a
+// while with nothing to do, as for a user who looks at the window.
+double cpuWhileIdle(int milliseconds)
+{
+    wxGUIEventLoop loop;
+    wxTimer end;
+    end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    const double before = processCpuSeconds();
+    end.StartOnce(milliseconds);
+    loop.Run();
+    return processCpuSeconds() - before;
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, AnIdleWindowSleeps)
+{
+    // A generous bound for a sanitized build on a loaded machine; a loop
+    // that never sleeps takes most of the time.
+    constexpr int kIdle = 3000;
+    constexpr double kMostCpu = 0.6;
+    QuillaneFrame& frame = open();
+    frame.SetSize(800, 600);
+    qztest::processEvents();
+    EXPECT_LT(cpuWhileIdle(kIdle), kMostCpu) << "no document";
+    ASSERT_TRUE(frame.openFile(folder_.write("boxes.qnf", "StartPage\nAddActiveBox 0 0 400 300\nStartInputUnit CHAR\n"
+                                                          "AddStroke\n10 10\n200 100\n300 30\n")));
+    for (const FrameTab tab : {FrameTab::Layout, FrameTab::InkEdition}) {
+        frame.selectTab(tab);
+        qztest::processEvents();
+        EXPECT_LT(cpuWhileIdle(kIdle), kMostCpu) << "tab " << static_cast<int>(tab);
+    }
 }
 
 TEST_F(MainFrameTest, UpdateRulesReachItemsAndTools)

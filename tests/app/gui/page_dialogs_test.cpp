@@ -89,11 +89,12 @@ TEST_F(PageDialogsTest, BoxedFieldsGoAtTheEndOfThePageScript)
               "SetMode Test\n"
               "StartInputUnit CHAR\nAddActiveBox 100 0 70 120\nSetGuideBox 110 10 50 100\n"
               "StartInputUnit CHAR\nAddActiveBox 170 0 70 120\nSetGuideBox 180 10 50 100\n");
-    // Not undoable, but the document must be saved.
+    // One undoable edit, shown on the Layout tab, which walks the two boxes.
     EXPECT_TRUE(frame.session().modified());
-    EXPECT_FALSE(frame.commandProcessor().CanUndo());
-    // The Layout tab walks the two boxes.
-    frame.selectTab(FrameTab::Layout);
+    EXPECT_TRUE(frame.commandProcessor().CanUndo());
     qztest::processEvents();
+    EXPECT_EQ(frame.selectedTab(), FrameTab::Layout);
     EXPECT_EQ(frame.timeLineLength(), 2);
+    command(ids::Undo);
+    EXPECT_EQ(frame.currentPage().script.lines, before.lines);
 }

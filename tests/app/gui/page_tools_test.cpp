@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace quillane;
 
 namespace {
@@ -43,6 +45,16 @@ protected:
         settle();
     }
     void tool(PageTool t) { command(ids::FirstTool + static_cast<int>(t)); }
+    // A key typed on the keyboard while the pointer rests over the view (the
+    // X server gives the keys to the window under the pointer).
+    void key(int code, int modifiers = wxMOD_NONE)
+    {
+        wxUIActionSimulator keyboard;
+        keyboard.MouseMove(view().GetScreenRect().GetPosition() + wxPoint(20, 20));
+        settle();
+        keyboard.Char(code, modifiers);
+        settle();
+    }
 };
 
 TEST_F(PageToolsTest, APencilDragInsertsAStroke)
@@ -97,6 +109,153 @@ TEST_F(PageToolsTest, TheSelectorResizesALayoutBoxByItsCorner)
     const int grown = static_cast<int>(40 / zoom);
     EXPECT_EQ(frame_->currentPage().script.toText(), L"AddActiveBox 100 100 " + std::to_wstring(200 + grown) + L" 100\n");
     EXPECT_TRUE(view().layoutEdit().currentActiveBox.viewFlags.selected);
+}
+
+// Tools of the "Layout" tab and tools of the "Ink Edition" tab take their
+// tab; the view shown then works with the chosen tool and shows its cursor.
+TEST_F(PageToolsTest, AToolChosenOnAnotherTabIsTheToolOfTheTabItTakes)
+{
+    open();
+    frame_->SetSize(800, 600);
+    settle();
+    const auto tabOf = [](PageTool t, FrameTab from) {
+        if (t >= PageTool::AddActiveBox && t <= PageTool::AddGuideLine)
+            return FrameTab::Layout;
+        if (t >= PageTool::Pencil && t <= PageTool::Lasso)
+            return FrameTab::InkEdition;
+        return from;
+    };
+    for (const FrameTab from : {FrameTab::Layout, FrameTab::InkEdition, FrameTab::Recognition}) {
+        for (int t = 0; t < kPageToolCount; ++t) {
+            const auto chosen = static_cast<PageTool>(t);
+            frame_->selectTab(from);
+            settle();
+            tool(chosen);
+            settle();
+            const FrameTab to = tabOf(chosen, from);
+            const std::string where = "tool " + std::to_string(t) + " from tab " + std::to_string(static_cast<int>(from));
+            ASSERT_EQ(frame_->selectedTab(), to) << where;
+            ASSERT_EQ(frame_->pageView(), frame_->pageViewOf(to)) << where;
+            EXPECT_EQ(view().tool(), chosen) << where;
+            EXPECT_TRUE(view().GetCursor().IsSameAs(view().cursors()[cursorForTool(chosen)])) << where;
+        }
+    }
+    // The eraser taken from the "Layout" tab erases across the line; it
+    // draws nothing.
+    const Stroke line({{100, 100}, {200, 100}, {300, 100}});
+    frame_->currentPage().strokes.append(line);
+    frame_->selectTab(FrameTab::Layout);
+    settle();
+    tool(PageTool::Eraser);
+    frame_->updateTitle();
+    settle();
+    drag(device({200, 60}), device({200, 140}));
+    const StrokeList& after = frame_->currentPage().strokes;
+    EXPECT_FALSE(after.size() == 1 && after[0] == line);
+    for (const Stroke& stroke : after) {
+        for (const Point& p : stroke)
+            EXPECT_EQ(p.y, 100) << "a point of the drag";
+    }
+}
+
+TEST_F(PageToolsTest, AnUnreadableZoomFactorZoomsByTheDefault)
+{
+    // The "Zoom" page stores what it warned about; it reads as 0.
+    store_.store().Write("ZoomFactor", "abc");
+    open();
+    frame_->SetSize(800, 600);
+    settle();
+    tool(PageTool::ZoomIn);
+    const double before = view().transform().zoom;
+    const wxPoint centre(view().GetClientSize().x / 2, view().GetClientSize().y / 2);
+    drag(centre, centre);
+    EXPECT_NEAR(view().transform().zoom, before * 1.5, before * 1e-6);
+}
+
+// Each menu key with the page view focused, and the page moves with the tab
+// strip focused: the menus' commands run, not the scrolling of the view nor
+// the tab moves of the strip.
+TEST_F(PageToolsTest, MenuKeysWinOverTheKeysOfTheFocusedViewAndTabStrip)
+{
+    open();
+    frame_->SetSize(800, 600);
+    ASSERT_TRUE(frame_->openFile(inkFile("keys.qnf", 3, 4)));
+    settle();
+    const auto page = [this] { return frame_->currentPageIndex(); };
+    const auto strokes = [this] { return frame_->currentPage().strokes.size(); };
+    const auto firstX = [this] { return frame_->currentPage().strokes[0][0].x; };
+    const auto firstY = [this] { return frame_->currentPage().strokes[0][0].y; };
+    const auto focusView = [this] {
+        view().SetFocus();
+        settle();
+    };
+    focusView();
+    ASSERT_EQ(wxWindow::FindFocus(), &view());
+
+    key(WXK_PAGEDOWN);
+    EXPECT_EQ(page(), 1u) << "PgDn";
+    key(WXK_END);
+    EXPECT_EQ(page(), 3u) << "End";
+    key(WXK_PAGEUP);
+    EXPECT_EQ(page(), 2u) << "PgUp";
+    key(WXK_HOME);
+    EXPECT_EQ(page(), 0u) << "Home";
+
+    // The time line: Up to its beginning, Right a step on, Down to its end.
+    key(WXK_UP);
+    EXPECT_EQ(frame_->timeLinePosition(), 0) << "Up";
+    key(WXK_RIGHT);
+    EXPECT_EQ(frame_->timeLinePosition(), 1) << "Right";
+    key(WXK_DOWN);
+    EXPECT_EQ(frame_->timeLinePosition(), 3) << "Down";
+    key(WXK_LEFT);
+    EXPECT_EQ(frame_->timeLinePosition(), 2) << "Left";
+    key(WXK_DOWN);
+
+    key('A', wxMOD_CONTROL);
+    EXPECT_TRUE(frame_->isStrokeSelected(0) && frame_->isStrokeSelected(2)) << "Ctrl+A";
+    const float x = firstX();
+    const float y = firstY();
+    key(WXK_RIGHT, wxMOD_SHIFT);
+    EXPECT_EQ(firstX(), x + 4) << "Shift+Right";
+    key(WXK_DOWN, wxMOD_SHIFT);
+    EXPECT_EQ(firstY(), y + 4) << "Shift+Down";
+    key(WXK_LEFT, wxMOD_SHIFT);
+    key(WXK_UP, wxMOD_SHIFT);
+    EXPECT_EQ(firstX(), x) << "Shift+Left";
+    EXPECT_EQ(firstY(), y) << "Shift+Up";
+    key('I', wxMOD_CONTROL);
+    EXPECT_FALSE(frame_->hasStrokeSelection()) << "Ctrl+I";
+
+    frame_->editor().ink().selectStroke(1);
+    key(WXK_DELETE);
+    EXPECT_EQ(strokes(), 2u) << "Del";
+    key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(strokes(), 3u) << "Ctrl+Z";
+    key('Y', wxMOD_CONTROL);
+    EXPECT_EQ(strokes(), 2u) << "Ctrl+Y";
+    key(WXK_DELETE, wxMOD_SHIFT);
+    EXPECT_EQ(strokes(), 0u) << "Shift+Del";
+    key(WXK_INSERT);
+    EXPECT_EQ(frame_->document().pageCount(), 5u) << "Ins";
+    EXPECT_EQ(page(), 1u);
+    key(WXK_DELETE, wxMOD_CONTROL);
+    EXPECT_EQ(frame_->document().pageCount(), 4u) << "Ctrl+Del";
+
+    key('-');
+    EXPECT_EQ(view().tool(), PageTool::ZoomOut) << "-";
+
+    // The tab strip keeps the focus; the tab stays.
+    frame_->notebook()->SetFocus();
+    settle();
+    ASSERT_EQ(wxWindow::FindFocus(), frame_->notebook());
+    key(WXK_END);
+    EXPECT_EQ(page(), 3u) << "End on the tab strip";
+    key(WXK_HOME);
+    EXPECT_EQ(page(), 0u) << "Home on the tab strip";
+    key(WXK_PAGEDOWN);
+    EXPECT_EQ(page(), 1u) << "PgDn on the tab strip";
+    EXPECT_EQ(frame_->selectedTab(), FrameTab::InkEdition);
 }
 
 } // namespace

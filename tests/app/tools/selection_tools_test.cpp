@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace quillane;
 
 namespace {
@@ -43,6 +45,23 @@ TEST(SelectionFrame, HandlesLieWithinThreePixels)
     EXPECT_EQ(flipped.right, 250);
     EXPECT_EQ(flipped.top, 150);
     EXPECT_EQ(flipped.bottom, 180);
+}
+
+TEST(SelectionFrame, EdgesAtTheEndsOfTheIntRangeAreHeld)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    for (const IntRect& rect : {IntRect{0, kMax, 10, kMax}, IntRect{kMax, kMax, kMax, kMax},
+                                IntRect{kMin, kMin, kMax, kMax}, IntRect{kMin, 0, 1, 1}}) {
+        SelectionFrame frame = SelectionFrame::fromRect(rect);
+        EXPECT_LE(frame.left, frame.right);
+        EXPECT_LE(frame.top, frame.bottom);
+        EXPECT_LE(frame.right, SelectionFrame::kEdgeLimit);
+        EXPECT_GE(frame.left, -SelectionFrame::kEdgeLimit);
+        EXPECT_EQ(frame.hitTest({kMax, kMax}), FrameHandle::None);
+        frame.moveHandle(FrameHandle::Inside, 5000, -5000);
+        frame.normalise();
+    }
 }
 
 class SelectionTools : public ::testing::Test, protected qztest::ToolFixture {
@@ -149,6 +168,24 @@ TEST_F(SelectionTools, HoveringOverAHandleShowsItsCursor)
     tools.motion({{400, 300}});
     EXPECT_EQ(port.stock, FrameCursor::Tool);
     EXPECT_EQ(port.cursor, ToolCursor::Crosshair);
+}
+
+// Pasted strokes near the float limits are selected; the frame around them
+// is made for the next paint and its handles are dragged.
+TEST_F(SelectionTools, AFrameAroundStrokesAtTheFloatLimits)
+{
+    ASSERT_TRUE(edit.editor.ink().pasteText("2\n2\n1e30 1e30\n-1e30 -1e30\n1\n3e38 -3e38\n"));
+    ASSERT_EQ(selected().size(), 2u);
+    tools.setTool(PageTool::Selector);
+    for (const double zoom : {1.0, 1000.0}) {
+        setZoom(zoom);
+        const SelectionFrame& frame = tools.selectionFrame();
+        EXPECT_FALSE(frame.empty);
+        EXPECT_LE(frame.left, frame.right);
+        EXPECT_LE(frame.top, frame.bottom);
+        // A drag of its corner handle.
+        drag({{frame.left, frame.top}, {frame.left + 20, frame.top + 20}});
+    }
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(Tree2DTest, AStrokeSelectsTheLastRangeItemNamingItUnderCandidates)
     };
     for (const Case& c : cases) {
         tree.SelectItem(itemAt(tree, {0}));
-        tree.selectItemAtStroke(c.stroke);
+        tree.selectItemAtStroke(0, c.stroke);
         EXPECT_EQ(tree.GetSelection(), c.item) << c.stroke;
     }
 }

@@ -68,7 +68,7 @@ public:
     }
     void drawResult(const quillane::RecognitionResult&, quillane::Painter&, bool, long) override {}
     std::wstring emptyResultLabel(const quillane::RecognitionResult& result) override { return result.label(); }
-    void selectItemAtStroke(int) override {}
+    void selectItemAtStroke(long, int) override {}
 
     int filled = 0;
 

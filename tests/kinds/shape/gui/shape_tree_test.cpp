@@ -155,7 +155,7 @@ TEST_F(ShapeTreeTest, AClickedStrokeSelectsTheFirstSegmentHoldingIt)
     };
     const Case cases[] = {{1, true, {0, 0, 0}}, {2, true, {0, 0, 1}}, {0, true, {0, 0, 0}}, {3, false, {}}};
     for (const Case& c : cases) {
-        tree.selectItemAtStroke(c.stroke);
+        tree.selectItemAtStroke(0, c.stroke);
         if (c.selected)
             EXPECT_EQ(tree.GetSelection(), itemAt(tree, c.item)) << c.stroke;
         else

@@ -91,3 +91,32 @@ TEST_F(ShapeWindowTest, ALineACircleAndAnArrowAreRecognizedAndDrawnOnThePage)
     EXPECT_GT(circled, 500);
     keepScreen("shape_window.png");
 }
+
+// Each field's result counts its strokes from 0: a Ctrl+click on the second
+// field's stroke selects that field's segment, not the first field's segment
+// of the same number.
+TEST_F(ShapeWindowTest, ACtrlClickInTheSecondFieldSelectsThatFieldsSegment)
+{
+    Points circle;
+    for (int i = 0; i <= 32; ++i)
+        circle.emplace_back(static_cast<int>(std::lround(3500 + 2500 * std::cos(6.2831853 * i / 32))),
+                            static_cast<int>(std::lround(5000 + 2500 * std::sin(6.2831853 * i / 32))));
+    const std::wstring ink = inkFile("fields.qnf", {straight(1000, 1000, 7000, 1000), circle});
+    QuillaneFrame& frame = open();
+    recognize(ink, L"StartField first\nAddResource shapes.res\nAddActiveBox -500 -500 8000 2000\n"
+                   L"StartField second\nAddResource shapes.res\nAddActiveBox 500 2000 6500 6000\n");
+    auto* tree = dynamic_cast<ShapeRecognitionTree*>(frame.resultTree());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(frame.currentPage().recognition.resultCount(), 2u);
+    ASSERT_EQ(frame.selectedTab(), FrameTab::Recognition);
+    PageView* view = frame.pageViewOf(FrameTab::Recognition);
+    ASSERT_EQ(view->tool(), PageTool::Selector);
+
+    // The circle's leftmost point.
+    const DevicePoint p = view->transform().toDevicePoint({1000, 5000});
+    view->tools()->leftDown({p, false, true});
+    view->tools()->leftUp({p, false, true});
+    qztest::processEvents();
+    EXPECT_EQ(tree->GetSelection(), qztest::itemAt(*tree, {1, 0, 0}));
+    EXPECT_EQ(tree->selectedResultIndex(), 1);
+}

@@ -248,7 +248,7 @@ TEST_F(TextTreeTest, AClickedStrokeSelectsItsWordOrWithShiftItsCharacter)
                           Case{2, true, nullptr}, Case{7, false, nullptr}}) {
         SCOPED_TRACE(c.stroke);
         tree->SelectItem(itemAt(*tree, {0}));
-        tree->selectItemAtStroke(c.stroke, c.shift);
+        tree->selectItemAtStroke(0, c.stroke, c.shift);
         const wxTreeItemId selection = tree->GetSelection();
         if (c.selected == nullptr)
             EXPECT_FALSE(selection.IsOk());
