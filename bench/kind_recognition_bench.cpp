@@ -5,7 +5,8 @@
 // tree window as it comes. Beside it, the time spent inside the engine's
 // calls during the same work (its timing hook), which is not ours to speed
 // up. Images made by outside programs (LaTeX) are turned off: the point is
-// our code's share.
+// our code's share. A third row per kind expands every item of the tree after
+// the run, which makes every item the tree can show.
 //
 // It needs a display: scripts/bench runs it under Xvfb when there is none.
 #include "app/core/recognition_run.h"
@@ -35,6 +36,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -262,10 +264,14 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
+enum class Row { Run, EngineTimed, ExpandAll };
+
 // With the engine's timing hook off, the whole run as the program runs it;
-// with it on, the same beside the time inside the engine's calls.
-void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, bool engineTimed)
+// with it on, the same beside the time inside the engine's calls; then the
+// run with every item expanded at its end.
+void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, Row row)
 {
+    const bool engineTimed = row != Row::Run;
     // Active, as the window's run takes it.
     ExtensionRegistry::instance().setActive(kindPage.kind);
     QuillaneExtension* kind = ExtensionRegistry::instance().activeExtension();
@@ -299,6 +305,8 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, bool en
                     ++results;
                 }
             });
+        if (row == Row::ExpandAll && !failure)
+            tree->ExpandAll();
         engineTotal += fixture->engineNanoseconds() - engineBefore;
         wholeTotal += std::chrono::steady_clock::now() - start;
         if (failure) {
@@ -306,6 +314,9 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, bool en
             break;
         }
     }
+    // The toolkit's own count: the items made so far; then every item the
+    // tree can show.
+    const unsigned made = tree->wxTreeCtrl::GetCount();
     const unsigned items = tree->GetCount();
     tree->Destroy();
     const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -318,6 +329,7 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, bool en
     }
     state.counters["results"] = static_cast<double>(results);
     state.counters["tree_items"] = static_cast<double>(items);
+    state.counters["items_made"] = static_cast<double>(made);
     state.counters["strokes"] = static_cast<double>(page.strokes.size());
 }
 
@@ -338,12 +350,11 @@ int main(int argc, char** argv)
     {
         Fixture shared;
         fixture = &shared;
-        for (const bool engineTimed : {false, true})
+        for (const auto& [row, suffix] : {std::pair{Row::Run, ""}, std::pair{Row::EngineTimed, "/engine_timed"},
+                                          std::pair{Row::ExpandAll, "/expand_all"}})
             for (const KindPage& kindPage : kindPages())
-                benchmark::RegisterBenchmark(("BM_RecognizePage/" + narrowToUtf8(kindPage.kind) +
-                                              (engineTimed ? "/engine_timed" : ""))
-                                                 .c_str(),
-                                             BM_RecognizePage, kindPage, engineTimed)
+                benchmark::RegisterBenchmark(("BM_RecognizePage/" + narrowToUtf8(kindPage.kind) + suffix).c_str(),
+                                             BM_RecognizePage, kindPage, row)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
         benchmark::RunSpecifiedBenchmarks();
