@@ -5,8 +5,9 @@
 // tree window as it comes. Beside it, the time spent inside the engine's
 // calls during the same work (its timing hook), which is not ours to speed
 // up. Images made by outside programs (LaTeX) are turned off: the point is
-// our code's share. A third row per kind expands every item of the tree after
-// the run, which makes every item the tree can show.
+// our code's share. A third row per kind makes every item the tree can show
+// after the run, as expanding them all does (without the toolkit's own work of
+// opening them).
 //
 // It needs a display: scripts/bench runs it under Xvfb when there is none.
 #include "app/core/recognition_run.h"
@@ -264,11 +265,12 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-enum class Row { Run, EngineTimed, ExpandAll };
+enum class Row { Run, EngineTimed, AllItems };
 
 // With the engine's timing hook off, the whole run as the program runs it;
 // with it on, the same beside the time inside the engine's calls; then the
-// run with every item expanded at its end.
+// run with every item of the tree made at its end, as expanding them all
+// makes them.
 void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, Row row)
 {
     const bool engineTimed = row != Row::Run;
@@ -305,8 +307,8 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, Row row
                     ++results;
                 }
             });
-        if (row == Row::ExpandAll && !failure)
-            tree->ExpandAll();
+        if (row == Row::AllItems && !failure)
+            tree->GetCount();
         engineTotal += fixture->engineNanoseconds() - engineBefore;
         wholeTotal += std::chrono::steady_clock::now() - start;
         if (failure) {
@@ -351,7 +353,7 @@ int main(int argc, char** argv)
         Fixture shared;
         fixture = &shared;
         for (const auto& [row, suffix] : {std::pair{Row::Run, ""}, std::pair{Row::EngineTimed, "/engine_timed"},
-                                          std::pair{Row::ExpandAll, "/expand_all"}})
+                                          std::pair{Row::AllItems, "/all_items"}})
             for (const KindPage& kindPage : kindPages())
                 benchmark::RegisterBenchmark(("BM_RecognizePage/" + narrowToUtf8(kindPage.kind) + suffix).c_str(),
                                              BM_RecognizePage, kindPage, row)

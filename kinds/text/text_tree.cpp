@@ -244,10 +244,16 @@ void TextRecognitionTree::appendCandidates(const Reader& reader, wxTreeItemId pa
         CandidatePath path = owner;
         step.candidate = n - 1;
         path.push_back(step);
-        deferChildren(item, [this, source = reader.source, path = std::move(path), level](RecognitionTree&,
-                                                                                         const wxTreeItemId& at) {
-            makeCandidateChildren(source, path, level, at);
-        });
+        // Only the result's own candidates wait: below them everything is
+        // made in one pass, as finding a deep candidate again would cost more
+        // than its items.
+        if (owner.empty())
+            deferChildren(item, [this, source = reader.source, path = std::move(path), level](RecognitionTree&,
+                                                                                             const wxTreeItemId& at) {
+                makeCandidateChildren(source, path, level, at);
+            });
+        else
+            appendCandidateChildren(reader, item, iterator, level, path);
         // An iterator that cannot move would never reach its end.
         if (reader.candidates->next(reader.e, iterator) != 1 || reader.candidateAtEnd(iterator))
             return;
@@ -270,9 +276,15 @@ void TextRecognitionTree::makeCandidateChildren(const std::shared_ptr<const Sour
     reader.charset = reader.hold(createUtf8Charset(reader.e));
     std::vector<EngineObjectRef> held;
     const qzObject iterator = reader.candidateAt(path, held);
-    if (iterator == nullptr)
-        return;
+    if (iterator != nullptr)
+        appendCandidateChildren(reader, item, iterator, level, path);
+}
+
+void TextRecognitionTree::appendCandidateChildren(const Reader& reader, const wxTreeItemId& item, qzObject iterator,
+                                                  int level, const CandidatePath& path)
+{
     const qzEngine e = reader.e;
+    const Source& source = *reader.source;
     appendLabelInfo(item, reader.label(iterator, false, level == 2));
     if (level == 1) {
         std::string text(kSourceBytes, '\0');
@@ -283,9 +295,9 @@ void TextRecognitionTree::makeCandidateChildren(const std::shared_ptr<const Sour
             appendSourceInfo(item, widenUtf8(text));
         }
     }
-    if (source->showScores)
+    if (source.showScores)
         appendNormalizedScore(item, reader.candidates->normalizedScore(e, iterator));
-    if (source->showSpellingDistortion)
+    if (source.showSpellingDistortion)
         appendInfo(item, L"Spelling distortion ratio: " +
                              scoreNumberText(reader.candidates->spellingDistortionRatio(e, iterator)));
     if (level == 1) {

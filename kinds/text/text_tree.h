@@ -74,9 +74,12 @@ private:
                           CandidateStep step);
     wxTreeItemId appendCandidate(const Reader& reader, const wxTreeItemId& parent, qzObject iterator,
                                  bool selected);
-    // A candidate's label, details, transliterations and segments.
+    // A candidate's label, details, transliterations and segments, the
+    // candidate found again by its path, or at the iterator.
     void makeCandidateChildren(const std::shared_ptr<const Source>& source, const CandidatePath& path, int level,
                                const wxTreeItemId& item);
+    void appendCandidateChildren(const Reader& reader, const wxTreeItemId& item, qzObject iterator, int level,
+                                 const CandidatePath& path);
     void appendSegments(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator, int level,
                         const CandidatePath& owner);
     void appendSegment(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator, int level,
