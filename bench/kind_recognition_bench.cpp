@@ -5,7 +5,9 @@
 // tree window as it comes. Beside it, the time spent inside the engine's
 // calls during the same work (its timing hook), which is not ours to speed
 // up. Images made by outside programs (LaTeX) are turned off: the point is
-// our code's share.
+// our code's share. A third row per kind makes every item the tree can show
+// after the run, as expanding them all does (without the toolkit's own work of
+// opening them).
 //
 // It needs a display: scripts/bench runs it under Xvfb when there is none.
 #include "app/core/recognition_run.h"
@@ -36,6 +38,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -263,10 +266,15 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
+enum class Row { Run, EngineTimed, AllItems };
+
 // With the engine's timing hook off, the whole run as the program runs it;
-// with it on, the same beside the time inside the engine's calls.
-void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, bool engineTimed)
+// with it on, the same beside the time inside the engine's calls; then the
+// run with every item of the tree made at its end, as expanding them all
+// makes them.
+void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, Row row)
 {
+    const bool engineTimed = row != Row::Run;
     // Active, as the window's run takes it.
     ExtensionRegistry::instance().setActive(kindPage.kind);
     QuillaneExtension* kind = ExtensionRegistry::instance().activeExtension();
@@ -300,6 +308,8 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, bool en
                     ++results;
                 }
             });
+        if (row == Row::AllItems && !failure)
+            tree->GetCount();
         engineTotal += fixture->engineNanoseconds() - engineBefore;
         wholeTotal += std::chrono::steady_clock::now() - start;
         if (failure) {
@@ -307,6 +317,9 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, bool en
             break;
         }
     }
+    // The toolkit's own count: the items made so far; then every item the
+    // tree can show.
+    const unsigned made = tree->wxTreeCtrl::GetCount();
     const unsigned items = tree->GetCount();
     tree->Destroy();
     const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -319,6 +332,7 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, bool en
     }
     state.counters["results"] = static_cast<double>(results);
     state.counters["tree_items"] = static_cast<double>(items);
+    state.counters["items_made"] = static_cast<double>(made);
     state.counters["strokes"] = static_cast<double>(page.strokes.size());
 }
 
@@ -339,12 +353,11 @@ int main(int argc, char** argv)
     {
         Fixture shared;
         fixture = &shared;
-        for (const bool engineTimed : {false, true})
+        for (const auto& [row, suffix] : {std::pair{Row::Run, ""}, std::pair{Row::EngineTimed, "/engine_timed"},
+                                          std::pair{Row::AllItems, "/all_items"}})
             for (const KindPage& kindPage : kindPages())
-                benchmark::RegisterBenchmark(("BM_RecognizePage/" + narrowToUtf8(kindPage.kind) +
-                                              (engineTimed ? "/engine_timed" : ""))
-                                                 .c_str(),
-                                             BM_RecognizePage, kindPage, engineTimed)
+                benchmark::RegisterBenchmark(("BM_RecognizePage/" + narrowToUtf8(kindPage.kind) + suffix).c_str(),
+                                             BM_RecognizePage, kindPage, row)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
         benchmark::RunSpecifiedBenchmarks();

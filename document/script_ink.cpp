@@ -3,49 +3,108 @@
 #include "document/number_text.h"
 #include "document/painter.h"
 #include "document/script_values.h"
+#include "inkformats/stream_number.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace quillane {
 
-void ScriptInk::swap(ScriptInk& other) noexcept
-{
-    script.swap(other.script);
-    units.swap(other.units);
-}
+namespace {
 
-static bool isAnyOf(const std::wstring& command, std::initializer_list<std::wstring_view> words)
+bool isAnyOf(const std::wstring& command, std::initializer_list<std::wstring_view> words)
 {
     return std::any_of(words.begin(), words.end(), [&command](std::wstring_view w) { return equalsIgnoringCase(command, w); });
 }
 
-void ScriptInk::rebuild()
+// The points of the stroke lines that assign() wrote, as their texts read:
+// the units are made from them without reading the texts again.
+using CarriedStrokes = std::unordered_map<const ScriptLine*, Stroke>;
+
+// The "AddStroke2" line of a page stroke, its numbers written as
+// formatNumber writes them, and the points as a reader of that text gets
+// them; false when a number would not read back, and the line's text is read.
+bool appendStrokeLine(Script& script, std::size_t number, const Stroke& points, Stroke& read)
 {
-    units.clear();
-    current = InputUnit();
-    strokeCounter = 0;
-    for (const ScriptLine& line : script) {
+    std::wstring arguments = std::to_wstring(number);
+    bool readable = true;
+    const auto append = [&](float value, float& back) {
+        char text[32];
+        const auto written =
+            std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 6);
+        arguments += L' ';
+        arguments.append(text, written.ptr);
+        const char* at = text;
+        readable = readable && qz::readStreamNumber(at, static_cast<const char*>(written.ptr), back) ==
+                                   qz::StreamNumber::Read;
+    };
+    read.clear();
+    read.reserve(points.size());
+    for (const Point& p : points) {
+        Point back;
+        append(p.x, back.x);
+        append(p.y, back.y);
+        read.push_back(back);
+    }
+    script.lines.emplace_back(L"AddStroke2", std::move(arguments));
+    return readable;
+}
+
+void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strokes,
+                 const std::vector<std::optional<Point>>& centroids, CarriedStrokes* carried)
+{
+    if (!equalsIgnoringCase(line.command, L"AddActiveBox")) {
+        ink.script.append(line);
+        return;
+    }
+    std::wistringstream in = numberInput(line.argumentText());
+    FloatBox box;
+    if (!readActiveBox(in, box) || box.width < 0.0f || box.height < 0.0f)
+        return;
+    const std::size_t count = std::min(strokes.size(), centroids.size());
+    Stroke read;
+    for (std::size_t i = 0; i < count; ++i) {
+        // An empty stroke has no centroid and so lies in no box.
+        if (!centroids[i] || !box.contains(*centroids[i]))
+            continue;
+        if (appendStrokeLine(ink.script, i, strokes[i], read) && carried != nullptr)
+            carried->emplace(&ink.script.lines.back(), std::move(read));
+    }
+}
+
+void rebuildUnits(ScriptInk& ink, const CarriedStrokes& carried)
+{
+    ink.units.clear();
+    ink.current = InputUnit();
+    ink.strokeCounter = 0;
+    InputUnit& current = ink.current;
+    for (const ScriptLine& line : ink.script) {
         const std::wstring& command = line.command;
         const bool numbered = equalsIgnoringCase(command, L"addstroke2");
         if (numbered || equalsIgnoringCase(command, L"addstroke")) {
             if (current.type == L"AUTO")
                 current.type = L"INK";
-            std::wistringstream in = numberInput(line.argumentText());
-            if (numbered) {
-                long long ignored = 0;  // the stroke's number on the page, not its place in the unit
-                in >> ignored;
-            }
             Stroke stroke;
-            appendPointPairs(in, stroke);
+            if (const auto found = carried.find(&line); found != carried.end()) {
+                stroke = found->second;
+            } else {
+                std::wistringstream in = numberInput(line.argumentText());
+                if (numbered) {
+                    long long ignored = 0;  // the stroke's number on the page, not its place in the unit
+                    in >> ignored;
+                }
+                appendPointPairs(in, stroke);
+            }
             if (!stroke.empty()) {
                 current.strokes.push_back(std::move(stroke));
-                current.strokeIndices.push_back(strokeCounter++);
+                current.strokeIndices.push_back(ink.strokeCounter++);
                 current.closed = false;
             }
         } else if (equalsIgnoringCase(command, L"startinputunit")) {
-            endInputUnit();
+            ink.endInputUnit();
             current.type = line.argumentText();
             current.closed = false;
         } else if (equalsIgnoringCase(command, L"SetGuideBox")) {
@@ -56,10 +115,23 @@ void ScriptInk::rebuild()
                 current.closed = false;
             }
         } else if (isAnyOf(command, {L"startfield", L"createengine", L"loaddravelinengine", L"endinputunit"})) {
-            endInputUnit();
+            ink.endInputUnit();
         }
     }
-    endInputUnit();
+    ink.endInputUnit();
+}
+
+} // namespace
+
+void ScriptInk::swap(ScriptInk& other) noexcept
+{
+    script.swap(other.script);
+    units.swap(other.units);
+}
+
+void ScriptInk::rebuild()
+{
+    rebuildUnits(*this, {});
 }
 
 void ScriptInk::endInputUnit()
@@ -91,36 +163,16 @@ void ScriptInk::assign(const Script& lines, const StrokeList& strokes)
         centroids.push_back(stroke.centroid());
     const Script source = lines;  // lines may be this script itself
     script.clear();
+    CarriedStrokes carried;
     for (const ScriptLine& line : source)
-        appendConverted(line, strokes, centroids);
-    rebuild();
+        convertLine(*this, line, strokes, centroids, &carried);
+    rebuildUnits(*this, carried);
 }
 
 void ScriptInk::appendConverted(const ScriptLine& line, const StrokeList& strokes,
                                 const std::vector<std::optional<Point>>& centroids)
 {
-    if (!equalsIgnoringCase(line.command, L"AddActiveBox")) {
-        script.append(line);
-        return;
-    }
-    std::wistringstream in = numberInput(line.argumentText());
-    FloatBox box;
-    if (!readActiveBox(in, box) || box.width < 0.0f || box.height < 0.0f)
-        return;
-    const std::size_t count = std::min(strokes.size(), centroids.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        // An empty stroke has no centroid and so lies in no box.
-        if (!centroids[i] || !box.contains(*centroids[i]))
-            continue;
-        std::wstring arguments = std::to_wstring(i);
-        for (const Point& p : strokes[i]) {
-            arguments += L' ';
-            arguments += formatNumber(p.x);
-            arguments += L' ';
-            arguments += formatNumber(p.y);
-        }
-        script.append(ScriptLine(L"AddStroke2", std::move(arguments)));
-    }
+    convertLine(*this, line, strokes, centroids, nullptr);
 }
 
 void ScriptInk::setScript(const ScriptInk& other)

@@ -14,6 +14,9 @@
 
 #include <wx/utils.h>
 
+#include <memory>
+#include <utility>
+
 namespace quillane {
 
 namespace {
@@ -41,12 +44,12 @@ bool contains(const std::wstring& text, std::wstring_view part)
 } // namespace
 
 // The engine's tables and the objects fetched on the way, each released once
-// its nodes are built.
+// its nodes are built. The sections' items are made when first reached, from
+// the document the tree holds: the result may be gone by then.
 struct AnalyzerRecognitionTree::Walk {
     AnalyzerRecognitionTree& tree;
-    const AnalyzerRecognitionResult& result;
-    qzEngine engine;
     EngineHandle handle;
+    qzEngine engine;
     const qzAnalyzerDocumentTable* documents = nullptr;
     const qzAnalyzerTextLineTable* lines = nullptr;
     const qzAnalyzerUnderlineTable* underlines = nullptr;
@@ -59,8 +62,7 @@ struct AnalyzerRecognitionTree::Walk {
     const qzIteratorTable* iterators = nullptr;
     const qzCandidateIteratorTable* candidates = nullptr;
 
-    Walk(AnalyzerRecognitionTree& t, const AnalyzerRecognitionResult& r)
-        : tree(t), result(r), engine(r.engine()), handle(r.sharedEngine())
+    Walk(AnalyzerRecognitionTree& t, EngineHandle h) : tree(t), handle(std::move(h)), engine(handle.get())
     {
         documents = engineInterface<qzAnalyzerDocumentTable>(engine, QZ_IF_ANALYZER_DOCUMENT);
         lines = engineInterface<qzAnalyzerTextLineTable>(engine, QZ_IF_ANALYZER_TEXT_LINE);
@@ -94,14 +96,42 @@ struct AnalyzerRecognitionTree::Walk {
         return ranges;
     }
 
-    void fill(const wxTreeItemId& parent)
+    using Document = std::shared_ptr<const EngineObjectRef>;
+
+    // The node's children made when first reached, by a walk of their own.
+    void defer(const wxTreeItemId& node, const Document& document,
+               void (Walk::*make)(qzObject document, const wxTreeItemId& node))
     {
-        const qzObject document = result.getDocument();
-        addStrokes(parent, document);
+        tree.deferChildren(node, [&tree = tree, document, make](RecognitionTree&, const wxTreeItemId& at) {
+            Walk walk(tree, document->sharedEngine());
+            if (walk.ready())
+                (walk.*make)(document->object(), at);
+        });
+    }
+
+    void fill(const wxTreeItemId& parent, qzObject resultDocument)
+    {
+        const Document document = std::make_shared<const EngineObjectRef>(acquireEngineObject(handle, resultDocument));
+        const qzObject object = document->object();
+        addStrokes(parent, object);
+        const std::int32_t lineCount = documents->textLineCount(engine, object);
+        if (positive(lineCount))
+            defer(tree.appendItem(parent, L"TEXT LINES (" + std::to_wstring(lineCount) + L")", "TextLines"), document,
+                  &Walk::addTextLines);
+        const std::int32_t tableCount = documents->tableCount(engine, object);
+        if (positive(tableCount))
+            defer(tree.appendItem(parent, L"TABLES (" + std::to_wstring(tableCount) + L")", "Tables"), document,
+                  &Walk::addTables);
+        if (positive(documents->shapeCount(engine, object)))
+            defer(tree.appendItem(parent, L"SHAPES", "Shapes"), document, &Walk::addShapes);
+        if (positive(documents->groupCount(engine, object)))
+            defer(tree.appendInfo(parent, L"GROUPS"), document, &Walk::addGroups);
+    }
+
+    void addTextLines(qzObject document, const wxTreeItemId& node)
+    {
         const std::int32_t lineCount = documents->textLineCount(engine, document);
         if (positive(lineCount)) {
-            const wxTreeItemId node =
-                tree.appendItem(parent, L"TEXT LINES (" + std::to_wstring(lineCount) + L")", "TextLines");
             for (std::int32_t i = 0; i < lineCount; ++i) {
                 const wxTreeItemId item = tree.appendItem(node, L"Text line " + std::to_wstring(i), "TextLine");
                 const EngineObjectRef line = hold(documents->textLineAt(engine, document, i));
@@ -109,10 +139,12 @@ struct AnalyzerRecognitionTree::Walk {
                     appendTextLine(line.object(), item);
             }
         }
+    }
+
+    void addTables(qzObject document, const wxTreeItemId& node)
+    {
         const std::int32_t tableCount = documents->tableCount(engine, document);
         if (positive(tableCount)) {
-            const wxTreeItemId node =
-                tree.appendItem(parent, L"TABLES (" + std::to_wstring(tableCount) + L")", "Tables");
             for (std::int32_t i = 0; i < tableCount; ++i) {
                 const EngineObjectRef table = hold(documents->tableAt(engine, document, i));
                 std::int32_t size[2] = {0, 0};
@@ -127,9 +159,12 @@ struct AnalyzerRecognitionTree::Walk {
                     appendTable(table.object(), item);
             }
         }
+    }
+
+    void addShapes(qzObject document, const wxTreeItemId& node)
+    {
         const std::int32_t shapeCount = documents->shapeCount(engine, document);
         if (positive(shapeCount)) {
-            const wxTreeItemId node = tree.appendItem(parent, L"SHAPES", "Shapes");
             for (std::int32_t i = 0; i < shapeCount; ++i) {
                 const wxTreeItemId item = tree.appendItem(node, L"Shape " + std::to_wstring(i), "Shape");
                 const EngineObjectRef shape = hold(documents->shapeAt(engine, document, i));
@@ -137,9 +172,12 @@ struct AnalyzerRecognitionTree::Walk {
                     appendShape(shape.object(), item);
             }
         }
+    }
+
+    void addGroups(qzObject document, const wxTreeItemId& node)
+    {
         const std::int32_t groupCount = documents->groupCount(engine, document);
         if (positive(groupCount)) {
-            const wxTreeItemId node = tree.appendInfo(parent, L"GROUPS");
             for (std::int32_t i = 0; i < groupCount; ++i) {
                 const wxTreeItemId item = tree.appendInfo(node, L"Group " + std::to_wstring(i));
                 const EngineObjectRef group = hold(documents->groupAt(engine, document, i));
@@ -168,8 +206,10 @@ struct AnalyzerRecognitionTree::Walk {
             const wxTreeItemId item =
                 tree.appendItem(node, std::wstring(group.word) + L": " + std::to_wstring(strokes.size()) + L" strokes",
                                 strokeGroupKind(group.word));
-            for (const std::int32_t stroke : strokes)
-                tree.appendItem(item, L"Stroke " + std::to_wstring(stroke), "Stroke");
+            tree.deferChildren(item, [strokes](RecognitionTree& at, const wxTreeItemId& groupItem) {
+                for (const std::int32_t stroke : strokes)
+                    at.appendItem(groupItem, L"Stroke " + std::to_wstring(stroke), "Stroke");
+            });
         }
     }
 
@@ -228,7 +268,7 @@ struct AnalyzerRecognitionTree::Walk {
         const std::wstring text =
             labelToDisplayText(engine, label.object(), charset.object(), false, false, false, false, false);
         const float score = candidates->normalizedScore(engine, label.object());
-        const TextRecognitionResult textResult(result.ink(), handle, source.object(), L"Text result", text, score,
+        const TextRecognitionResult textResult({}, handle, source.object(), L"Text result", text, score,
                                                nullptr, false);
         tree.showTextResult(textResult, node);
     }
@@ -291,7 +331,7 @@ struct AnalyzerRecognitionTree::Walk {
             }
         }
         const wxTreeItemId segments = tree.appendSegmentsNode(node);
-        tree.addSegments(segments, segment, 0);
+        tree.addSegments(segments, std::make_shared<const std::vector<ShapeSegment>>(1, std::move(segment)), 0);
         tree.Expand(segments);
     }
 
@@ -402,9 +442,9 @@ void AnalyzerRecognitionTree::fillTree(const RecognitionResult& result, const wx
     const auto* analyzer = dynamic_cast<const AnalyzerRecognitionResult*>(&result);
     if (analyzer == nullptr)
         return;
-    Walk walk(*this, *analyzer);
+    Walk walk(*this, analyzer->sharedEngine());
     if (walk.ready() && analyzer->getDocument() != nullptr)
-        walk.fill(item);
+        walk.fill(item, analyzer->getDocument());
     Expand(item);
 }
 

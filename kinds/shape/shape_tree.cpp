@@ -49,22 +49,29 @@ void ShapeRecognitionTree::fillTree(const RecognitionResult& result, const wxTre
     if (shape == nullptr)
         return;
     const wxTreeItemId segments = appendSegmentsNode(item);
-    int position = 0;
-    for (const ShapeSegment& segment : shape->segments())
-        addSegments(segments, segment, position++);
+    // The tree's own copy: the result may be gone when an item is opened.
+    const auto kept = std::make_shared<const std::vector<ShapeSegment>>(shape->segments());
+    for (std::size_t index = 0; index < kept->size(); ++index)
+        addSegments(segments, kept, index);
     Expand(segments);
 }
 
-void ShapeRecognitionTree::addSegments(const wxTreeItemId& segmentsItem, const ShapeSegment& segment, int position)
+void ShapeRecognitionTree::addSegments(const wxTreeItemId& segmentsItem,
+                                       const std::shared_ptr<const std::vector<ShapeSegment>>& segments,
+                                       std::size_t index)
 {
-    const wxTreeItemId item = appendSegmentItem(segmentsItem, segmentText(position));
-    appendInkRanges(item, segment.inkRanges);
-    if (getShowSelectedCandidateIndex())
-        appendSelectedCandidateIndex(item, segment.selectedCandidate);
-    const wxTreeItemId candidates = appendCandidatesNode(item);
-    for (std::size_t k = 0; k < segment.candidates.size(); ++k)
-        addCandidate(candidates, segment.candidates[k], static_cast<std::int32_t>(k) == segment.selectedCandidate);
-    Expand(candidates);
+    const wxTreeItemId item = appendSegmentItem(segmentsItem, segmentText(static_cast<int>(index)));
+    const bool showIndex = getShowSelectedCandidateIndex();
+    deferChildren(item, [this, segments, index, showIndex](RecognitionTree&, const wxTreeItemId& at) {
+        const ShapeSegment& segment = (*segments)[index];
+        appendInkRanges(at, segment.inkRanges);
+        if (showIndex)
+            appendSelectedCandidateIndex(at, segment.selectedCandidate);
+        const wxTreeItemId candidates = appendCandidatesNode(at);
+        for (std::size_t k = 0; k < segment.candidates.size(); ++k)
+            addCandidate(candidates, segment.candidates[k], static_cast<std::int32_t>(k) == segment.selectedCandidate);
+        Expand(candidates);
+    });
 }
 
 void ShapeRecognitionTree::addCandidate(const wxTreeItemId& candidatesItem, const ShapeCandidate& candidate,

@@ -8,6 +8,8 @@
 #include "kinds/shape/shape_document.h"
 #include "recognition/tree/recognition_tree.h"
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace quillane {
@@ -31,9 +33,11 @@ public:
     // The first segment of the result whose ink ranges name the stroke.
     void selectItemAtStroke(long resultIndex, int stroke) override;
 
-    // "Segment %d" with its ink ranges, the selected index when the
-    // setting "ShowSelectedCandidateIndex" is on, and its candidates.
-    void addSegments(const wxTreeItemId& segmentsItem, const ShapeSegment& segment, int position);
+    // "Segment %d" of the segment at the index, its children (its ink
+    // ranges, the selected index when the setting "ShowSelectedCandidateIndex"
+    // is on, and its candidates) made when first reached.
+    void addSegments(const wxTreeItemId& segmentsItem, const std::shared_ptr<const std::vector<ShapeSegment>>& segments,
+                     std::size_t index);
     void addCandidate(const wxTreeItemId& candidatesItem, const ShapeCandidate& candidate, bool selected);
     wxTreeItemId appendInkRanges(const wxTreeItemId& parent, const std::vector<ShapeInkRange>& ranges);
     std::vector<ShapeInkRange> parseInkRanges(const wxTreeItemId& item) const;

@@ -53,12 +53,35 @@ void drawLabelAtInk(Painter& painter, bool highlighted, const std::wstring& labe
 
 } // namespace
 
+// One step from a candidate down to another: into its transliterations, or
+// into one of its segments; then to a candidate of that list. The first
+// step of a path takes the result's own candidates.
+struct TextRecognitionTree::CandidateStep {
+    bool transliteration = false;
+    std::int64_t segment = 0;
+    std::int64_t candidate = 0;
+};
+
+// What a result's items are read from after the run: the result's engine
+// result alone (no ink), and the display settings it was first shown with.
+struct TextRecognitionTree::Source {
+    explicit Source(const TextRecognitionResult& shown)
+        : result({}, shown.engine(), shown.engineResult().object(), {}, {}, 0.0, nullptr, shown.keepLineBreaks())
+    {
+    }
+    const TextRecognitionResult result;
+    bool showScores = false;
+    bool showSpellingDistortion = false;
+    bool showSelectedIndex = false;
+};
+
 // The engine's tables for one result, every object it hands out held so
 // that it is released when the step that fetched it is done. A null
 // iterator counts as one at its end: no slot is ever called with it.
 struct TextRecognitionTree::Reader {
-    explicit Reader(const TextRecognitionResult& result)
-        : result(result), engine(result.engine()), e(engine.get())
+    // A reader of the shown items, which builds on the source.
+    explicit Reader(std::shared_ptr<const Source> from) : Reader(from->result) { source = std::move(from); }
+    explicit Reader(const TextRecognitionResult& result) : result(result), engine(result.engine()), e(engine.get())
     {
         if (e == nullptr)
             return;
@@ -88,6 +111,37 @@ struct TextRecognitionTree::Reader {
             return {};
         return hold(results->candidates(e, object.object()));
     }
+    // The candidate a path leads to, the objects on the way kept in held;
+    // null when the engine no longer has it.
+    qzObject candidateAt(const CandidatePath& path, std::vector<EngineObjectRef>& held) const
+    {
+        qzObject candidate = nullptr;
+        for (const CandidateStep& step : path) {
+            EngineObjectRef list;
+            if (candidate == nullptr) {
+                list = resultCandidates();
+            } else if (step.transliteration) {
+                list = hold(candidates->transliterations(e, candidate));
+            } else {
+                EngineObjectRef segmentList = hold(candidates->segments(e, candidate));
+                if (atEnd(segmentList.object()))
+                    return nullptr;
+                result.advanceIterator(segmentList.object(), step.segment);
+                if (segmentAtEnd(segmentList.object()))
+                    return nullptr;
+                list = hold(segments->candidates(e, segmentList.object()));
+                held.push_back(std::move(segmentList));
+            }
+            if (atEnd(list.object()))
+                return nullptr;
+            result.advanceIterator(list.object(), step.candidate);
+            if (candidateAtEnd(list.object()))
+                return nullptr;
+            candidate = list.object();
+            held.push_back(std::move(list));
+        }
+        return candidate;
+    }
     std::wstring label(qzObject iterator, bool marked, bool codePoints) const
     {
         return labelToDisplayText(e, iterator, charset.object(), true, marked, result.keepLineBreaks(), true,
@@ -105,13 +159,9 @@ struct TextRecognitionTree::Reader {
     }
 
     const TextRecognitionResult& result;
+    std::shared_ptr<const Source> source;
     const EngineHandle& engine;
     qzEngine e;
-    // The display settings of the items, read once per filled result (not
-    // per item, nor by the readers of drawing).
-    bool showScores = false;
-    bool showSpellingDistortion = false;
-    bool showSelectedIndex = false;
     const qzIteratorTable* iterators = nullptr;
     const qzTextResultTable* results = nullptr;
     const qzCandidateIteratorTable* candidates = nullptr;
@@ -159,15 +209,19 @@ void TextRecognitionTree::fillTree(const RecognitionResult& result, const wxTree
 
 void TextRecognitionTree::showTextResult(const TextRecognitionResult& result, const wxTreeItemId& item)
 {
-    Reader reader(result);
-    reader.showScores = getShowNormalizedRecognitionScores();
-    reader.showSpellingDistortion = getShowSpellingDistortionRatio();
-    reader.showSelectedIndex = getShowSelectedCandidateIndex();
+    // What the candidates' children are read from when they are made: the
+    // engine result alone, held by the tree (the page's result, or the
+    // caller's, may be gone by then), and the display settings of now.
+    auto source = std::make_shared<Source>(result);
+    source->showScores = getShowNormalizedRecognitionScores();
+    source->showSpellingDistortion = getShowSpellingDistortionRatio();
+    source->showSelectedIndex = getShowSelectedCandidateIndex();
+    Reader reader(source);
     const wxTreeItemId candidates = appendCandidatesNode(item);
     if (reader.usable()) {
         reader.charset = reader.hold(createUtf8Charset(reader.e));
         const EngineObjectRef iterator = reader.resultCandidates();
-        appendCandidates(reader, candidates, iterator.object(), 0, 1, false);
+        appendCandidates(reader, candidates, iterator.object(), 0, 1, false, {}, {});
         reader.charset.release();
     }
     Expand(candidates);
@@ -176,7 +230,8 @@ void TextRecognitionTree::showTextResult(const TextRecognitionResult& result, co
 }
 
 void TextRecognitionTree::appendCandidates(const Reader& reader, wxTreeItemId parent, qzObject iterator, int level,
-                                           std::int64_t selectedPosition, bool transliterated)
+                                           std::int64_t selectedPosition, bool transliterated,
+                                           const CandidatePath& owner, CandidateStep step)
 {
     if (reader.atEnd(iterator))
         return;
@@ -185,10 +240,20 @@ void TextRecognitionTree::appendCandidates(const Reader& reader, wxTreeItemId pa
     if (reader.candidateAtEnd(iterator))
         return;
     for (std::int64_t n = 1;; ++n) {
-        const wxTreeItemId item = appendCandidate(reader, parent, iterator, n == selectedPosition, level);
-        const EngineObjectRef segments = reader.hold(reader.candidates->segments(reader.e, iterator));
-        if (!reader.segmentAtEnd(segments.object()))
-            appendSegments(reader, appendSegmentsNode(item), segments.object(), segmentLevel(level));
+        const wxTreeItemId item = appendCandidate(reader, parent, iterator, n == selectedPosition);
+        CandidatePath path = owner;
+        step.candidate = n - 1;
+        path.push_back(step);
+        // Only the result's own candidates wait: below them everything is
+        // made in one pass, as finding a deep candidate again would cost more
+        // than its items.
+        if (owner.empty())
+            deferChildren(item, [this, source = reader.source, path = std::move(path), level](RecognitionTree&,
+                                                                                             const wxTreeItemId& at) {
+                makeCandidateChildren(source, path, level, at);
+            });
+        else
+            appendCandidateChildren(reader, item, iterator, level, path);
         // An iterator that cannot move would never reach its end.
         if (reader.candidates->next(reader.e, iterator) != 1 || reader.candidateAtEnd(iterator))
             return;
@@ -196,47 +261,70 @@ void TextRecognitionTree::appendCandidates(const Reader& reader, wxTreeItemId pa
 }
 
 wxTreeItemId TextRecognitionTree::appendCandidate(const Reader& reader, const wxTreeItemId& parent,
-                                                  qzObject iterator, bool selected, int level)
+                                                  qzObject iterator, bool selected)
+{
+    return appendCandidateItem(parent,
+                               detailedItemText(reader.label(iterator, selected, false), reader.details(iterator)));
+}
+
+void TextRecognitionTree::makeCandidateChildren(const std::shared_ptr<const Source>& source, const CandidatePath& path,
+                                                int level, const wxTreeItemId& item)
+{
+    Reader reader(source);
+    if (!reader.usable())
+        return;
+    reader.charset = reader.hold(createUtf8Charset(reader.e));
+    std::vector<EngineObjectRef> held;
+    const qzObject iterator = reader.candidateAt(path, held);
+    if (iterator != nullptr)
+        appendCandidateChildren(reader, item, iterator, level, path);
+}
+
+void TextRecognitionTree::appendCandidateChildren(const Reader& reader, const wxTreeItemId& item, qzObject iterator,
+                                                  int level, const CandidatePath& path)
 {
     const qzEngine e = reader.e;
-    const wxTreeItemId item =
-        appendCandidateItem(parent, detailedItemText(reader.label(iterator, selected, false), reader.details(iterator)));
+    const Source& source = *reader.source;
     appendLabelInfo(item, reader.label(iterator, false, level == 2));
     if (level == 1) {
-        std::string source(kSourceBytes, '\0');
-        qzTextBuffer buffer{source.data(), source.size()};
+        std::string text(kSourceBytes, '\0');
+        qzTextBuffer buffer{text.data(), text.size()};
         if (reader.candidates->source(e, iterator, nullptr, &buffer) == 1) {
             // Only what fits the buffer was written, whatever length comes back.
-            source.resize(static_cast<std::size_t>(std::min<std::uint64_t>(buffer.length, kSourceBytes)));
-            appendSourceInfo(item, widenUtf8(source));
+            text.resize(static_cast<std::size_t>(std::min<std::uint64_t>(buffer.length, kSourceBytes)));
+            appendSourceInfo(item, widenUtf8(text));
         }
     }
-    if (reader.showScores)
+    if (source.showScores)
         appendNormalizedScore(item, reader.candidates->normalizedScore(e, iterator));
-    if (reader.showSpellingDistortion)
+    if (source.showSpellingDistortion)
         appendInfo(item, L"Spelling distortion ratio: " +
                              scoreNumberText(reader.candidates->spellingDistortionRatio(e, iterator)));
     if (level == 1) {
         const EngineObjectRef transliterations = reader.hold(reader.candidates->transliterations(e, iterator));
         if (transliterations.object() != nullptr)
             appendCandidates(reader, item, transliterations.object(), 1,
-                             std::int64_t{reader.candidates->selectedTransliteration(e, iterator)} + 1, true);
+                             std::int64_t{reader.candidates->selectedTransliteration(e, iterator)} + 1, true, path,
+                             CandidateStep{true, 0, 0});
     }
-    return item;
+    const EngineObjectRef segments = reader.hold(reader.candidates->segments(e, iterator));
+    if (!reader.segmentAtEnd(segments.object()))
+        appendSegments(reader, appendSegmentsNode(item), segments.object(), segmentLevel(level), path);
 }
 
 void TextRecognitionTree::appendSegments(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator,
-                                         int level)
+                                         int level, const CandidatePath& owner)
 {
     if (reader.atEnd(iterator) || reader.segmentAtEnd(iterator))
         return;
+    std::int64_t index = 0;
     do
-        appendSegment(reader, segmentsNode, iterator, level);
+        appendSegment(reader, segmentsNode, iterator, level, owner, index++);
     while (reader.segments->next(reader.e, iterator) == 1 && !reader.segmentAtEnd(iterator));
 }
 
 void TextRecognitionTree::appendSegment(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator,
-                                        int level)
+                                        int level, const CandidatePath& owner, std::int64_t index)
 {
     const qzEngine e = reader.e;
     std::vector<qzInputRange> ranges;
@@ -255,11 +343,12 @@ void TextRecognitionTree::appendSegment(const Reader& reader, const wxTreeItemId
     }
     const wxTreeItemId item = appendSegmentItem(segmentsNode, detailedItemText(label, details));
     appendInputRangeItem(*this, item, ranges);
-    if (reader.showSelectedIndex)
+    if (reader.source->showSelectedIndex)
         appendSelectedCandidateIndex(item, selected);
     const wxTreeItemId candidatesNode = appendCandidatesNode(item);
     const EngineObjectRef candidates = reader.hold(reader.segments->candidates(e, iterator));
-    appendCandidates(reader, candidatesNode, candidates.object(), level, std::int64_t{selected} + 1, false);
+    appendCandidates(reader, candidatesNode, candidates.object(), level, std::int64_t{selected} + 1, false, owner,
+                     CandidateStep{false, index, 0});
     Expand(candidatesNode);
 }
 

@@ -14,6 +14,8 @@
 #include "recognition/engine_object_ref.h"
 #include "recognition/tree/recognition_tree.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quillane {
@@ -60,13 +62,29 @@ public:
 
 private:
     struct Reader;
+    struct Source;
+    struct CandidateStep;
+    // The way from the result's candidates to one candidate.
+    using CandidatePath = std::vector<CandidateStep>;
 
+    // The candidates of a list, each with its children left to be made; the
+    // owner is the path of the list's candidate (empty for the result's), the
+    // step how the list hangs on it.
     void appendCandidates(const Reader& reader, wxTreeItemId parent, qzObject iterator, int level,
-                          std::int64_t selectedPosition, bool transliterated);
+                          std::int64_t selectedPosition, bool transliterated, const CandidatePath& owner,
+                          CandidateStep step);
     wxTreeItemId appendCandidate(const Reader& reader, const wxTreeItemId& parent, qzObject iterator,
-                                 bool selected, int level);
-    void appendSegments(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator, int level);
-    void appendSegment(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator, int level);
+                                 bool selected);
+    // A candidate's label, details, transliterations and segments, the
+    // candidate found again by its path, or at the iterator.
+    void makeCandidateChildren(const std::shared_ptr<const Source>& source, const CandidatePath& path, int level,
+                               const wxTreeItemId& item);
+    void appendCandidateChildren(const Reader& reader, const wxTreeItemId& item, qzObject iterator, int level,
+                                 const CandidatePath& path);
+    void appendSegments(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator, int level,
+                        const CandidatePath& owner);
+    void appendSegment(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator, int level,
+                       const CandidatePath& owner, std::int64_t index);
     void appendTagList(const Reader& reader, qzObject tagList);
 
     bool isUnderTagList(const wxTreeItemId& item) const;

@@ -8,6 +8,10 @@
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
+#include <wx/log.h>
+
+#include <exception>
+#include <utility>
 
 namespace quillane {
 
@@ -47,6 +51,14 @@ wxTreeItemId walkFrom(const wxTreeCtrl& tree, const wxTreeItemId& start, Visit v
     return {};
 }
 
+// The maker of an item's children while they wait to be made; the toolkit
+// drops it with its item.
+class WaitingChildren : public wxTreeItemData {
+public:
+    explicit WaitingChildren(RecognitionTree::ChildMaker maker) : maker(std::move(maker)) {}
+    RecognitionTree::ChildMaker maker;
+};
+
 std::wstring textOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
 {
     return item.IsOk() ? tree.GetItemText(item).ToStdWstring() : std::wstring();
@@ -78,6 +90,15 @@ RecognitionTree::RecognitionTree(wxWindow* parent, wxWindowID id)
     addKindImage("Segments", wxBitmap(segmentsPicture));
     addKindImage("ItemInfo", wxBitmap(itemInfoPicture));
     SetImageList(&images_);
+    Bind(wxEVT_TREE_ITEM_EXPANDING, [this](wxTreeEvent& event) {
+        ensureChildren(event.GetItem());
+        // An item that turned out to have no children stays as closed as
+        // one that never had any.
+        if (!ItemHasChildren(event.GetItem()))
+            event.Veto();
+        else
+            event.Skip();
+    });
 }
 
 RecognitionTree::~RecognitionTree()
@@ -342,6 +363,80 @@ bool RecognitionTree::findCandidate(const std::wstring& text, bool matchCase, bo
     EnsureVisible(match);
     SetFocus();
     return true;
+}
+
+void RecognitionTree::deferChildren(const wxTreeItemId& item, ChildMaker maker)
+{
+    if (!item.IsOk())
+        return;
+    delete GetItemData(item);
+    SetItemData(item, new WaitingChildren(std::move(maker)));
+    SetItemHasChildren(item, true);
+}
+
+void RecognitionTree::ensureChildren(const wxTreeItemId& item) const
+{
+    if (!item.IsOk())
+        return;
+    auto* waiting = dynamic_cast<WaitingChildren*>(wxTreeCtrl::GetItemData(item));
+    if (waiting == nullptr)
+        return;
+    // Taken off first: the maker may walk its item, and must run only once.
+    auto* self = const_cast<RecognitionTree*>(this);
+    const ChildMaker maker = std::move(waiting->maker);
+    self->SetItemData(item, nullptr);
+    delete waiting;
+    try {
+        maker(*self, item);
+    } catch (const std::exception& error) {
+        // Reached from the toolkit's events and const walks: what was made
+        // stays, the rest is reported.
+        wxLogWarning("Result tree: %s", error.what());
+    }
+    if (wxTreeCtrl::GetChildrenCount(item, false) == 0)
+        self->SetItemHasChildren(item, false);
+}
+
+void RecognitionTree::ensureSubtree(const wxTreeItemId& item) const
+{
+    if (!item.IsOk())
+        return;
+    // The accessors make what they reach.
+    std::vector<wxTreeItemId> pending{item};
+    while (!pending.empty()) {
+        const wxTreeItemId at = pending.back();
+        pending.pop_back();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = GetFirstChild(at, cookie); child.IsOk(); child = GetNextChild(at, cookie))
+            pending.push_back(child);
+    }
+}
+
+wxTreeItemId RecognitionTree::GetFirstChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const
+{
+    ensureChildren(item);
+    return wxTreeCtrl::GetFirstChild(item, cookie);
+}
+
+wxTreeItemId RecognitionTree::GetLastChild(const wxTreeItemId& item) const
+{
+    ensureChildren(item);
+    return wxTreeCtrl::GetLastChild(item);
+}
+
+size_t RecognitionTree::GetChildrenCount(const wxTreeItemId& item, bool recursively) const
+{
+    if (recursively)
+        ensureSubtree(item);
+    else
+        ensureChildren(item);
+    return wxTreeCtrl::GetChildrenCount(item, recursively);
+}
+
+unsigned int RecognitionTree::GetCount() const
+{
+    ensureSubtree(GetRootItem());
+    return wxTreeCtrl::GetCount();
 }
 
 wxTreeItemId findTreeItem(const wxTreeCtrl& tree, const wxTreeItemId& start, const std::wstring& text,

@@ -8,6 +8,7 @@
 #include <wx/treectrl.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -123,6 +124,25 @@ public:
     // Selects the first match of a new search, or the next of the current
     // one; false when there is none (or no more).
     bool findCandidate(const std::wstring& text, bool matchCase, bool wholeText, bool newSearch);
+
+    // Children made on first need. The item shows its expander at once; the
+    // maker adds its children when the item is first expanded or walked
+    // through. Give it only items that will have children, and let it hold
+    // what it reads (results may go while the tree still lists them).
+    using ChildMaker = std::function<void(RecognitionTree& tree, const wxTreeItemId& item)>;
+    void deferChildren(const wxTreeItemId& item, ChildMaker maker);
+    // Makes the item's waiting children now; the one way in for every walk
+    // of the tree: expanding, the child accessors below (and so the
+    // toolkit's own walks, the searches, the selection by stroke, the keys).
+    void ensureChildren(const wxTreeItemId& item) const;
+    // Makes every waiting item under the item, at any depth.
+    void ensureSubtree(const wxTreeItemId& item) const;
+
+    // The toolkit's child accessors, answering as if every item were made.
+    wxTreeItemId GetFirstChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const override;
+    wxTreeItemId GetLastChild(const wxTreeItemId& item) const override;
+    size_t GetChildrenCount(const wxTreeItemId& item, bool recursively = true) const override;
+    unsigned int GetCount() const override;
 
 protected:
     // Calls fn(item) for the children of an item in order; none for no item.

@@ -136,6 +136,28 @@ TEST(ScriptInk, AssignTurnsActiveBoxesIntoStrokeLines)
     EXPECT_EQ(lineTexts(ink.script), (std::vector<std::wstring>{L"AddStroke2 0 0.5 1234.5"}));
 }
 
+// Assigning makes the units from the points the stroke lines' texts read
+// back as (six significant digits), without reading the texts: the same
+// units as rebuilding from those texts, also where a number reads back as
+// out of range.
+TEST(ScriptInk, AssignedUnitsHoldThePointsTheLinesRead)
+{
+    const StrokeList strokes{Stroke{{0.1234567f, 1234.5678f}, {-3.000004f, 1e-7f}, {5, 0.5f}},
+                             Stroke{{1, 1}, {1e-45f, 2}, {3, 3}}, Stroke{{2, 2}}};
+    ScriptInk ink;
+    ink.assign(Script::parse(L"StartInputUnit AUTO\nAddActiveBox -10 -10 20 20\nEndInputUnit\n"), strokes);
+    ScriptInk reread;
+    reread.script = ink.script;
+    reread.rebuild();
+    ASSERT_EQ(ink.units.size(), 1u);
+    ASSERT_EQ(reread.units.size(), 1u);
+    EXPECT_EQ(ink.units[0].strokes, reread.units[0].strokes);
+    EXPECT_EQ(ink.units[0].strokeIndices, reread.units[0].strokeIndices);
+    EXPECT_EQ(ink.units[0].type, L"INK");
+    ASSERT_FALSE(ink.units[0].strokes.empty());
+    EXPECT_NE(ink.units[0].strokes[0], strokes[0]) << "rounded as the text wrote it";
+}
+
 TEST(ScriptInk, AssignRebuildsTheUnits)
 {
     ScriptInk ink;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace quillane;
 using qztest::itemAt;
 using qztest::Node;
@@ -324,4 +327,66 @@ TEST_F(TreeTest, AFontSizeOfNoPointsStillClears)
         EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem(), false), 2u);
         EXPECT_EQ(tree.GetFont().GetPointSize(), wxNORMAL_FONT->GetPointSize());
     }
+}
+
+// Children left to be made show their expander at once and are made, once,
+// by whatever first reaches them: expanding, the child accessors and the
+// walks built on them; a maker that adds nothing leaves no expander behind.
+TEST_F(TreeTest, WaitingChildrenAreMadeOnceByWhatFirstReachesThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(qztest::PlainTree&, const wxTreeItemId&)> reach;
+    };
+    const std::vector<Case> cases{
+        {"expanding", [](qztest::PlainTree& t, const wxTreeItemId& item) { t.Expand(item); }},
+        {"first child",
+         [](qztest::PlainTree& t, const wxTreeItemId& item) {
+             wxTreeItemIdValue cookie;
+             EXPECT_EQ(text(t, t.GetFirstChild(item, cookie)), L"Label: \"made\"");
+         }},
+        {"last child",
+         [](qztest::PlainTree& t, const wxTreeItemId& item) { EXPECT_TRUE(t.GetLastChild(item).IsOk()); }},
+        {"count of children",
+         [](qztest::PlainTree& t, const wxTreeItemId& item) { EXPECT_EQ(t.GetChildrenCount(item, false), 2u); }},
+        {"count of the tree",
+         [](qztest::PlainTree& t, const wxTreeItemId&) { EXPECT_EQ(t.GetCount(), 4u); }},
+        {"search", [](qztest::PlainTree& t, const wxTreeItemId&) { EXPECT_TRUE(t.findCandidate(L"made", true, true, true)); }},
+        {"depth-first search",
+         [](qztest::PlainTree& t, const wxTreeItemId&) {
+             EXPECT_EQ(text(t, findTreeItem(t, t.GetRootItem(), L"deeper", true, true)), L"deeper");
+         }},
+        {"expanding every item", [](qztest::PlainTree& t, const wxTreeItemId&) { t.ExpandAll(); }},
+    };
+    for (const Case& c : cases) {
+        tree.clear();
+        const wxTreeItemId result = tree.appendResultItem(tree.GetRootItem(), L"[a]");
+        int made = 0;
+        tree.deferChildren(result, [&made](RecognitionTree& t, const wxTreeItemId& item) {
+            ++made;
+            const wxTreeItemId label = t.appendInfo(item, L"Label: \"made\"");
+            t.appendInfo(item, L"second");
+            // Children may wait in turn.
+            t.deferChildren(label, [](RecognitionTree& inner, const wxTreeItemId& at) { inner.appendInfo(at, L"deeper"); });
+        });
+        EXPECT_TRUE(tree.ItemHasChildren(result)) << c.name;
+        EXPECT_EQ(tree.wxTreeCtrl::GetChildrenCount(result, false), 0u) << c.name;
+        c.reach(tree, result);
+        EXPECT_EQ(made, 1) << c.name;
+        EXPECT_EQ(tree.wxTreeCtrl::GetChildrenCount(result, false), 2u) << c.name;
+        c.reach(tree, result);
+        EXPECT_EQ(made, 1) << c.name;
+    }
+
+    tree.clear();
+    const wxTreeItemId empty = tree.appendResultItem(tree.GetRootItem(), L"[b]");
+    tree.deferChildren(empty, [](RecognitionTree&, const wxTreeItemId&) {});
+    tree.Expand(empty);
+    EXPECT_FALSE(tree.ItemHasChildren(empty));
+    EXPECT_FALSE(tree.IsExpanded(empty));
+    // Deleting items that still wait drops their makers with them.
+    tree.deferChildren(tree.appendResultItem(tree.GetRootItem(), L"[c]"),
+                       [](RecognitionTree&, const wxTreeItemId&) { FAIL() << "made after its item went"; });
+    tree.clear();
+    EXPECT_EQ(tree.GetCount(), 0u);
 }

@@ -164,6 +164,32 @@ TEST_F(TextTreeTest, FillsCandidatesSegmentsLevelsAndTags)
         EXPECT_EQ(k < got.size() ? got[k] : L"<none>", k < expected.size() ? expected[k] : L"<none>") << k;
 }
 
+// At first only the result's candidates are made; each candidate's children
+// wait until they are reached, read from the engine result the tree holds,
+// so a tree read after the page's results are gone shows the same.
+TEST_F(TextTreeTest, CandidateChildrenWaitAndOutliveTheResults)
+{
+    writeAnswer("answer.res", kAnswer);
+    store.Write("ShowSelectedCandidateIndex", 1L);
+    store.Write("ShowNormalizedRecognitionScores", 1L);
+    show(L"StartField f\nAddResource answer.res\nEnableTagger\n" + kThreeStrokes);
+    auto* later = new TextRecognitionTree(tree->GetParent(), wxID_ANY);
+    later->clear();
+    addResultItem(*later, *context->result(0));
+    // The result, its candidates node and two candidates, and the tags.
+    EXPECT_EQ(later->wxTreeCtrl::GetCount(), 10u);
+    EXPECT_TRUE(later->ItemHasChildren(itemAt(*later, {0, 0, 0})));
+
+    const std::vector<std::wstring> whole = dump(tree->GetRootItem());
+    ASSERT_GT(whole.size(), 10u);
+    // Results and the context's engine gone: the tree's holds alone remain.
+    recognizer.reset();
+    context.reset();
+    // The settings of the run hold for what is made later.
+    store.Write("ShowNormalizedRecognitionScores", 0L);
+    EXPECT_EQ(qztest::itemTexts(*later, later->GetRootItem()), whole);
+}
+
 TEST_F(TextTreeTest, SettingsOffLeaveTheScoresOutAndSettingsOnAddTheRatio)
 {
     writeAnswer("answer.res", kAnswer);
