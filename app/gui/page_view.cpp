@@ -580,8 +580,8 @@ void PageView::selectResultAt(Point p, double tolerance)
             // at its field's first stroke, not at the page's.
             const int inResult = result->strokeIndexOf(page.strokes[static_cast<std::size_t>(stroke)]);
             long resultIndex = 0;
-            while (static_cast<std::size_t>(resultIndex) < page.recognition.resultCount()
-                   && page.recognition.result(static_cast<std::size_t>(resultIndex)) != result)
+            while (static_cast<std::size_t>(resultIndex) < recognitionOf(page).resultCount()
+                   && recognitionOf(page).result(static_cast<std::size_t>(resultIndex)) != result)
                 ++resultIndex;
             tree->selectItemAtStroke(resultIndex, inResult >= 0 ? inResult : stroke);
             Refresh(false);

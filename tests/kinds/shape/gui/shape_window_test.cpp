@@ -107,7 +107,7 @@ TEST_F(ShapeWindowTest, ACtrlClickInTheSecondFieldSelectsThatFieldsSegment)
                    L"StartField second\nAddResource shapes.res\nAddActiveBox 500 2000 6500 6000\n");
     auto* tree = dynamic_cast<ShapeRecognitionTree*>(frame.resultTree());
     ASSERT_NE(tree, nullptr);
-    ASSERT_EQ(frame.currentPage().recognition.resultCount(), 2u);
+    ASSERT_EQ(recognitionOf(frame.currentPage()).resultCount(), 2u);
     ASSERT_EQ(frame.selectedTab(), FrameTab::Recognition);
     PageView* view = frame.pageViewOf(FrameTab::Recognition);
     ASSERT_EQ(view->tool(), PageTool::Selector);
