@@ -5,6 +5,7 @@
 
 #include "document/reader_registry.h"
 #include "document/writer_registry.h"
+#include "recognition/engine_formats.h"
 
 #include <cstddef>
 #include <functional>
@@ -51,8 +52,8 @@ struct ConversionSummary {
 // Where each worker of a conversion gets its own registries: a writer keeps
 // the state of the file it writes, so no two workers may share one.
 struct ConversionFormats {
-    std::function<ReaderRegistry()> readers = createReaderRegistry;
-    std::function<WriterRegistry()> writers = createWriterRegistry;
+    std::function<ReaderRegistry()> readers = createAllReaders;
+    std::function<WriterRegistry()> writers = createAllWriters;
 };
 
 // Converts the jobs on several workers (0: one per core), each file read and

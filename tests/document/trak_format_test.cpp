@@ -351,7 +351,7 @@ TEST(TrakFormat, ObjectsTheEngineRefusesAreNamed)
         const qztest::ScopedEnv disabled("QZ_SUBSTITUTE_DISABLE_TYPES", std::to_string(refused));
         Document document;
         buildDocument(document, [](DocumentBuilder& b) { b.addPoint(1, 2); });
-        const WriterRegistry writers = createWriterRegistry();
+        const WriterRegistry writers = createAllWriters();
         const std::wstring path = folder.write("out.trak", "old");
         EXPECT_FALSE(writers.save(document, path)) << refused;
         EXPECT_EQ(writers.writerFor(path)->problem(), L"The recognition engine cannot make Trakson ink: NO_SUCH_TYPE.")
