@@ -32,6 +32,7 @@ public:
     bool empty() const { return lines_.empty(); }
     void clear();
     const std::vector<Line>& lines() const { return lines_; }
+    std::size_t pointCount() const { return points_.size(); }
     const DevicePoint* points(const Line& line) const { return points_.data() + line.first; }
 
 private:

@@ -66,6 +66,21 @@ wxColour colourOf(int rgb)
                     static_cast<unsigned char>(rgb & 255));
 }
 
+// Composites premultiplied ARGB pixels (rows strideBytes apart) onto the
+// context at the rectangle.
+void paintPremultiplied(cairo_t* cr, std::uint32_t* pixels, const IntRect& at, int strideBytes)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                                   CAIRO_FORMAT_ARGB32, at.width, at.height,
+                                                                   strideBytes);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, at.x, at.y);
+    cairo_rectangle(cr, at.x, at.y, at.width, at.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
 } // namespace
 
 PagePainter::PagePainter(wxDC& dc, const ViewTransform& transform, bool renderInk)
@@ -327,10 +342,7 @@ void PagePainter::flush()
 
 void PagePainter::flushRendered(const IntRect& dirty)
 {
-    std::size_t points = 0;
-    for (const InkBatch::Line& line : batch_.lines())
-        points += line.count;
-    const PaintSplit split = points >= kPointsWorthThreads ? paintSplit(layerArea_.height) : PaintSplit{};
+    const PaintSplit split = batch_.pointCount() >= kPointsWorthThreads ? paintSplit(layerArea_.height) : PaintSplit{};
     const IntRect area{dirty.x - layerArea_.x, dirty.y - layerArea_.y, dirty.width, dirty.height};
     if (cairo_t* cr = static_cast<cairo_t*>(cairoContext())) {
         // Straight onto the context's cairo surface: one composite, no
@@ -343,15 +355,7 @@ void PagePainter::flushRendered(const IntRect& dirty)
                                                   premultiplied_.data() + static_cast<std::size_t>(row) * words);
                     },
                     split);
-        cairo_surface_t* surface =
-            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(premultiplied_.data()),
-                                                CAIRO_FORMAT_ARGB32, dirty.width, dirty.height, words * 4);
-        cairo_save(cr);
-        cairo_set_source_surface(cr, surface, dirty.x, dirty.y);
-        cairo_rectangle(cr, dirty.x, dirty.y, dirty.width, dirty.height);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        cairo_surface_destroy(surface);
+        paintPremultiplied(cr, premultiplied_.data(), dirty, words * 4);
         return;
     }
     wxImage image(dirty.width, dirty.height, false);
@@ -370,24 +374,13 @@ void PagePainter::flushRendered(const IntRect& dirty)
 
 void PagePainter::flushLines(const IntRect& dirty)
 {
-    std::size_t points = 0;
-    for (const InkBatch::Line& line : batch_.lines())
-        points += line.count;
-    const PaintSplit split = points >= kPointsWorthThreads ? paintSplit(lineLayerArea_.height) : PaintSplit{};
+    const PaintSplit split = batch_.pointCount() >= kPointsWorthThreads ? paintSplit(lineLayerArea_.height) : PaintSplit{};
     strokeBatch(batch_, lineLayer_.data(), lineLayerArea_.width, lineLayerArea_.height, split);
     cairo_t* cr = static_cast<cairo_t*>(cairoContext());
     const std::size_t stride = static_cast<std::size_t>(lineLayerArea_.width);
     std::uint32_t* first = lineLayer_.data() + static_cast<std::size_t>(dirty.y - lineLayerArea_.y) * stride
                          + static_cast<std::size_t>(dirty.x - lineLayerArea_.x);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(first), CAIRO_FORMAT_ARGB32, dirty.width, dirty.height,
-        static_cast<int>(stride * 4));
-    cairo_save(cr);
-    cairo_set_source_surface(cr, surface, dirty.x, dirty.y);
-    cairo_rectangle(cr, dirty.x, dirty.y, dirty.width, dirty.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(surface);
+    paintPremultiplied(cr, first, dirty, static_cast<int>(stride * 4));
     // Transparent again, ready for the next lines.
     for (int y = 0; y < dirty.height; ++y)
         std::fill_n(first + static_cast<std::size_t>(y) * stride, dirty.width, 0u);
