@@ -13,13 +13,14 @@ function(quillane_wx_target name)
   target_link_libraries(quillane_wx${name} INTERFACE ${wxWidgets_LIBRARIES})
 endfunction()
 
-# qz_test_dir(<name> DIR <dir> LIBS <libs...> [LABELS <labels...>])
-# Builds every *.cpp of <dir> into one test executable and registers its cases
-# with CTest, so adding a test file needs no CMake edit. LABELS lets a group of
-# tests be run alone (ctest -L).
+# qz_test_dir(<name> DIR <dirs...> LIBS <libs...> [LABELS <labels...>])
+# Builds every *.cpp of the <dirs> into one test executable and registers its
+# cases with CTest, so adding a test file needs no CMake edit. LABELS lets a
+# group of tests be run alone (ctest -L).
 function(qz_test_dir name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DIR;LIBS;LABELS" ${ARGN})
+  list(TRANSFORM ARG_DIR APPEND /*.cpp OUTPUT_VARIABLE _patterns)
+  file(GLOB _sources CONFIGURE_DEPENDS ${_patterns})
   if(NOT _sources)
     return()
   endif()

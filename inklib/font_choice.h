@@ -81,7 +81,6 @@ private:
     void search(std::wstring_view text, bool bold, const std::wstring& fontName);
 
     std::unique_ptr<FontEngine> engine_; // made on first use; outlives face_
-    bool engineFailed_ = false;
     std::unique_ptr<FontFace> face_;
     bool chosenBold_ = false;
     std::wstring chosenName_;

@@ -2,7 +2,9 @@
 QZ_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils zlib1g-dev libbenchmark-dev libicu-dev
                    libagg-dev libcairo2-dev libfreetype-dev libfontconfig-dev libexpat1-dev
                    libwxgtk3.2-dev libgdk-pixbuf-2.0-dev nlohmann-json3-dev)
-QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev fonts-dejavu-core libxml2-utils xvfb xauth libx11-dev
+QZ_TEST_PACKAGES=(# the sanitized build: clang compiles it in half gcc's time, mold links it
+                  clang-14 libclang-rt-14-dev mold
+                  libgtest-dev libgmock-dev fonts-dejavu-core libxml2-utils xvfb xauth libx11-dev
                   # the MathML 3 DTD, found by xmllint through the XML catalog
                   w3c-sgml-lib
                   # latex and dvipng with the math preamble's packages: cancel (latex-extra),
@@ -17,7 +19,7 @@ QZ_TEST_PACKAGES=(libgtest-dev libgmock-dev fonts-dejavu-core libxml2-utils xvfb
                   musescore3
                   # import, which takes screenshots of the display in the window tests
                   imagemagick)
-# Only scripts/fuzz needs these: libFuzzer comes with clang's runtime.
+# scripts/fuzz needs these too: libFuzzer comes with clang's runtime.
 QZ_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # Installs the packages that are not installed yet; does nothing when all are.

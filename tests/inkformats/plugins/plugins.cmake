@@ -7,8 +7,9 @@ function(qz_test_module name source)
   add_library(${name} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/inkformats/plugins/module/${source})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE ${ARGN})
-  # Without unique symbols dlclose really unloads, which a test checks.
-  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  # Without unique symbols dlclose really unloads, which a test checks (clang
+  # makes none).
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${QZ_PLUGIN_TEST_DIR})
   add_dependencies(tests_inkformats_plugins ${name})
 endfunction()
