@@ -52,9 +52,15 @@ std::wstring boxNumbersText(const LayoutBox& box)
 
 IRecognitionField::~IRecognitionField() = default;
 
-RecognitionField::RecognitionField(std::wstring name)
-    : IRecognitionField(std::move(name)), resourceDirectories_(getResourceDirectories())
+RecognitionField::RecognitionField(std::wstring name) : IRecognitionField(std::move(name)) {}
+
+std::vector<std::wstring>& RecognitionField::directories() const
 {
+    // Reading the setting looks at every listed folder on the disk: a script
+    // of many fields hands them one list instead.
+    if (!resourceDirectories_)
+        resourceDirectories_ = getResourceDirectories();
+    return *resourceDirectories_;
 }
 
 void RecognitionField::setResourceDirectories(std::vector<std::wstring> directories)
@@ -63,6 +69,7 @@ void RecognitionField::setResourceDirectories(std::vector<std::wstring> director
     directoriesSeen_ = false;
     directorySpellings_.clear();
     directoryFiles_.clear();
+    foundArguments_.clear();
 }
 
 bool RecognitionField::addActiveBox(const ActiveBox& box)
@@ -107,7 +114,7 @@ std::size_t countResourceLocations(const std::vector<std::wstring>& directories,
 
 bool RecognitionField::addResource(const std::wstring& name)
 {
-    const std::size_t found = countResourceLocations(resourceDirectories_, name);
+    const std::size_t found = countResourceLocations(directories(), name);
     if (found == 0) {
         setErrorText(L"Resource " + name + L" doesn't exist");
         return false;
@@ -132,24 +139,31 @@ bool RecognitionField::addResourceDir(const std::wstring& directory)
 {
     // Relative folders are looked for beside the program first; it joins the
     // list once, so that a resource there is not found twice.
+    std::vector<std::wstring>& list = directories();
     if (!directoriesSeen_) {
         directoriesSeen_ = true;
-        for (const std::wstring& listed : resourceDirectories_)
+        for (const std::wstring& listed : list)
             unlistedDirectory(listed);
         const std::wstring applicationDirectory = getApplicationDirectory();
         if (unlistedDirectory(applicationDirectory))
-            resourceDirectories_.insert(resourceDirectories_.begin(), applicationDirectory);
+            list.insert(list.begin(), applicationDirectory);
     }
+    // The list only grows at its end, so an argument found before is found
+    // in the same place again and is listed already. One not found is looked
+    // for again: a folder listed since may hold it.
+    if (foundArguments_.contains(directory))
+        return true;
     std::optional<std::wstring> found;
-    for (const std::wstring& base : resourceDirectories_)
+    for (const std::wstring& base : list)
         if ((found = existingDirectory(directory, base)))
             break;
     if (!found) {
         setErrorText(L"Resource directory " + directory + L" doesn't exist");
         return false;
     }
+    foundArguments_.insert(directory);
     if (unlistedDirectory(*found))
-        resourceDirectories_.push_back(std::move(*found));
+        list.push_back(std::move(*found));
     return true;
 }
 
