@@ -5,6 +5,8 @@
 #include "document/number_text.h"
 #include "document/utf8_text.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <set>
 
@@ -25,14 +27,16 @@ bool isFile(const fs::path& path)
     return fs::is_regular_file(path, error);
 }
 
-// A folder as the file it is: its canonical path when it exists, so that
+// A folder as the file it is: its device and inode when it exists, so that
 // every spelling of it ("/a/b", "/a/b/", "/a/./b", a symbolic link) is one;
-// else its spelling made normal.
+// else its spelling made normal. One stat, where the canonical path costs a
+// look at the disk per part of the path.
 std::string folderIdentity(const fs::path& folder)
 {
-    std::error_code error;
-    fs::path canonical = fs::canonical(folder, error);
-    return error ? (folder / "").lexically_normal().string() : canonical.string();
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0)
+        return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    return (folder / "").lexically_normal().string();
 }
 
 // Whether inner lies in outer, bounds inclusive.
