@@ -3,6 +3,7 @@
 #include "document/number_text.h"
 #include "document/script.h"
 #include "recognition/script_vocabulary.h"
+#include "settings/settings.h"
 
 #include <limits>
 
@@ -36,9 +37,15 @@ IRecognitionFieldLineParser* RecognitionConfigurationParser::findLineParser(cons
     return found == lineParsers_.end() ? nullptr : found->second.get();
 }
 
-void RecognitionConfigurationParser::appendField(RecognitionFieldList& fields, const std::wstring& name) const
+void RecognitionConfigurationParser::appendField(RecognitionFieldList& fields, const std::wstring& name,
+                                                 std::optional<std::vector<std::wstring>>& directories) const
 {
     std::unique_ptr<IRecognitionField> field = createField(name);
+    if (auto* common = dynamic_cast<RecognitionField*>(field.get())) {
+        if (!directories)
+            directories = getResourceDirectories();
+        common->setResourceDirectories(*directories);
+    }
     if (!fields.empty() && !fields.back()->validate())
         field->setErrorText(fields.back()->errorText());
     fields.push_back(std::move(field));
@@ -55,10 +62,11 @@ void RecognitionConfigurationParser::validateLast(RecognitionFieldList& fields, 
 bool RecognitionConfigurationParser::parse(const std::vector<std::wstring>& lines, RecognitionFieldList& fields)
 {
     messages_.clear();
+    std::optional<std::vector<std::wstring>> directories;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::int32_t line = lineNumber(i);
         if (fields.empty())
-            appendField(fields, L"Default");
+            appendField(fields, L"Default", directories);
         std::wistringstream in = numberInput(lines[i]);
         std::wstring word;
         in >> word;
@@ -68,7 +76,7 @@ bool RecognitionConfigurationParser::parse(const std::vector<std::wstring>& line
             validateLast(fields, i == 0 ? 0 : lineNumber(i - 1));
             std::wstring name;
             in >> name;
-            appendField(fields, name);
+            appendField(fields, name, directories);
             continue;
         }
         IRecognitionFieldLineParser* parser = findLineParser(word);

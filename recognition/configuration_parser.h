@@ -12,6 +12,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,9 @@ protected:
     void addStrokeCommand();      // "AddStroke"
 
 private:
-    void appendField(RecognitionFieldList& fields, const std::wstring& name) const;
+    // The fields of one parse share one reading of the resource directories.
+    void appendField(RecognitionFieldList& fields, const std::wstring& name,
+                     std::optional<std::vector<std::wstring>>& directories) const;
     void validateLast(RecognitionFieldList& fields, std::int32_t line);
 
     std::vector<ParseMessage> messages_;

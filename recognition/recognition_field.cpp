@@ -5,6 +5,8 @@
 #include "document/number_text.h"
 #include "document/utf8_text.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <set>
 
@@ -25,14 +27,16 @@ bool isFile(const fs::path& path)
     return fs::is_regular_file(path, error);
 }
 
-// A folder as the file it is: its canonical path when it exists, so that
+// A folder as the file it is: its device and inode when it exists, so that
 // every spelling of it ("/a/b", "/a/b/", "/a/./b", a symbolic link) is one;
-// else its spelling made normal.
+// else its spelling made normal. One stat, where the canonical path costs a
+// look at the disk per part of the path.
 std::string folderIdentity(const fs::path& folder)
 {
-    std::error_code error;
-    fs::path canonical = fs::canonical(folder, error);
-    return error ? (folder / "").lexically_normal().string() : canonical.string();
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0)
+        return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    return (folder / "").lexically_normal().string();
 }
 
 // Whether inner lies in outer, bounds inclusive.
@@ -52,9 +56,15 @@ std::wstring boxNumbersText(const LayoutBox& box)
 
 IRecognitionField::~IRecognitionField() = default;
 
-RecognitionField::RecognitionField(std::wstring name)
-    : IRecognitionField(std::move(name)), resourceDirectories_(getResourceDirectories())
+RecognitionField::RecognitionField(std::wstring name) : IRecognitionField(std::move(name)) {}
+
+std::vector<std::wstring>& RecognitionField::directories() const
 {
+    // Reading the setting looks at every listed folder on the disk: a script
+    // of many fields hands them one list instead.
+    if (!resourceDirectories_)
+        resourceDirectories_ = getResourceDirectories();
+    return *resourceDirectories_;
 }
 
 void RecognitionField::setResourceDirectories(std::vector<std::wstring> directories)
@@ -63,6 +73,7 @@ void RecognitionField::setResourceDirectories(std::vector<std::wstring> director
     directoriesSeen_ = false;
     directorySpellings_.clear();
     directoryFiles_.clear();
+    foundArguments_.clear();
 }
 
 bool RecognitionField::addActiveBox(const ActiveBox& box)
@@ -107,7 +118,7 @@ std::size_t countResourceLocations(const std::vector<std::wstring>& directories,
 
 bool RecognitionField::addResource(const std::wstring& name)
 {
-    const std::size_t found = countResourceLocations(resourceDirectories_, name);
+    const std::size_t found = countResourceLocations(directories(), name);
     if (found == 0) {
         setErrorText(L"Resource " + name + L" doesn't exist");
         return false;
@@ -132,24 +143,31 @@ bool RecognitionField::addResourceDir(const std::wstring& directory)
 {
     // Relative folders are looked for beside the program first; it joins the
     // list once, so that a resource there is not found twice.
+    std::vector<std::wstring>& list = directories();
     if (!directoriesSeen_) {
         directoriesSeen_ = true;
-        for (const std::wstring& listed : resourceDirectories_)
+        for (const std::wstring& listed : list)
             unlistedDirectory(listed);
         const std::wstring applicationDirectory = getApplicationDirectory();
         if (unlistedDirectory(applicationDirectory))
-            resourceDirectories_.insert(resourceDirectories_.begin(), applicationDirectory);
+            list.insert(list.begin(), applicationDirectory);
     }
+    // The list only grows at its end, so an argument found before is found
+    // in the same place again and is listed already. One not found is looked
+    // for again: a folder listed since may hold it.
+    if (foundArguments_.contains(directory))
+        return true;
     std::optional<std::wstring> found;
-    for (const std::wstring& base : resourceDirectories_)
+    for (const std::wstring& base : list)
         if ((found = existingDirectory(directory, base)))
             break;
     if (!found) {
         setErrorText(L"Resource directory " + directory + L" doesn't exist");
         return false;
     }
+    foundArguments_.insert(directory);
     if (unlistedDirectory(*found))
-        resourceDirectories_.push_back(std::move(*found));
+        list.push_back(std::move(*found));
     return true;
 }
 

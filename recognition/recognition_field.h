@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -51,7 +52,8 @@ std::wstring boxNumbersText(const LayoutBox& box);
 // once.
 class RecognitionField : public IRecognitionField {
 public:
-    // The resource directories start as the setting "ResourceDirectories".
+    // The resource directories start as the setting "ResourceDirectories",
+    // read when first needed unless given before.
     explicit RecognitionField(std::wstring name);
 
     bool validate() override { return true; }
@@ -61,7 +63,7 @@ public:
     // while the field has none.
     ActiveBox* lastActiveBox() { return activeBoxes_.empty() ? nullptr : &activeBoxes_.back(); }
     std::vector<std::wstring> resources() const { return resources_; }
-    std::vector<std::wstring> resourceDirectories() const { return resourceDirectories_; }
+    std::vector<std::wstring> resourceDirectories() const { return directories(); }
     void setResourceDirectories(std::vector<std::wstring> directories);
     const std::vector<Stroke>& strokes() const { return strokes_; }
 
@@ -91,16 +93,19 @@ private:
     // True when the directory is not yet in the list under any spelling;
     // from then on it counts as listed.
     bool unlistedDirectory(const std::wstring& directory);
+    std::vector<std::wstring>& directories() const;
 
     std::vector<ActiveBox> activeBoxes_;
     BoxNestingIndex activeBoxIndex_;
     std::vector<std::wstring> resources_;
-    std::vector<std::wstring> resourceDirectories_;
+    mutable std::optional<std::vector<std::wstring>> resourceDirectories_;
     // What unlistedDirectory has seen of the list, made on the first
     // "AddResDir": the spellings, and the folders they name.
     bool directoriesSeen_ = false;
     std::unordered_set<std::wstring> directorySpellings_;
     std::unordered_set<std::string> directoryFiles_;
+    // "AddResDir" arguments found before, which name the same folder again.
+    std::unordered_set<std::wstring> foundArguments_;
     std::vector<Stroke> strokes_;
 };
 

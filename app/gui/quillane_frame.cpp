@@ -212,10 +212,13 @@ void QuillaneFrame::createNotebook()
             notebook_->DeletePage(0);
     } else {
         notebook_ = new wxNotebook(this, ids::Notebook, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+        notebook_->Bind(wxEVT_CHAR, &QuillaneFrame::onMenuCharacter, this);
     }
     notebook_->AddPage(new QuillaneTab(notebook_, *this), "Layout", false);
     notebook_->AddPage(new QuillaneTab(notebook_, *this), "Ink Edition", false);
     notebook_->AddPage(new QuillaneTab(notebook_, *this), "Recognition", false);
+    for (const FrameTab tab : {FrameTab::Layout, FrameTab::InkEdition, FrameTab::Recognition})
+        pageViewOf(tab)->Bind(wxEVT_CHAR, &QuillaneFrame::onMenuCharacter, this);
     notebook_->ChangeSelection(static_cast<std::size_t>(FrameTab::InkEdition));
     pageView_ = pageViewOf(FrameTab::InkEdition);
 

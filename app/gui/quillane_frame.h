@@ -38,6 +38,7 @@ namespace quillane {
 
 class DocumentFlows;
 class FrameDocumentWindow;
+struct MenuKey;
 class PageView;
 class RecognitionResult;
 class RecognitionTree;
@@ -226,8 +227,14 @@ private:
     void askClipboardForText();
     void onMenuOpen(wxMenuEvent& event);
     // The menus' keys, taken before the page view or the tab strip would
-    // take them for themselves (frame_keys.cpp).
+    // take them for themselves (frame_keys.cpp): the keys as pressed, and
+    // the signs as typed, which reach only the focused page view or tab
+    // strip.
     void onCharHook(wxKeyEvent& event);
+    void onMenuCharacter(wxKeyEvent& event);
+    // Runs the first menu item whose accelerator matches, when enabled;
+    // whether one matched.
+    bool runMenuKey(const std::function<bool(const MenuKey&)>& matches);
     void onActivate(wxActivateEvent& event);
     void onNew(wxCommandEvent& event);
     void onOpen(wxCommandEvent& event);

@@ -1,5 +1,6 @@
 #include "dialogs/script_editor/script_box.h"
 
+#include <wx/clipbrd.h>
 #include <wx/stc/stc.h>
 
 namespace quillane {
@@ -15,6 +16,21 @@ int markerOfLevel(int level)
     if (level == 2)
         return errorMarker;
     return level == 1 ? warningMarker : informationMarker;
+}
+
+// The control puts each selection into the X primary selection through the
+// toolkit's clipboard, which keeps a copy until another owner takes it and
+// frees none at exit. A box gives the selection up when it goes, as the
+// system's own text fields do.
+void releasePrimarySelection()
+{
+    wxClipboard* clipboard = wxTheClipboard;
+    clipboard->UsePrimarySelection(true);
+    if (clipboard->Open()) {
+        clipboard->Clear();
+        clipboard->Close();
+    }
+    clipboard->UsePrimarySelection(false);
 }
 
 } // namespace
@@ -42,6 +58,11 @@ wxStyledTextCtrl* createScriptBox(wxWindow* parent, const std::wstring& text)
     box->SetText(text);
     box->EmptyUndoBuffer();
     box->SetMinSize(wxSize(350, 50));
+    box->Bind(wxEVT_DESTROY, [box](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == box)
+            releasePrimarySelection();
+        event.Skip();
+    });
     return box;
 }
 
@@ -105,10 +126,7 @@ long ScriptBoxBuffer::insertionPoint() const
 
 void ScriptBoxBuffer::setInsertionPoint(long position)
 {
-    // Both ends, so that nothing stays selected; the view moves only as far
-    // as the caret needs.
-    const int at = static_cast<int>(toBytes(position));
-    box_.SetSelection(at, at);
+    box_.SetEmptySelection(static_cast<int>(toBytes(position)));
 }
 
 void ScriptBoxBuffer::selection(long& from, long& to) const
@@ -119,7 +137,11 @@ void ScriptBoxBuffer::selection(long& from, long& to) const
 
 void ScriptBoxBuffer::setSelection(long from, long to)
 {
-    box_.SetSelection(static_cast<int>(toBytes(from)), static_cast<int>(toBytes(to)));
+    // Not the toolkit's SetSelection: it moves one end, then the other, and
+    // the text between the old caret and the new start goes to the X primary
+    // selection on the way.
+    box_.SetEmptySelection(static_cast<int>(toBytes(from)));
+    box_.SetCurrentPos(static_cast<int>(toBytes(to)));
 }
 
 void ScriptBoxBuffer::replace(long from, long to, const std::wstring& text)
@@ -131,7 +153,7 @@ void ScriptBoxBuffer::replace(long from, long to, const std::wstring& text)
     box_.SetTargetStart(static_cast<int>(toBytes(from)));
     box_.SetTargetEnd(static_cast<int>(toBytes(to)));
     box_.ReplaceTarget(text);
-    box_.SetSelection(box_.GetTargetEnd(), box_.GetTargetEnd());
+    box_.SetEmptySelection(box_.GetTargetEnd());
 }
 
 void ScriptBoxBuffer::setFocus()

@@ -453,17 +453,17 @@ std::wstring AnalyzerRecognitionTree::emptyResultLabel(const RecognitionResult& 
     return ShapeRecognitionTree::emptyResultLabel(result);
 }
 
-void AnalyzerRecognitionTree::selectItemAtStroke(long, int stroke)
+void AnalyzerRecognitionTree::selectItemAtStroke(long resultIndex, int stroke)
 {
-    selectItemAtStroke(stroke, wxGetKeyState(WXK_SHIFT));
+    selectItemAtStroke(resultIndex, stroke, wxGetKeyState(WXK_SHIFT));
 }
 
-void AnalyzerRecognitionTree::selectItemAtStroke(int stroke, bool shift)
+void AnalyzerRecognitionTree::selectItemAtStroke(long resultIndex, int stroke, bool shift)
 {
     if (shift)
-        selectDeepestItemForStroke(stroke);
+        selectDeepestItemForStroke(resultItem(resultIndex), stroke);
     else
-        selectStrokeItem(stroke);
+        selectStrokeItem(resultItem(resultIndex), stroke);
 }
 
 wxTreeItemId AnalyzerRecognitionTree::firstChild(const wxTreeItemId& item) const
@@ -609,79 +609,61 @@ void AnalyzerRecognitionTree::addInkRangesOfItem(const wxTreeItemId& item, std::
     }
 }
 
-void AnalyzerRecognitionTree::selectStrokeItem(int stroke)
+void AnalyzerRecognitionTree::selectStrokeItem(const wxTreeItemId& result, int stroke)
 {
-    // Each result's own "STROKES" node only: a result without strokes must
-    // not borrow the next result's count.
-    bool selected = false;
-    forEachChild(GetRootItem(), [&](const wxTreeItemId& result) {
-        if (selected)
-            return;
-        const wxTreeItemId strokes = firstChildContaining(result, L"STROKES");
-        if (!strokes.IsOk())
-            return;
-        const wxTreeItemId found =
-            stroke < 0 ? wxTreeItemId()
-                       : findTreeItem(*this, firstChild(strokes), L"Stroke " + std::to_wstring(stroke), true, true);
-        if (found.IsOk() && findAncestorItem(found, L"STROKES", false, true) == strokes) {
-            SelectItem(found);
-            EnsureVisible(found);
-            selected = true;
-            return;
-        }
-        stroke -= countInParentheses(itemText(strokes));
-    });
-    if (!selected)
+    const wxTreeItemId strokes = firstChildContaining(result, L"STROKES");
+    const wxTreeItemId found =
+        stroke < 0 || !strokes.IsOk()
+            ? wxTreeItemId()
+            : findTreeItem(*this, firstChild(strokes), L"Stroke " + std::to_wstring(stroke), true, true);
+    if (found.IsOk() && findAncestorItem(found, L"STROKES", false, true) == strokes) {
+        SelectItem(found);
+        EnsureVisible(found);
+    } else {
         Unselect();
+    }
 }
 
-void AnalyzerRecognitionTree::selectDeepestItemForStroke(int stroke)
+void AnalyzerRecognitionTree::selectDeepestItemForStroke(const wxTreeItemId& result, int stroke)
 {
-    const wxTreeItemId root = GetRootItem();
+    if (!result.IsOk()) {
+        Unselect();
+        return;
+    }
     bool selected = false;
-    forEachChild(root, [&](const wxTreeItemId& result) {
+    forEachChild(firstChildContaining(result, L"TEXT LINES"), [&](const wxTreeItemId& line) {
         if (selected)
             return;
-        int count = 0;
-        if (const wxTreeItemId strokes = firstChildContaining(result, L"STROKES"); strokes.IsOk())
-            count = countInParentheses(itemText(strokes));
-        forEachChild(firstChildContaining(result, L"TEXT LINES"), [&](const wxTreeItemId& line) {
-            if (selected)
-                return;
-            const wxTreeItemId found = findTreeItem(*this, line, L"Text recognition", false, true);
-            if (found.IsOk() && selectItemForStrokeInLabel(stroke, GetItemParent(found)))
-                selected = true;
-        });
-        if (selected)
-            return;
-        if (const wxTreeItemId tables = firstChildContaining(result, L"TABLES"); tables.IsOk()) {
-            const wxTreeItemId inkRange = findTreeItem(*this, firstChild(tables), L"Ink range", false, true);
-            if (inkRange.IsOk()) {
-                const std::wstring text = itemText(inkRange);
-                std::vector<InputRange> ranges;
-                parseInkRangeText(std::wstring_view(text).substr(text.find(L':') + 1), ranges);
-                for (const InputRange& range : ranges) {
-                    if (range.stroke == stroke) {
-                        SelectItem(inkRange);
-                        EnsureVisible(inkRange);
-                        selected = true;
-                        return;
-                    }
+        const wxTreeItemId found = findTreeItem(*this, line, L"Text recognition", false, true);
+        if (found.IsOk() && selectItemForStrokeInLabel(stroke, GetItemParent(found)))
+            selected = true;
+    });
+    if (selected)
+        return;
+    if (const wxTreeItemId tables = firstChildContaining(result, L"TABLES"); tables.IsOk()) {
+        const wxTreeItemId inkRange = findTreeItem(*this, firstChild(tables), L"Ink range", false, true);
+        if (inkRange.IsOk()) {
+            const std::wstring text = itemText(inkRange);
+            std::vector<InputRange> ranges;
+            parseInkRangeText(std::wstring_view(text).substr(text.find(L':') + 1), ranges);
+            for (const InputRange& range : ranges) {
+                if (range.stroke == stroke) {
+                    SelectItem(inkRange);
+                    EnsureVisible(inkRange);
+                    return;
                 }
             }
         }
-        forEachChild(firstChildContaining(result, L"SHAPES"), [&](const wxTreeItemId& shape) {
-            if (selected)
-                return;
-            const wxTreeItemId found = findTreeItem(*this, shape, L"Shape recognition", false, true);
-            if (found.IsOk() && selectItemForStroke(stroke, GetItemParent(found)))
-                selected = true;
-        });
+    }
+    forEachChild(firstChildContaining(result, L"SHAPES"), [&](const wxTreeItemId& shape) {
         if (selected)
             return;
-        Unselect();
-        stroke -= count;
+        const wxTreeItemId found = findTreeItem(*this, shape, L"Shape recognition", false, true);
+        if (found.IsOk() && selectItemForStroke(stroke, GetItemParent(found)))
+            selected = true;
     });
+    if (!selected)
+        Unselect();
 }
 
 FloatBox AnalyzerRecognitionTree::readBoxOfItem(const wxTreeItemId& item) const

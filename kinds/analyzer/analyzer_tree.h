@@ -25,18 +25,19 @@ public:
     void fillTree(const RecognitionResult& result, const wxTreeItemId& item) override;
     void drawResult(const RecognitionResult& result, Painter& painter, bool highlighted, long resultIndex) override;
     std::wstring emptyResultLabel(const RecognitionResult& result) override;
-    // Its results share one stroke count: the position is not needed.
+    // The stroke counted within the result at the position, whose field's
+    // strokes its "STROKES" node numbers from 0. Shift held: the deepest
+    // node of the stroke, otherwise its "Stroke %d" node.
     void selectItemAtStroke(long resultIndex, int stroke) override;
-    void selectItemAtStroke(int stroke, bool shift);
+    void selectItemAtStroke(long resultIndex, int stroke, bool shift);
 
     // The ink a node stands for, within the result's first stroke list.
     std::vector<InputRange> collectInkRanges(const wxTreeItemId& item, const StrokeList& strokes) const;
-    // Selects the "Stroke %d" node of a page stroke, the results taken to
-    // cover consecutive runs of the page's strokes.
-    void selectStrokeItem(int stroke);
-    // Selects the deepest node holding the stroke: a text recognition's word,
-    // a table's ink range or a shape's segment.
-    void selectDeepestItemForStroke(int stroke);
+    // Selects the "Stroke %d" node of a stroke of the result's item.
+    void selectStrokeItem(const wxTreeItemId& result, int stroke);
+    // Selects the deepest node of the result's item holding the stroke: a
+    // text recognition's word, a table's ink range or a shape's segment.
+    void selectDeepestItemForStroke(const wxTreeItemId& result, int stroke);
 
     // Read back from a node's children: a box and a ruling line's ends.
     FloatBox readBoxOfItem(const wxTreeItemId& item) const;

@@ -64,12 +64,12 @@ void RecognitionTree2D::clear()
     resultImageFiles_.clear();
 }
 
-void RecognitionTree2D::selectItemAtStroke(long, int stroke)
+void RecognitionTree2D::selectItemAtStroke(long resultIndex, int stroke)
 {
     wxTreeItemId match;
     // No stroke: ranges without input ink name stroke -1.
-    if (stroke >= 0 && GetRootItem().IsOk())
-        searchCandidates(GetRootItem(), stroke, match);
+    if (const wxTreeItemId result = resultItem(resultIndex); stroke >= 0 && result.IsOk())
+        searchCandidates(result, stroke, match);
     if (match.IsOk())
         SelectItem(match);
     else

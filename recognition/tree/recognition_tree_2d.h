@@ -28,7 +28,8 @@ public:
     // Also forgets the result images.
     void clear() override;
     // The last "Input range:" item naming the stroke under the first
-    // "Candidates" node that has one, in any result.
+    // "Candidates" node that has one, in the result at the position: each
+    // result counts the strokes of its own field.
     void selectItemAtStroke(long resultIndex, int stroke) override;
 
     // The kind's own marks for one stroke list of a result; none here.

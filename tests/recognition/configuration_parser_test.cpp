@@ -219,10 +219,10 @@ TEST(ConfigurationParser, ResourcesAndResourceDirectories)
 {
     const qztest::TempFolder temp;
     const fs::path root = temp.path();
-    for (const char* folder : {"app/rel", "r1", "r2/sub"})
+    for (const char* folder : {"app/rel", "r1", "r2/sub/deep"})
         fs::create_directories(root / folder);
     for (const char* file : {"r1/one.res", "r1/both.res", "r2/both.res", "r1/my file.res", "app/app.res",
-                             "app/rel/rel.res", "r2/sub/sub.res"})
+                             "app/rel/rel.res", "r2/sub/sub.res", "r2/sub/deep/deep.res"})
         qztest::writeBytes(root / file, "{}");
     fs::create_directory_symlink(root / "r1", root / "link");
     const std::wstring base = widenUtf8(root.string());
@@ -258,6 +258,9 @@ TEST(ConfigurationParser, ResourcesAndResourceDirectories)
          {{1, L"Resource directory missing doesn't exist"},
           {2, L"Resource directory " + base + L"/r1/one.res doesn't exist"}},
          {}},
+        {"looked for again once a folder that holds it is listed",
+         L"AddResDir deep\nAddResDir sub\nAddResDir deep\nAddResDir deep\nAddResource deep.res",
+         {{1, L"Resource directory deep doesn't exist"}}, {L"deep.res"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,8 +272,17 @@ TEST(ConfigurationParser, ResourcesAndResourceDirectories)
         EXPECT_EQ(parsed.field(0).resources(), c.resources);
     }
 
-    const Parsed parsed = parse(L"AddResDir rel\nAddResDir rel/\nAddResDir sub\nAddResDir " + base + L"/app/rel");
+    const Parsed parsed = parse(L"AddResDir rel\nAddResDir rel/\nAddResDir sub\nAddResDir " + base
+                                + L"/app/rel\nAddResDir sub\nAddResDir rel\nStartField B\nAddResDir sub");
+    const std::vector<std::wstring> setting{base + L"/r1/", base + L"/r2/", base + L"/r1/./"};
     EXPECT_EQ(parsed.field(0).resourceDirectories(),
               (std::vector<std::wstring>{base + L"/app", base + L"/r1/", base + L"/r2/", base + L"/r1/./",
                                          base + L"/app/rel/", base + L"/r2/sub/"}));
+    // Each field starts from the setting, whatever the fields before it added.
+    EXPECT_EQ(parsed.field(1).resourceDirectories(),
+              (std::vector<std::wstring>{base + L"/app", base + L"/r1/", base + L"/r2/", base + L"/r1/./",
+                                         base + L"/r2/sub/"}));
+    EXPECT_EQ(parse(L"StartField A\nAddResDir sub\nStartField B").field(2).resourceDirectories(), setting);
+    // A field made outside a parse reads the setting itself.
+    EXPECT_EQ(TestField(L"alone").resourceDirectories(), setting);
 }

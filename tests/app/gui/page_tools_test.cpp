@@ -242,8 +242,17 @@ TEST_F(PageToolsTest, MenuKeysWinOverTheKeysOfTheFocusedViewAndTabStrip)
     key(WXK_DELETE, wxMOD_CONTROL);
     EXPECT_EQ(frame_->document().pageCount(), 4u) << "Ctrl+Del";
 
+    // "+" and "-" as a user types them: "+" is Shift+= on a US keyboard;
+    // and the keypad's.
+    key('=', wxMOD_SHIFT);
+    EXPECT_EQ(view().tool(), PageTool::ZoomIn) << "Shift+=";
+    key(WXK_NUMPAD_SUBTRACT);
+    EXPECT_EQ(view().tool(), PageTool::ZoomOut) << "keypad -";
+    key(WXK_NUMPAD_ADD);
+    EXPECT_EQ(view().tool(), PageTool::ZoomIn) << "keypad +";
     key('-');
     EXPECT_EQ(view().tool(), PageTool::ZoomOut) << "-";
+    EXPECT_EQ(frame_->document().pageCount(), 4u) << "no other key's command";
 
     // The tab strip keeps the focus; the tab stays.
     frame_->notebook()->SetFocus();
@@ -255,6 +264,10 @@ TEST_F(PageToolsTest, MenuKeysWinOverTheKeysOfTheFocusedViewAndTabStrip)
     EXPECT_EQ(page(), 0u) << "Home on the tab strip";
     key(WXK_PAGEDOWN);
     EXPECT_EQ(page(), 1u) << "PgDn on the tab strip";
+    key('=', wxMOD_SHIFT);
+    EXPECT_EQ(view().tool(), PageTool::ZoomIn) << "Shift+= on the tab strip";
+    key('-');
+    EXPECT_EQ(view().tool(), PageTool::ZoomOut) << "- on the tab strip";
     EXPECT_EQ(frame_->selectedTab(), FrameTab::InkEdition);
 }
 

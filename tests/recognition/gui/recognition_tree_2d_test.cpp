@@ -88,7 +88,9 @@ TEST_F(Tree2DTest, ItemsOfTheTwoDimensionalKinds)
     EXPECT_EQ(tree.emptyResultLabel(NodeResult({}, L"n", L"label", {})), L"");
 }
 
-TEST_F(Tree2DTest, AStrokeSelectsTheLastRangeItemNamingItUnderCandidates)
+// Each result counts the strokes of its own field: the search stays in the
+// clicked result.
+TEST_F(Tree2DTest, AStrokeSelectsTheLastRangeItemNamingItUnderCandidatesOfItsResult)
 {
     tree.clear();
     addResultItem(tree, NodeResult({}, L"a", L"", candidates({L" 0:0 - 0:3", L" 1:0 - 1:3, 2:0 - 2:1"})));
@@ -96,28 +98,37 @@ TEST_F(Tree2DTest, AStrokeSelectsTheLastRangeItemNamingItUnderCandidates)
                                    {{L"Input range: 7:0 - 7:1"},
                                     {L"Candidates",
                                      {{L"Label: \"d\"", {{L"Input range: 3:0 - 3:1"}, {L"Input range: 3:1 - 3:2"}}},
-                                      {L"Input range: -1:0 - -1:4"}},
+                                      {L"Input range: -1:0 - -1:4"},
+                                      {L"Label: \"e\"", {{L"Input range: 0:0 - 0:2"}}}},
                                      "Candidates"}}));
 
     struct Case {
+        long result;
         int stroke;
         wxTreeItemId item;
     };
     const std::vector<Case> cases = {
-        {0, itemAt(tree, {0, 0, 0, 0})},
-        {2, itemAt(tree, {0, 0, 1, 0})},
+        {0, 0, itemAt(tree, {0, 0, 0, 0})},
+        {0, 2, itemAt(tree, {0, 0, 1, 0})},
         // The later of two items naming the stroke.
-        {3, itemAt(tree, {1, 1, 0, 1})},
+        {1, 3, itemAt(tree, {1, 1, 0, 1})},
+        // The same stroke number in each result.
+        {1, 0, itemAt(tree, {1, 1, 2, 0})},
+        {0, 3, wxTreeItemId()},
+        {1, 2, wxTreeItemId()},
         // Ranges outside a "Candidates" node are not searched.
-        {7, wxTreeItemId()},
-        {9, wxTreeItemId()},
+        {1, 7, wxTreeItemId()},
+        {0, 9, wxTreeItemId()},
         // No stroke: not the ranges without input ink.
-        {-1, wxTreeItemId()},
+        {1, -1, wxTreeItemId()},
+        // No result at the position.
+        {2, 0, wxTreeItemId()},
+        {-1, 0, wxTreeItemId()},
     };
     for (const Case& c : cases) {
         tree.SelectItem(itemAt(tree, {0}));
-        tree.selectItemAtStroke(0, c.stroke);
-        EXPECT_EQ(tree.GetSelection(), c.item) << c.stroke;
+        tree.selectItemAtStroke(c.result, c.stroke);
+        EXPECT_EQ(tree.GetSelection(), c.item) << c.result << " " << c.stroke;
     }
 }
 

@@ -312,10 +312,11 @@ TEST_F(AnalyzerTreeTest, EachNodeStandsForTheInkItsTextsName)
     EXPECT_TRUE(inkOf(wxTreeItemId()).empty());
 }
 
-TEST_F(AnalyzerTreeTest, AClickedStrokeSelectsItsStrokeNodeCountingEarlierResults)
+// Each field's result numbers its own strokes from 0: the clicked result's
+// node of the stroke, not an earlier result's of the same number.
+TEST_F(AnalyzerTreeTest, AClickedStrokeSelectsTheStrokeNodeOfItsOwnResult)
 {
     analyse(mixedPage());
-    // A result without strokes before the others lends them no count.
     tree->Delete(resultItem());
     tree->AppendItem(tree->GetRootItem(), "[other]");
     addResultItem(*tree, analyzerResult(0));
@@ -324,37 +325,65 @@ TEST_F(AnalyzerTreeTest, AClickedStrokeSelectsItsStrokeNodeCountingEarlierResult
     tree->GetFirstChild(tree->GetRootItem(), cookie);
     const wxTreeItemId first = tree->GetNextChild(tree->GetRootItem(), cookie);
     const wxTreeItemId second = tree->GetNextChild(tree->GetRootItem(), cookie);
+    const auto resultOfSelection = [&] {
+        return tree->GetItemParent(tree->GetItemParent(tree->GetItemParent(tree->GetSelection())));
+    };
 
-    tree->selectItemAtStroke(4, false);
-    ASSERT_TRUE(tree->GetSelection().IsOk());
-    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Stroke 4");
-    EXPECT_EQ(tree->GetItemParent(tree->GetItemParent(tree->GetItemParent(tree->GetSelection()))), first);
-    // Page stroke 8: the first result counts 6, so stroke 2 of the second.
-    tree->selectItemAtStroke(8, false);
-    ASSERT_TRUE(tree->GetSelection().IsOk());
-    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Stroke 2");
-    EXPECT_EQ(tree->GetItemParent(tree->GetItemParent(tree->GetItemParent(tree->GetSelection()))), second);
-    // Stroke 5 has a type no group lists; 20 lies past both results.
-    tree->selectItemAtStroke(5, false);
-    EXPECT_FALSE(tree->GetSelection().IsOk());
-    tree->selectItemAtStroke(20, false);
-    EXPECT_FALSE(tree->GetSelection().IsOk());
+    struct Case {
+        long result;
+        int stroke;
+        const char* text;
+        wxTreeItemId under;
+    };
+    const std::vector<Case> cases{
+        {1, 4, "Stroke 4", first},
+        {2, 4, "Stroke 4", second},
+        {2, 2, "Stroke 2", second},
+        // Stroke 5 has a type no group lists; 20 lies past the result's.
+        {1, 5, nullptr, {}},
+        {2, 20, nullptr, {}},
+        {1, -1, nullptr, {}},
+        // A result without strokes, and no result.
+        {0, 4, nullptr, {}},
+        {3, 0, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        tree->SelectItem(first);
+        tree->selectItemAtStroke(c.result, c.stroke, false);
+        if (c.text == nullptr) {
+            EXPECT_FALSE(tree->GetSelection().IsOk()) << c.result << " " << c.stroke;
+            continue;
+        }
+        ASSERT_TRUE(tree->GetSelection().IsOk()) << c.result << " " << c.stroke;
+        EXPECT_EQ(tree->GetItemText(tree->GetSelection()), c.text);
+        EXPECT_EQ(resultOfSelection(), c.under) << c.result << " " << c.stroke;
+    }
 }
 
 TEST_F(AnalyzerTreeTest, WithShiftTheDeepestNodeOfTheStrokeIsSelected)
 {
     analyse(mixedPage());
-    tree->selectItemAtStroke(2, true);
+    tree->selectItemAtStroke(0, 2, true);
     ASSERT_TRUE(tree->GetSelection().IsOk());
     EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Ink range: 2:0-4");
-    tree->selectItemAtStroke(3, true);
+    tree->selectItemAtStroke(0, 3, true);
     ASSERT_TRUE(tree->GetSelection().IsOk());
     EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Segment 0");
-    tree->selectItemAtStroke(1, true);
+    tree->selectItemAtStroke(0, 1, true);
     ASSERT_TRUE(tree->GetSelection().IsOk());
     EXPECT_NE(tree->findAncestorItem(tree->GetSelection(), L"Text recognition", true, true), wxTreeItemId());
     // The correction stroke is held by no text, table or shape.
-    tree->selectItemAtStroke(4, true);
+    tree->selectItemAtStroke(0, 4, true);
+    EXPECT_FALSE(tree->GetSelection().IsOk());
+
+    // A second field's result: its own nodes.
+    addResultItem(*tree, analyzerResult(0));
+    for (const int stroke : {1, 2, 3}) {
+        tree->selectItemAtStroke(1, stroke, true);
+        ASSERT_TRUE(tree->GetSelection().IsOk()) << stroke;
+        EXPECT_EQ(tree->selectedResultIndex(), 1) << stroke;
+    }
+    tree->selectItemAtStroke(2, 2, true);
     EXPECT_FALSE(tree->GetSelection().IsOk());
 }
 

@@ -257,3 +257,41 @@ TEST(MathKindGui, ARecognizedSampleShowsItsTreeAndItsRenderedFormula)
     }
     EXPECT_FALSE(std::filesystem::exists(narrowToUtf8(imageFile)));
 }
+
+// Each field's result counts its strokes from 0: a stroke of the second
+// field selects an item of the second result, not the first result's item
+// of the same number.
+TEST(MathKindGui, AClickedStrokeSelectsAnItemOfItsOwnResult)
+{
+    qztest::ConfiguredEngine configured;
+    const qztest::TempFolder temp;
+    temp.write("pair.res", R"({"qzres": 1, "type": "math", "answer": {"kind": "math", "tree":
+        {"rule": "horizontal pair", "children": [{"t": ["a"], "ranges": [[0, 0, -1]]},
+                                                 {"t": ["b"], "ranges": [[1, 0, -1]]}]},
+        "corrections": []}})");
+    qztest::TreeWindow<MathRecognitionTree> window;
+    RecognitionContext context;
+    std::unique_ptr<Recognizer> recognizer = mathExtension().createRecognizer(context);
+    const std::vector<ScriptLine> prologue{ScriptLine(L"AddResDir", qztest::widePath(temp.path()))};
+    context.runScript(recognizer.get(), prologue,
+                      Script::parse(L"StartField one\nAddResource pair.res\nAddStroke 10 10 30 10\n"
+                                    L"AddStroke 40 10 60 10\nStartField two\nAddResource pair.res\n"
+                                    L"AddStroke 10 50 30 50\nAddStroke 40 50 60 50\n"),
+                      [](RecognitionResult*) {});
+    recognizer.reset();
+    ASSERT_EQ(context.resultCount(), 2u);
+    MathRecognitionTree& tree = *window.tree;
+    tree.clear();
+    addResultItem(tree, *context.result(0));
+    addResultItem(tree, *context.result(1));
+
+    for (const long result : {1L, 0L})
+        for (const int stroke : {0, 1}) {
+            tree.selectItemAtStroke(result, stroke);
+            ASSERT_TRUE(tree.GetSelection().IsOk()) << result << " " << stroke;
+            EXPECT_EQ(tree.selectedResultIndex(), result) << stroke;
+            const std::vector<InputRange> ranges = tree.inkRangesOf(tree.GetSelection());
+            ASSERT_FALSE(ranges.empty());
+            EXPECT_EQ(ranges[0].stroke, stroke);
+        }
+}

@@ -250,3 +250,25 @@ TEST_F(MusicTreeTest, AResultWithoutScoreHasNoCandidatesAndAnEmptyImage)
     qztest::PlainResult other(L"text", L"label");
     EXPECT_EQ(tree.emptyResultLabel(other), L"  <No recognition result>");
 }
+
+// Each field's result counts its strokes from 0: a stroke of the second
+// field selects the second result's element, not the first result's element
+// of the same number.
+TEST_F(MusicTreeTest, AClickedStrokeSelectsTheElementOfItsOwnResult)
+{
+    const std::wstring field = std::wstring(L"AddStaff 5 10 2\nAddResource score.res\n") + kSixStrokes;
+    run(field + L"StartField other\n" + field);
+    ASSERT_EQ(context.resultCount(), 2u);
+    struct Case {
+        long result;
+        int stroke;
+    };
+    for (const Case& c : {Case{1, 1}, Case{0, 1}, Case{1, 2}, Case{0, 0}}) {
+        tree.UnselectAll();
+        tree.selectItemAtStroke(c.result, c.stroke);
+        ASSERT_TRUE(tree.GetSelection().IsOk()) << c.result << " " << c.stroke;
+        EXPECT_EQ(tree.selectedResultIndex(), c.result) << c.stroke;
+        EXPECT_EQ(text(tree, tree.GetSelection()), L"Input range: " + std::to_wstring(c.stroke) + L":0 - "
+                                                      + std::to_wstring(c.stroke) + L":1");
+    }
+}
