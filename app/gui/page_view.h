@@ -31,7 +31,7 @@ public:
 
     // Recomputes the content box and, in the fit modes, the zoom and
     // offsets; then repaints. Calls made while one runs are ignored.
-    void relayout();
+    void relayout() override;
     void setZoomFit(bool on);
     bool zoomFit() const { return viewport_.zoomFit; }
     void setFitBackground(bool on) { viewport_.fitBackground = on; }
