@@ -169,6 +169,10 @@ TEST_F(MusicRender, TheRendererGetsItsFilesAsSeparateArgumentsInAPrivateFolder)
         for (int x = 10; x < 25; ++x)
             page.SetAlpha(x, y, 255);
     wxImage::AddHandler(new wxPNGHandler);
+    // Gone with the test: nothing in this program ends the toolkit's images.
+    const struct HandlersGone {
+        ~HandlersGone() { wxImage::CleanUpHandlers(); }
+    } handlersGone;
     ASSERT_TRUE(page.SaveFile(wxString::FromUTF8((temp.path() / "page.png").string()), wxBITMAP_TYPE_PNG));
 
     auto music = result(kScore);
