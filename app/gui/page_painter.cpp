@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace quillane {
 
@@ -46,6 +47,22 @@ struct SpareLayer {
     }
 };
 SpareLayer<std::uint8_t> spareLayer;
+
+// So do the pending strokes' storage and the composite's pixels: megabytes of
+// fresh memory on every paint cost a page fault per page touched, a tenth of
+// a dense page's paint. A painter takes them when made and leaves them when
+// done; one made meanwhile starts empty.
+struct SpareScratch {
+    InkBatch batch;
+    std::vector<std::uint32_t> premultiplied;
+
+    void swap(InkBatch& otherBatch, std::vector<std::uint32_t>& otherPremultiplied)
+    {
+        std::swap(batch, otherBatch);
+        premultiplied.swap(otherPremultiplied);
+    }
+};
+SpareScratch spareScratch;
 
 // Smaller batches are drawn on the calling thread alone: threads would cost
 // more than they save.
@@ -81,12 +98,15 @@ PagePainter::PagePainter(wxDC& dc, const ViewTransform& transform, bool renderIn
 {
     dc_->SetPen(*wxBLACK_PEN);
     dc_->SetBrush(*wxTRANSPARENT_BRUSH);
+    spareScratch.swap(batch_, premultiplied_);
 }
 
 PagePainter::~PagePainter()
 {
     flush();
     spareLayer.keep(layer_, layerArea_);
+    batch_.clear();
+    spareScratch.swap(batch_, premultiplied_);
 }
 
 void PagePainter::takeLayer(const IntRect& area)
