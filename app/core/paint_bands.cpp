@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 
@@ -16,11 +17,22 @@ namespace {
 constexpr int kLowestBand = 48;
 constexpr unsigned kBandsPerThread = 2;
 
+// The cores this process may run on: fewer than the machine's when it is
+// confined to some of them, where more threads would only take turns.
+unsigned usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 } // namespace
 
 PaintSplit paintSplit(int rows)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = usableCores();
     const unsigned mostBands = static_cast<unsigned>(std::max(1, rows / kLowestBand));
     PaintSplit split;
     split.threads = std::min(cores, mostBands);

@@ -2,8 +2,6 @@
 
 #include "inklib/qz.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -68,9 +66,9 @@ void renderBand(const InkBatch& batch, const std::vector<std::size_t>& lines, co
 
 } // namespace
 
-DevicePoint* InkBatch::add(std::size_t count, int colour, int width, RowSpan rows)
+DevicePoint* InkBatch::add(std::size_t count, int colour, RowSpan rows)
 {
-    lines_.push_back({points_.size(), count, colour, width, rows});
+    lines_.push_back({points_.size(), count, colour, rows});
     points_.resize(points_.size() + count);
     return points_.data() + lines_.back().first;
 }
@@ -97,47 +95,6 @@ void renderBatch(const InkBatch& batch, const InkRendering& rendering, std::uint
             takeRow(row, y - area.y);
             clearToTransparentWhite(row, area.width);
         }
-    });
-}
-
-void strokeBatch(const InkBatch& batch, std::uint32_t* layer, int width, int height, PaintSplit split)
-{
-    const std::vector<RowSpan> bands = splitRows(height, split.bands);
-    const std::vector<std::vector<std::size_t>> bins = binByRows(bands, rowsOf(batch));
-    const int stride = width * 4;
-    paintBands(bands.size(), split.threads, [&](std::size_t b) {
-        if (bins[b].empty())
-            return;
-        const RowSpan band = bands[b];
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(layer) + static_cast<std::size_t>(band.first) * stride,
-            CAIRO_FORMAT_ARGB32, width, band.last - band.first, stride);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        for (std::size_t index : bins[b]) {
-            const InkBatch::Line& line = batch.lines()[index];
-            const DevicePoint* points = batch.points(line);
-            // Odd widths are drawn through pixel centres, as the toolkit does.
-            const double offset = line.width % 2 == 1 ? 0.5 : 0.0;
-            cairo_identity_matrix(cr);
-            cairo_translate(cr, offset, offset - band.first);
-            if (line.count > 1) {
-                cairo_move_to(cr, points[0].x, points[0].y);
-                for (std::size_t i = 1; i < line.count; ++i)
-                    cairo_line_to(cr, points[i].x, points[i].y);
-            }
-            const DevicePoint last = points[line.count - 1];
-            cairo_move_to(cr, last.x, last.y);
-            cairo_line_to(cr, last.x + 1, last.y);
-            cairo_set_source_rgb(cr, ((line.colour >> 16) & 255) / 255.0, ((line.colour >> 8) & 255) / 255.0,
-                                 (line.colour & 255) / 255.0);
-            cairo_set_line_width(cr, line.width);
-            cairo_stroke(cr);
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        cairo_surface_destroy(surface);
     });
 }
 

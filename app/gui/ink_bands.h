@@ -1,7 +1,7 @@
-// Ink drawn many strokes at a time, in bands of a layer over the visible area
-// painted on every core (paint_bands.h). Each band has its own renderer or
-// cairo context and draws, in page order, the strokes that reach into it, so
-// a pixel gets the same strokes in the same order as when the layer is drawn
+// Rendered ink drawn many strokes at a time, in bands of a layer over the
+// visible area painted on every core (paint_bands.h). Each band has its own
+// renderer and draws, in page order, the strokes that reach into it, so a
+// pixel gets the same strokes in the same order as when the layer is drawn
 // whole.
 #pragma once
 
@@ -23,12 +23,11 @@ public:
         std::size_t first = 0;
         std::size_t count = 0;
         int colour = 0;  // 0xRRGGBB
-        int width = 1;
         RowSpan rows;  // the rows its pixels may reach
     };
 
     // Room for the line's points, to be filled before the next add.
-    DevicePoint* add(std::size_t count, int colour, int width, RowSpan rows);
+    DevicePoint* add(std::size_t count, int colour, RowSpan rows);
     bool empty() const { return lines_.empty(); }
     void clear();
     const std::vector<Line>& lines() const { return lines_; }
@@ -56,12 +55,5 @@ struct InkRendering {
 using LayerRowTaker = std::function<void(const std::uint8_t* pixels, int row)>;
 void renderBatch(const InkBatch& batch, const InkRendering& rendering, std::uint8_t* layer, int width, int height,
                  const IntRect& area, const LayerRowTaker& takeRow, PaintSplit split);
-
-// Strokes the batch as plain polylines into `layer`, premultiplied 32-bit
-// words (cairo's ARGB32), width x height and transparent where empty, as the
-// toolkit's cairo context strokes a pen: round caps and joins, the line
-// through pixel centres (half a pixel off for odd widths), and each line's
-// last pixel added as a segment one pixel long.
-void strokeBatch(const InkBatch& batch, std::uint32_t* layer, int width, int height, PaintSplit split);
 
 } // namespace quillane

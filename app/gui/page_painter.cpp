@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace quillane {
 
@@ -46,18 +47,26 @@ struct SpareLayer {
     }
 };
 SpareLayer<std::uint8_t> spareLayer;
-SpareLayer<std::uint32_t> spareLineLayer;
+
+// So do the pending strokes' storage and the composite's pixels: megabytes of
+// fresh memory on every paint cost a page fault per page touched, a tenth of
+// a dense page's paint. A painter takes them when made and leaves them when
+// done; one made meanwhile starts empty.
+struct SpareScratch {
+    InkBatch batch;
+    std::vector<std::uint32_t> premultiplied;
+
+    void swap(InkBatch& otherBatch, std::vector<std::uint32_t>& otherPremultiplied)
+    {
+        std::swap(batch, otherBatch);
+        premultiplied.swap(otherPremultiplied);
+    }
+};
+SpareScratch spareScratch;
 
 // Smaller batches are drawn on the calling thread alone: threads would cost
 // more than they save.
 constexpr std::size_t kPointsWorthThreads = 4096;
-
-// Plain lines gathered into a layer did not yet match the toolkit's own
-// stroking of each line in every pixel, so they are drawn one by one.
-constexpr bool kGatherPlainLines = false;
-
-// Wider pens are few; their lines go to the context one by one.
-constexpr int kWidestGathered = 64;
 
 
 wxColour colourOf(int rgb)
@@ -89,13 +98,15 @@ PagePainter::PagePainter(wxDC& dc, const ViewTransform& transform, bool renderIn
 {
     dc_->SetPen(*wxBLACK_PEN);
     dc_->SetBrush(*wxTRANSPARENT_BRUSH);
+    spareScratch.swap(batch_, premultiplied_);
 }
 
 PagePainter::~PagePainter()
 {
     flush();
     spareLayer.keep(layer_, layerArea_);
-    spareLineLayer.keep(lineLayer_, lineLayerArea_);
+    batch_.clear();
+    spareScratch.swap(batch_, premultiplied_);
 }
 
 void PagePainter::takeLayer(const IntRect& area)
@@ -109,14 +120,6 @@ void PagePainter::takeLayer(const IntRect& area)
         layer_[i] = 0;
         layer_[i + 1] = layer_[i + 2] = layer_[i + 3] = 255;
     }
-}
-
-void PagePainter::takeLineLayer(const IntRect& area)
-{
-    lineLayerArea_ = area;
-    if (spareLineLayer.give(lineLayer_, area))
-        return;
-    lineLayer_.assign(static_cast<std::size_t>(area.width) * area.height, 0);
 }
 
 IntRect PagePainter::inkLayer() const
@@ -236,54 +239,15 @@ void PagePainter::drawPolyline(const Point* points, std::size_t count)
     points_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         points_[i] = device(points[i]);
-    const wxPen& pen = dc_->GetPen();
-    // Solid pens with round ends, as the painter's own, join the pending ink;
-    // any other goes to the context on its own.
-    const bool gathered = kGatherPlainLines && cairoContext() && pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetWidth() >= 1
-                       && pen.GetWidth() <= kWidestGathered
-                       && pen.GetCap() == wxCAP_ROUND && pen.GetJoin() == wxJOIN_ROUND
-                       && pen.GetColour().Alpha() == wxALPHA_OPAQUE;
-    if (!gathered) {
-        flush();
-        strokeDeviceLines(count);
-        return;
-    }
-    int left = points_[0].x, right = left + 1, top = points_[0].y, bottom = top;
-    for (std::size_t i = 1; i < count; ++i) {
-        left = std::min(left, points_[i].x);
-        right = std::max(right, points_[i].x);
-        top = std::min(top, points_[i].y);
-        bottom = std::max(bottom, points_[i].y);
-    }
-    const IntRect layer = inkLayer();
-    const bool local = fitsInt16(static_cast<long long>(left) - layer.x) && fitsInt16(static_cast<long long>(right) - layer.x)
-                    && fitsInt16(static_cast<long long>(top) - layer.y) && fitsInt16(static_cast<long long>(bottom) - layer.y);
-    if (!local) {
-        // Far beyond the window: left to the context, which clips it.
-        flush();
-        strokeDeviceLines(count);
-        return;
-    }
-    // Half the pen and a pixel of anti-aliasing around the points.
-    const int reach = pen.GetWidth() / 2 + 2;
-    const IntRect around{left - reach, top - reach, right - left + 2 * reach + 1, bottom - top + 2 * reach + 1};
-    const IntRect area = intersect(around, layer);
-    if (area.width <= 0 || area.height <= 0)
-        return;
-    if (batchRendered_ || lineLayer_.empty() || !(lineLayerArea_ == layer)) {
-        flush();
-        if (lineLayer_.empty() || !(lineLayerArea_ == layer))
-            takeLineLayer(layer);
-    }
-    batchRendered_ = false;
-    addToBatch(count, penColour(), pen.GetWidth(), layer, area, 0);
+    // Plain lines go to the context one by one, as the toolkit strokes them.
+    flush();
+    strokeDeviceLines(count);
 }
 
-void PagePainter::addToBatch(std::size_t count, int colour, int width, const IntRect& layer, const IntRect& reach,
-                             int rowMargin)
+void PagePainter::addToBatch(std::size_t count, int colour, const IntRect& layer, const IntRect& reach, int rowMargin)
 {
     const RowSpan rows{reach.y - layer.y - rowMargin, reach.y + reach.height - layer.y + rowMargin};
-    DevicePoint* moved = batch_.add(count, colour, width, rows);
+    DevicePoint* moved = batch_.add(count, colour, rows);
     for (std::size_t i = 0; i < count; ++i)
         moved[i] = {points_[i].x - layer.x, points_[i].y - layer.y};
     layerDirty_ = unite(layerDirty_, reach);
@@ -310,19 +274,17 @@ void PagePainter::renderStroke(const Point* points, std::size_t count)
         renderInk = saved;
         return;
     }
-    if (!batchRendered_ || layer_.empty() || !(layerArea_ == layer)) {
+    if (layer_.empty() || !(layerArea_ == layer)) {
         flush();
-        if (layer_.empty() || !(layerArea_ == layer))
-            takeLayer(layer);
+        takeLayer(layer);
     }
-    batchRendered_ = true;
     points_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         points_[i] = device(points[i]);
     // The stroke's area has a border of 4 pixels, room for the ink at the
     // usual pressure factors with soft anti-aliasing; larger factors widen
     // the ink by about a third of a pixel each.
-    addToBatch(count, penColour(), 1, layer, plan.area, std::max(rendering_.pressureFactor, 0) / 2);
+    addToBatch(count, penColour(), layer, plan.area, std::max(rendering_.pressureFactor, 0) / 2);
 }
 
 void PagePainter::flush()
@@ -331,12 +293,8 @@ void PagePainter::flush()
     layerDirty_ = {};
     if (batch_.empty())
         return;
-    if (dirty.width > 0 && dirty.height > 0) {
-        if (batchRendered_)
-            flushRendered(dirty);
-        else
-            flushLines(dirty);
-    }
+    if (dirty.width > 0 && dirty.height > 0)
+        flushRendered(dirty);
     batch_.clear();
 }
 
@@ -370,20 +328,6 @@ void PagePainter::flushRendered(const IntRect& dirty)
                 },
                 split);
     dc_->DrawBitmap(wxBitmap(image), dirty.x, dirty.y, true);
-}
-
-void PagePainter::flushLines(const IntRect& dirty)
-{
-    const PaintSplit split = batch_.pointCount() >= kPointsWorthThreads ? paintSplit(lineLayerArea_.height) : PaintSplit{};
-    strokeBatch(batch_, lineLayer_.data(), lineLayerArea_.width, lineLayerArea_.height, split);
-    cairo_t* cr = static_cast<cairo_t*>(cairoContext());
-    const std::size_t stride = static_cast<std::size_t>(lineLayerArea_.width);
-    std::uint32_t* first = lineLayer_.data() + static_cast<std::size_t>(dirty.y - lineLayerArea_.y) * stride
-                         + static_cast<std::size_t>(dirty.x - lineLayerArea_.x);
-    paintPremultiplied(cr, first, dirty, static_cast<int>(stride * 4));
-    // Transparent again, ready for the next lines.
-    for (int y = 0; y < dirty.height; ++y)
-        std::fill_n(first + static_cast<std::size_t>(y) * stride, dirty.width, 0u);
 }
 
 void PagePainter::drawLine(const Point& a, const Point& b)

@@ -3,10 +3,11 @@
 // anti-aliased by the ink library's renderer into a bitmap that is then
 // blended onto the context. A painter lives for one drawing pass.
 //
-// Ink is the bulk of a page: consecutive strokes, rendered or plain, are
+// Rendered ink is the bulk of a page: consecutive rendered strokes are
 // gathered and drawn together into a layer over the visible area, in bands on
 // every core (ink_bands.h), and go to the context as one bitmap of the area
-// they cover. Whatever else is drawn, and the end of the painter, puts the
+// they cover. Plain lines go to the context one by one, as the toolkit
+// strokes them. Whatever else is drawn, and the end of the painter, puts the
 // pending ink on the context first, so the order of drawing stays as it was
 // asked.
 #pragma once
@@ -82,16 +83,12 @@ private:
     void drawScaled(const wxBitmap& bitmap, int x, int y, double sx, double sy, bool useMask);
     // A layer over the area, transparent white.
     void takeLayer(const IntRect& area);
-    // The layer of plain lines over the area, transparent.
-    void takeLineLayer(const IntRect& area);
     // Where the pending ink goes: the visible area (within the context's
     // clipping) and a small border.
     IntRect inkLayer() const;
     // Adds the device points in points_ to the pending ink.
-    void addToBatch(std::size_t count, int colour, int width, const IntRect& layer, const IntRect& reach,
-                    int rowMargin);
+    void addToBatch(std::size_t count, int colour, const IntRect& layer, const IntRect& reach, int rowMargin);
     void flushRendered(const IntRect& dirty);
-    void flushLines(const IntRect& dirty);
     // The context's cairo drawing, or null.
     void* cairoContext() const;
 
@@ -101,18 +98,13 @@ private:
     std::vector<wxPoint> points_;
     int fontSize_ = -1;
     std::wstring faceName_;
-    // Strokes not yet on the context, rendered ones or plain lines, never
-    // both; the area they may touch.
+    // Rendered strokes not yet on the context; the area they may touch.
     InkBatch batch_;
-    bool batchRendered_ = false;
     IntRect layerDirty_;
     // The renderer's layer over the visible area.
     std::vector<std::uint8_t> layer_;
     IntRect layerArea_;
     std::vector<std::uint32_t> premultiplied_;
-    // The plain lines' layer, premultiplied and transparent where empty.
-    std::vector<std::uint32_t> lineLayer_;
-    IntRect lineLayerArea_;
 };
 
 } // namespace quillane

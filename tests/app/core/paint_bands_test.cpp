@@ -1,6 +1,7 @@
 #include "app/core/paint_bands.h"
 
 #include <atomic>
+#include <sched.h>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -69,7 +70,10 @@ TEST(PaintBands, AFailingBandFailsThePaintAfterTheOthersEnded)
 
 TEST(PaintBands, TheSplitUsesTheCoresAndKeepsBandsHighEnough)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const unsigned cores = static_cast<unsigned>(CPU_COUNT(&allowed));
     const PaintSplit tall = paintSplit(1032);
     EXPECT_EQ(tall.threads, std::min(cores, 1032u / 48));
     EXPECT_GE(tall.bands, tall.threads);
@@ -77,4 +81,22 @@ TEST(PaintBands, TheSplitUsesTheCoresAndKeepsBandsHighEnough)
     const PaintSplit low = paintSplit(90);
     EXPECT_EQ(low.threads, 1u);
     EXPECT_EQ(low.bands, 1u);
+}
+
+TEST(PaintBands, TheSplitUsesOnlyTheCoresThePaintMayRunOn)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const PaintSplit confined = paintSplit(1032);
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(confined.threads, 1u);
+    EXPECT_EQ(confined.bands, 1u);
 }

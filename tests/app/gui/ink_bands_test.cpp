@@ -42,7 +42,7 @@ std::vector<std::vector<DevicePoint>> denseStrokes()
     return strokes;
 }
 
-InkBatch batchOf(const std::vector<std::vector<DevicePoint>>& strokes, int width, int reach)
+InkBatch batchOf(const std::vector<std::vector<DevicePoint>>& strokes, int reach)
 {
     InkBatch batch;
     const int colours[] = {0x0000A0, 0xA0A0DD, 0xA00000, 0x202020};
@@ -53,7 +53,7 @@ InkBatch batchOf(const std::vector<std::vector<DevicePoint>>& strokes, int width
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
         }
-        DevicePoint* room = batch.add(points.size(), colours[s % 4], width, {top - reach, bottom + 1 + reach});
+        DevicePoint* room = batch.add(points.size(), colours[s % 4], {top - reach, bottom + 1 + reach});
         std::copy(points.begin(), points.end(), room);
     }
     return batch;
@@ -84,13 +84,6 @@ Rendered render(const InkBatch& batch, const InkRendering& rendering, PaintSplit
     return out;
 }
 
-std::vector<std::uint32_t> stroke(const InkBatch& batch, PaintSplit split)
-{
-    std::vector<std::uint32_t> layer(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    strokeBatch(batch, layer.data(), kWidth, kHeight, split);
-    return layer;
-}
-
 // Bytes that differ, and by how much at most.
 struct Difference {
     std::size_t bytes = 0;
@@ -114,7 +107,7 @@ TEST(InkBands, RenderedInBandsEqualsRenderedWhole)
     const std::vector<std::vector<DevicePoint>> strokes = denseStrokes();
     const InkRendering settings[] = {{1, 1, false}, {3, 1, true}, {1, 0, false}};
     for (const InkRendering& rendering : settings) {
-        const InkBatch batch = batchOf(strokes, 1, 4 + rendering.pressureFactor / 2);
+        const InkBatch batch = batchOf(strokes, 4 + rendering.pressureFactor / 2);
         const Rendered whole = render(batch, rendering, {1, 1});
         std::size_t inked = 0;
         for (std::size_t i = 0; i < whole.rows.size(); i += 4)
@@ -132,16 +125,5 @@ TEST(InkBands, RenderedInBandsEqualsRenderedWhole)
             // Transparent white again where it was handed on.
             EXPECT_EQ(differing(bands.layer, whole.layer).bytes, 0u);
         }
-    }
-}
-
-TEST(InkBands, LinesStrokedInBandsEqualLinesStrokedWhole)
-{
-    const std::vector<std::vector<DevicePoint>> strokes = denseStrokes();
-    for (const int width : {1, 2, 3}) {
-        const InkBatch batch = batchOf(strokes, width, width / 2 + 2);
-        const std::vector<std::uint32_t> whole = stroke(batch, {1, 1});
-        for (const PaintSplit split : {PaintSplit{1, 9}, PaintSplit{4, 16}, PaintSplit{2, 5}})
-            EXPECT_EQ(stroke(batch, split), whole) << "width " << width << ", " << split.bands << " bands";
     }
 }
