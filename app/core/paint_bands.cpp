@@ -1,10 +1,11 @@
 #include "app/core/paint_bands.h"
 
+#include "document/usable_cores.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <sched.h>
 #include <system_error>
 #include <thread>
 
@@ -16,17 +17,6 @@ namespace {
 // against the height of a line of handwriting.
 constexpr int kLowestBand = 48;
 constexpr unsigned kBandsPerThread = 2;
-
-// The cores this process may run on: fewer than the machine's when it is
-// confined to some of them, where more threads would only take turns.
-unsigned usableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 } // namespace
 

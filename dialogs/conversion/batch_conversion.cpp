@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "document/file_streams.h"
 #include "document/path_extension.h"
+#include "document/usable_cores.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -313,7 +314,7 @@ private:
 ConversionSummary convertFiles(const std::vector<ConversionJob>& jobs, const ConversionFormats& formats,
                                ConversionProgress& progress, unsigned workers)
 {
-    std::size_t count = workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency());
+    std::size_t count = workers != 0 ? workers : usableCores();
     count = std::max<std::size_t>(1, std::min(count, jobs.size()));
     std::vector<ReaderRegistry> readers;
     std::vector<WriterRegistry> writers;
