@@ -11,15 +11,23 @@ namespace {
 
 class TreeControlSink : public MathTreeSink {
 public:
-    explicit TreeControlSink(MathRecognitionTree& tree) : tree_(tree) {}
+    explicit TreeControlSink(RecognitionTree& tree) : tree_(tree) {}
     Item append(Item parent, const std::wstring& text, const std::string& image) override
     {
         return tree_.appendItem(wxTreeItemId(parent), text, image).GetID();
     }
     void expand(Item item) override { tree_.Expand(wxTreeItemId(item)); }
+    void defer(Item item, ChildWriter write) override
+    {
+        tree_.deferChildren(wxTreeItemId(item),
+                            [write = std::move(write)](RecognitionTree& tree, const wxTreeItemId& at) {
+                                TreeControlSink sink(tree);
+                                write(sink, at.GetID());
+                            });
+    }
 
 private:
-    MathRecognitionTree& tree_;
+    RecognitionTree& tree_;
 };
 
 // A role's picture: the whole box in light grey and the part the role

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace quillane {
@@ -135,6 +136,24 @@ public:
             break;
         }
         --depth_;
+    }
+
+    // Whether writeNode adds an item for the node. A rule whose name cannot
+    // be read counts, so that its failure is reported where it is written.
+    bool writesItem(qzObject node)
+    {
+        switch (mathNodeKind(e_, node)) {
+        case MathNodeKind::Terminal:
+        case MathNodeKind::NonTerminal:
+            return true;
+        case MathNodeKind::Rule: {
+            std::string name;
+            return !readRuleName(node, name) || ruleRow(name) != nullptr;
+        }
+        case MathNodeKind::Other:
+            break;
+        }
+        return false;
     }
 
     [[noreturn]] void fail(const char* prefix) const
@@ -264,10 +283,15 @@ private:
         writeNode(item, candidate.object(), columnar);
     }
 
+    bool readRuleName(qzObject node, std::string& name)
+    {
+        return readEngineText([&](qzTextBuffer* text) { return rules_.name(e_, node, charset_, text) != 0; }, name);
+    }
+
     void writeRule(Item parent, qzObject node, bool columnar)
     {
         std::string name;
-        if (!readEngineText([&](qzTextBuffer* text) { return rules_.name(e_, node, charset_, text) != 0; }, name))
+        if (!readRuleName(node, name))
             fail("failed to retrieve the name: ");
         const RuleRow* row = ruleRow(name);
         if (row == nullptr)
@@ -328,6 +352,13 @@ private:
     int depth_ = 0;
 };
 
+// What the parse tree's writer reads, each with a share of the engine: the
+// items may be made after the result is gone.
+struct HeldParseTree {
+    EngineObjectRef document;
+    EngineObjectRef root;
+};
+
 } // namespace
 
 MathTreeOptions mathTreeOptionsFromSettings()
@@ -351,10 +382,20 @@ void writeMathResultTree(MathTreeSink& sink, Item resultItem, const MathRecognit
         walk.setCharset(charset.object());
         const Item candidates = sink.append(resultItem, std::wstring(kCandidatesText), "Candidates");
         const Item mathDocument = sink.append(candidates, L"MathDocument", "ItemInfo");
-        // A new reference, released here like every other.
-        const EngineObjectRef root = heldMathObject(e, documents.parseTree(e, document.object()));
-        if (root.object() != nullptr)
-            walk.writeNode(mathDocument, root.object(), false);
+        auto parse = std::make_shared<HeldParseTree>();
+        parse->root = EngineObjectRef(document.sharedEngine(), documents.parseTree(e, document.object()));
+        if (parse->root.object() != nullptr && walk.writesItem(parse->root.object())) {
+            parse->document = result.engineResult();
+            sink.defer(mathDocument, [parse = std::shared_ptr<const HeldParseTree>(std::move(parse)),
+                                      options](MathTreeSink& at, Item item) {
+                const qzEngine engine = parse->root.engine();
+                MathTreeWalk nodes(at, engine, options);
+                const EngineObjectRef nodesCharset = heldMathObject(engine, createUtf8Charset(engine));
+                nodes.setCharset(nodesCharset.object());
+                nodes.writeNode(item, parse->root.object(), false);
+                nodes.setCharset(nullptr);
+            });
+        }
         walk.setCharset(nullptr);
         sink.expand(candidates);
     }

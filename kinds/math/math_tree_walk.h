@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ public:
     // name.
     virtual Item append(Item parent, const std::wstring& text, const std::string& image) = 0;
     virtual void expand(Item item) = 0;
+    // Writes an item's children through the sink it is handed: here at once;
+    // a sink that can wait runs it when the children are first needed. The
+    // writer holds what it reads.
+    using ChildWriter = std::function<void(MathTreeSink& sink, Item item)>;
+    virtual void defer(Item item, ChildWriter write) { write(*this, item); }
 
 protected:
     ~MathTreeSink() = default;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace quillane {
 
@@ -93,16 +94,26 @@ public:
     {
     }
 
-    void addScore(const wxTreeItemId& parent, qzObject score)
+    // The score's node; its parts are made when it is first expanded or
+    // walked. The score is held with a share of the engine, as the items may
+    // be made after the result is gone.
+    void addScore(const wxTreeItemId& parent, const std::shared_ptr<const EngineObjectRef>& score)
     {
         const wxTreeItemId scoreNode = tree_.appendItem(parent, L"Score", "Score");
-        currentChord_ = nullptr;
-        const std::int32_t parts = t_.score->partCount(engine_, score);
-        for (std::int32_t k = 0; k < parts; ++k) {
-            const EngineObjectRef part = hold(t_.score->partAt(engine_, score, k));
-            if (part.object())
-                addPart(scoreNode, part.object());
-        }
+        bool anyPart = false;
+        forEachPart(score->object(), [&](qzObject) {
+            anyPart = true;
+            return false;
+        });
+        if (!anyPart)
+            return;
+        tree_.deferChildren(scoreNode, [&tree = tree_, score, tables = t_](RecognitionTree&, const wxTreeItemId& at) {
+            MusicTreeWalk walk(tree, score->engine(), tables);
+            walk.forEachPart(score->object(), [&](qzObject part) {
+                walk.addPart(at, part);
+                return true;
+            });
+        });
     }
 
     void addCorrections(const wxTreeItemId& parent, qzObject document)
@@ -173,6 +184,19 @@ private:
         const EngineObjectRef item = hold(get(engine_, owner));
         if (item.object())
             add(item.object());
+    }
+
+    // Hands each part the score gives to the visitor, held, until it
+    // answers false.
+    template <class Visit>
+    void forEachPart(qzObject score, Visit visit)
+    {
+        const std::int32_t parts = t_.score->partCount(engine_, score);
+        for (std::int32_t k = 0; k < parts; ++k) {
+            const EngineObjectRef part = hold(t_.score->partAt(engine_, score, k));
+            if (part.object() && !visit(part.object()))
+                return;
+        }
     }
 
     void addPart(const wxTreeItemId& parent, qzObject part)
@@ -486,10 +510,11 @@ void MusicRecognitionTree::fillTree(const RecognitionResult& result, const wxTre
         return;
     }
     MusicTreeWalk walk(*this, engine, tables);
-    const EngineObjectRef score(borrowedEngine(engine), tables.document->score(engine, document.object()));
-    if (score.object()) {
+    const auto score =
+        std::make_shared<const EngineObjectRef>(document.sharedEngine(), tables.document->score(engine, document.object()));
+    if (score->object()) {
         const wxTreeItemId candidates = appendCandidatesNode(item);
-        walk.addScore(candidates, score.object());
+        walk.addScore(candidates, score);
         Expand(candidates);
         resultImageFiles().push_back(music->getImageFile());
     } else {

@@ -295,3 +295,46 @@ TEST(MathKindGui, AClickedStrokeSelectsAnItemOfItsOwnResult)
             EXPECT_EQ(ranges[0].stroke, stroke);
         }
 }
+
+namespace {
+
+// Runs the math kind over the strokes with an engine answer ("tree" and
+// "corrections" of a math resource) attached.
+void recognizeMath(RecognitionContext& context, const std::string& answer, const std::wstring& strokes)
+{
+    const qztest::TempFolder temp;
+    temp.write("answer.res", R"({"qzres": 1, "type": "math", "answer": {"kind": "math", )" + answer + "}}");
+    std::unique_ptr<Recognizer> recognizer = mathExtension().createRecognizer(context);
+    context.runScript(recognizer.get(), {ScriptLine(L"AddResDir", qztest::widePath(temp.path()))},
+                      Script::parse(L"AddResource answer.res\n" + strokes), [](RecognitionResult*) {});
+}
+
+} // namespace
+
+// The parse tree under "MathDocument" is made when first needed: Find
+// Candidate walks into it and finds its labels before anyone opened it.
+TEST(MathKindGui, FindCandidateReachesTheLabelsOfAnUnopenedParseTree)
+{
+    qztest::ConfiguredEngine configured;
+    qztest::TreeWindow<MathRecognitionTree> window;
+    RecognitionContext context;
+    recognizeMath(context, R"("tree": {"rule": "superscript", "children": [{"t": ["x"], "ranges": [[0, 0, -1]]},
+                                                                   {"t": ["2"], "ranges": [[1, 0, -1]]}]},
+                              "corrections": [])",
+                  L"AddStroke 10 30 20 40\nAddStroke 22 10 28 15\n");
+    ASSERT_EQ(context.resultCount(), 1u);
+    MathRecognitionTree& tree = *window.tree;
+    tree.clear();
+    addResultItem(tree, *context.result(0));
+    const wxTreeItemId document = itemAt(tree, {0, 0, 0});
+    ASSERT_EQ(text(tree, document), L"MathDocument");
+    EXPECT_TRUE(tree.ItemHasChildren(document));
+    ASSERT_EQ(tree.wxTreeCtrl::GetChildrenCount(document, false), 0u);
+
+    ASSERT_TRUE(tree.findCandidate(L"2", true, true, true));
+    const wxTreeItemId found = tree.GetSelection();
+    EXPECT_EQ(text(tree, found), L"Label: \"2\" (U+0032)");
+    EXPECT_EQ(tree.selectedResultIndex(), 0);
+    EXPECT_EQ(tree.findAncestorItem(found, L"Superscript", true, true), itemAt(tree, {0, 0, 0, 0}));
+    EXPECT_TRUE(tree.IsExpanded(document));
+}
