@@ -16,12 +16,7 @@ struct MenuKey {
 
 // A key pressed: the toolkit's code of the key, as on the key's unshifted
 // level (so "=" for Shift+= on a US keyboard), and the modifiers held.
-struct KeyPress {
-    int code = 0;
-    bool ctrl = false;
-    bool shift = false;
-    bool alt = false;
-};
+using KeyPress = MenuKey;
 
 // Whether a key press is the accelerator: the same key and modifiers.
 bool isPressOf(const MenuKey& accelerator, const KeyPress& press);

@@ -125,16 +125,6 @@ PointText parsePointText(std::wstring_view text)
     return {valueAfterEquals(inner.substr(0, lastComma)), valueAfterEquals(inner.substr(firstComma + 1))};
 }
 
-int countInParentheses(std::wstring_view text)
-{
-    const std::size_t open = text.find(L'(');
-    const std::size_t close = text.rfind(L')');
-    if (open == std::wstring_view::npos || close == std::wstring_view::npos || close <= open)
-        return 0;
-    const auto value = readInteger(text.substr(open + 1, close - open - 1));
-    return value && *value >= 0 && *value <= 0x7fffffff ? static_cast<int>(*value) : 0;
-}
-
 int strokeNumberOfText(std::wstring_view text)
 {
     const auto value = readInteger(afterFirst(text, L' '));

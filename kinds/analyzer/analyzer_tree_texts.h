@@ -33,8 +33,6 @@ PointText parsePointText(std::wstring_view text);
 // The number after the text's first "=", blanks around it ignored; 0 when
 // none reads.
 double valueAfterEquals(std::wstring_view text);
-// The integer between the first "(" and the last ")"; 0 when none reads.
-int countInParentheses(std::wstring_view text);
 // The stroke number after "Stroke "; -1 when none reads.
 int strokeNumberOfText(std::wstring_view text);
 

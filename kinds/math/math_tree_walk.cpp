@@ -352,6 +352,21 @@ private:
     int depth_ = 0;
 };
 
+// The engine's UTF-8 charset the walk reads texts in, for as long as it is
+// in scope.
+class WalkCharset {
+public:
+    WalkCharset(MathTreeWalk& walk, qzEngine e) : walk_(walk), charset_(heldMathObject(e, createUtf8Charset(e)))
+    {
+        walk_.setCharset(charset_.object());
+    }
+    ~WalkCharset() { walk_.setCharset(nullptr); }
+
+private:
+    MathTreeWalk& walk_;
+    const EngineObjectRef charset_;
+};
+
 // What the parse tree's writer reads, each with a share of the engine: the
 // items may be made after the result is gone.
 struct HeldParseTree {
@@ -378,8 +393,7 @@ void writeMathResultTree(MathTreeSink& sink, Item resultItem, const MathRecognit
         return;
     MathTreeWalk walk(sink, e, options);
     {
-        const EngineObjectRef charset = heldMathObject(e, createUtf8Charset(e));
-        walk.setCharset(charset.object());
+        const WalkCharset charset(walk, e);
         const Item candidates = sink.append(resultItem, std::wstring(kCandidatesText), "Candidates");
         const Item mathDocument = sink.append(candidates, L"MathDocument", "ItemInfo");
         auto parse = std::make_shared<HeldParseTree>();
@@ -388,15 +402,11 @@ void writeMathResultTree(MathTreeSink& sink, Item resultItem, const MathRecognit
             parse->document = result.engineResult();
             sink.defer(mathDocument, [parse = std::shared_ptr<const HeldParseTree>(std::move(parse)),
                                       options](MathTreeSink& at, Item item) {
-                const qzEngine engine = parse->root.engine();
-                MathTreeWalk nodes(at, engine, options);
-                const EngineObjectRef nodesCharset = heldMathObject(engine, createUtf8Charset(engine));
-                nodes.setCharset(nodesCharset.object());
+                MathTreeWalk nodes(at, parse->root.engine(), options);
+                const WalkCharset nodesCharset(nodes, parse->root.engine());
                 nodes.writeNode(item, parse->root.object(), false);
-                nodes.setCharset(nullptr);
             });
         }
-        walk.setCharset(nullptr);
         sink.expand(candidates);
     }
     const std::int32_t count = documents.correctionCount(e, document.object());

@@ -82,9 +82,6 @@ TEST(AnalyzerTreeTexts, MeasuresAndPointsInTheClassicFormWhateverTheLocale)
 
 TEST(AnalyzerTreeTexts, CountsStrokeNumbersAndCellReferences)
 {
-    EXPECT_EQ(countInParentheses(L"STROKES (5)"), 5);
-    EXPECT_EQ(countInParentheses(L"STROKES"), 0);
-    EXPECT_EQ(countInParentheses(L"STROKES (x)"), 0);
     EXPECT_EQ(strokeNumberOfText(L"Stroke 12"), 12);
     EXPECT_EQ(strokeNumberOfText(L"Stroke"), -1);
     EXPECT_EQ(strokeNumberOfText(L"Stroke -3"), -1);
