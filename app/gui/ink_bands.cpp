@@ -2,6 +2,8 @@
 
 #include "inklib/qz.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -64,11 +66,45 @@ void renderBand(const InkBatch& batch, const std::vector<std::size_t>& lines, co
     }
 }
 
+void strokeBand(const InkBatch& batch, const std::vector<std::size_t>& lines, const ImagePixels& pixels, RowSpan band)
+{
+    if (lines.empty())
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        pixels.data + static_cast<std::size_t>(band.first) * pixels.stride, static_cast<cairo_format_t>(pixels.format),
+        pixels.width, band.last - band.first, pixels.stride);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (std::size_t index : lines) {
+        const InkBatch::Line& line = batch.lines()[index];
+        const DevicePoint* points = batch.points(line);
+        const double offset = line.width % 2 == 1 ? 0.5 : 0.0;
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, offset, offset - band.first);
+        if (line.count > 1) {
+            cairo_move_to(cr, points[0].x, points[0].y);
+            for (std::size_t i = 1; i < line.count; ++i)
+                cairo_line_to(cr, points[i].x, points[i].y);
+        }
+        const DevicePoint last = points[line.count - 1];
+        cairo_move_to(cr, last.x, last.y);
+        cairo_line_to(cr, last.x + 1.0, last.y);
+        cairo_set_source_rgb(cr, ((line.colour >> 16) & 255) / 255.0, ((line.colour >> 8) & 255) / 255.0,
+                             (line.colour & 255) / 255.0);
+        cairo_set_line_width(cr, line.width);
+        cairo_stroke(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+}
+
 } // namespace
 
-DevicePoint* InkBatch::add(std::size_t count, int colour, RowSpan rows)
+DevicePoint* InkBatch::add(std::size_t count, int colour, RowSpan rows, int width)
 {
-    lines_.push_back({points_.size(), count, colour, rows});
+    lines_.push_back({points_.size(), count, colour, rows, width});
     points_.resize(points_.size() + count);
     return points_.data() + lines_.back().first;
 }
@@ -96,6 +132,13 @@ void renderBatch(const InkBatch& batch, const InkRendering& rendering, std::uint
             clearToTransparentWhite(row, area.width);
         }
     });
+}
+
+void strokeLines(const InkBatch& batch, const ImagePixels& pixels, PaintSplit split)
+{
+    const std::vector<RowSpan> bands = splitRows(pixels.height, split.bands);
+    const std::vector<std::vector<std::size_t>> bins = binByRows(bands, rowsOf(batch));
+    paintBands(bands.size(), split.threads, [&](std::size_t b) { strokeBand(batch, bins[b], pixels, bands[b]); });
 }
 
 } // namespace quillane

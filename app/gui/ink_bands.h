@@ -1,8 +1,9 @@
-// Rendered ink drawn many strokes at a time, in bands of a layer over the
-// visible area painted on every core (paint_bands.h). Each band has its own
-// renderer and draws, in page order, the strokes that reach into it, so a
-// pixel gets the same strokes in the same order as when the layer is drawn
-// whole.
+// Ink drawn many strokes at a time, in bands painted on every core
+// (paint_bands.h): rendered ink in a layer over the visible area, plain lines
+// straight onto the pixels of an image surface. Each band has its own
+// renderer or cairo context and draws, in page order, the strokes that reach
+// into it, so a pixel gets the same strokes in the same order as when the
+// surface is drawn whole.
 #pragma once
 
 #include "app/core/paint_bands.h"
@@ -24,10 +25,11 @@ public:
         std::size_t count = 0;
         int colour = 0;  // 0xRRGGBB
         RowSpan rows;  // the rows its pixels may reach
+        int width = 1;  // the pen's, for plain lines
     };
 
     // Room for the line's points, to be filled before the next add.
-    DevicePoint* add(std::size_t count, int colour, RowSpan rows);
+    DevicePoint* add(std::size_t count, int colour, RowSpan rows, int width = 1);
     bool empty() const { return lines_.empty(); }
     void clear();
     const std::vector<Line>& lines() const { return lines_; }
@@ -55,5 +57,23 @@ struct InkRendering {
 using LayerRowTaker = std::function<void(const std::uint8_t* pixels, int row)>;
 void renderBatch(const InkBatch& batch, const InkRendering& rendering, std::uint8_t* layer, int width, int height,
                  const IntRect& area, const LayerRowTaker& takeRow, PaintSplit split);
+
+// Pixels of a cairo image surface (format RGB24 or ARGB32), rows `stride`
+// bytes apart.
+struct ImagePixels {
+    unsigned char* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    int format = 0;  // a cairo_format_t
+};
+
+// Strokes the batch's lines (points in surface pixels, rows the surface rows
+// they reach) onto the pixels as the toolkit's cairo context strokes a solid
+// pen: round caps and joins, through pixel centres for odd widths (half a
+// pixel off), each line's last pixel added as a segment one pixel long, the
+// colour put over what is there. A band's cairo context draws on the band's
+// own rows of the same pixels, so the result is the toolkit's, byte for byte.
+void strokeLines(const InkBatch& batch, const ImagePixels& pixels, PaintSplit split);
 
 } // namespace quillane

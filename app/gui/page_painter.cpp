@@ -1,6 +1,7 @@
 #include "app/gui/page_painter.h"
 
 #include "app/core/draw_geometry.h"
+#include "app/gui/cairo_target.h"
 #include "dialogs/common/image_files.h"
 #include "settings/settings.h"
 #include "document/number_text.h"
@@ -14,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace quillane {
@@ -54,11 +57,13 @@ SpareLayer<std::uint8_t> spareLayer;
 // done; one made meanwhile starts empty.
 struct SpareScratch {
     InkBatch batch;
+    InkBatch lines;
     std::vector<std::uint32_t> premultiplied;
 
-    void swap(InkBatch& otherBatch, std::vector<std::uint32_t>& otherPremultiplied)
+    void swap(InkBatch& otherBatch, InkBatch& otherLines, std::vector<std::uint32_t>& otherPremultiplied)
     {
         std::swap(batch, otherBatch);
+        std::swap(lines, otherLines);
         premultiplied.swap(otherPremultiplied);
     }
 };
@@ -90,6 +95,54 @@ void paintPremultiplied(cairo_t* cr, std::uint32_t* pixels, const IntRect& at, i
     cairo_surface_destroy(surface);
 }
 
+// Wider pens are few; their lines go to the context one by one.
+constexpr int kWidestGathered = 64;
+
+// Lines the toolkit strokes as strokeLines does: a solid opaque pen with
+// round ends, put over what is there.
+bool gathersLines(const wxDC& dc)
+{
+    const wxPen& pen = dc.GetPen();
+    return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetWidth() >= 1 && pen.GetWidth() <= kWidestGathered
+        && pen.GetCap() == wxCAP_ROUND && pen.GetJoin() == wxJOIN_ROUND && pen.GetColour().Alpha() == wxALPHA_OPAQUE
+        && dc.GetLogicalFunction() == wxCOPY;
+}
+
+// The cairo drawing's pixels, when it draws unclipped into an image surface
+// through a translation by whole pixels alone.
+struct ImageTarget {
+    cairo_surface_t* surface = nullptr;
+    int dx = 0;
+    int dy = 0;
+};
+
+bool imageTargetOf(cairo_t* cr, ImageTarget& target)
+{
+    cairo_surface_t* surface = imageSurfaceOf(cr);
+    if (!surface)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0)
+        || std::abs(m.x0) > 1e6 || std::abs(m.y0) > 1e6)
+        return false;
+    // A clip changes how cairo composites; such a context strokes its own.
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    if (x1 + m.x0 > 0 || y1 + m.y0 > 0 || x2 + m.x0 < width || y2 + m.y0 < height)
+        return false;
+    target = {surface, static_cast<int>(m.x0), static_cast<int>(m.y0)};
+    return true;
+}
+
+int clampedRow(long long row)
+{
+    return static_cast<int>(std::clamp<long long>(row, std::numeric_limits<int>::min() / 2,
+                                                  std::numeric_limits<int>::max() / 2));
+}
+
 } // namespace
 
 PagePainter::PagePainter(wxDC& dc, const ViewTransform& transform, bool renderInk)
@@ -98,7 +151,7 @@ PagePainter::PagePainter(wxDC& dc, const ViewTransform& transform, bool renderIn
 {
     dc_->SetPen(*wxBLACK_PEN);
     dc_->SetBrush(*wxTRANSPARENT_BRUSH);
-    spareScratch.swap(batch_, premultiplied_);
+    spareScratch.swap(batch_, lines_, premultiplied_);
 }
 
 PagePainter::~PagePainter()
@@ -106,7 +159,8 @@ PagePainter::~PagePainter()
     flush();
     spareLayer.keep(layer_, layerArea_);
     batch_.clear();
-    spareScratch.swap(batch_, premultiplied_);
+    lines_.clear();
+    spareScratch.swap(batch_, lines_, premultiplied_);
 }
 
 void PagePainter::takeLayer(const IntRect& area)
@@ -125,7 +179,7 @@ void PagePainter::takeLayer(const IntRect& area)
 IntRect PagePainter::inkLayer() const
 {
     const wxSize size = dc_->GetSize();
-    IntRect visible{0, 0, size.x, size.y};
+    IntRect visible{dc_->DeviceToLogicalX(0), dc_->DeviceToLogicalY(0), size.x, size.y};
     // A repaint of a part draws no ink beyond it.
     wxRect clip;
     if (dc_->GetClippingBox(clip))
@@ -135,10 +189,7 @@ IntRect PagePainter::inkLayer() const
 
 void* PagePainter::cairoContext() const
 {
-    wxGraphicsContext* gc = dc_->GetGraphicsContext();
-    if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer())
-        return gc->GetNativeContext();
-    return nullptr;
+    return cairoOf(*dc_);
 }
 
 wxPoint PagePainter::device(const Point& p) const
@@ -149,7 +200,7 @@ wxPoint PagePainter::device(const Point& p) const
 
 void PagePainter::setPen(int colour, int width, bool dotted)
 {
-    flush();
+    // The pending ink holds its own colours and widths.
     dc_->SetPen(wxPen(colourOf(colour), width, dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID));
 }
 
@@ -239,9 +290,60 @@ void PagePainter::drawPolyline(const Point* points, std::size_t count)
     points_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         points_[i] = device(points[i]);
-    // Plain lines go to the context one by one, as the toolkit strokes them.
+    if (gatherLine(count))
+        return;
     flush();
     strokeDeviceLines(count);
+}
+
+bool PagePainter::gatherLine(std::size_t count)
+{
+    if (!gathersLines(*dc_))
+        return false;
+    cairo_t* cr = static_cast<cairo_t*>(cairoContext());
+    ImageTarget target;
+    if (!cr || !imageTargetOf(cr, target))
+        return false;
+    long long left = points_[0].x, right = left + 1, top = points_[0].y, bottom = top;
+    for (std::size_t i = 1; i < count; ++i) {
+        left = std::min<long long>(left, points_[i].x);
+        right = std::max<long long>(right, points_[i].x);
+        top = std::min<long long>(top, points_[i].y);
+        bottom = std::max<long long>(bottom, points_[i].y);
+    }
+    // Far off the surface, beyond what its pixels hold exactly: left to the
+    // toolkit.
+    constexpr long long kFar = 1 << 22;
+    if (std::max(std::abs(left + target.dx), std::abs(right + target.dx)) > kFar
+        || std::max(std::abs(top + target.dy), std::abs(bottom + target.dy)) > kFar)
+        return false;
+    if (!batch_.empty() || (linesTarget_ && linesTarget_ != target.surface))
+        flush();
+    linesTarget_ = target.surface;
+    // Half the pen and a pixel of anti-aliasing around the points.
+    const int width = dc_->GetPen().GetWidth();
+    const long long reach = width / 2 + 2;
+    const RowSpan rows{clampedRow(top + target.dy - reach), clampedRow(bottom + target.dy + 1 + reach)};
+    DevicePoint* moved = lines_.add(count, penColour(), rows, width);
+    for (std::size_t i = 0; i < count; ++i)
+        moved[i] = {points_[i].x + target.dx, points_[i].y + target.dy};
+    return true;
+}
+
+void PagePainter::flushLines()
+{
+    if (lines_.empty())
+        return;
+    cairo_surface_t* surface = static_cast<cairo_surface_t*>(linesTarget_);
+    cairo_surface_flush(surface);
+    const ImagePixels pixels{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                             cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
+                             cairo_image_surface_get_format(surface)};
+    const PaintSplit split = lines_.pointCount() >= kPointsWorthThreads ? paintSplit(pixels.height) : PaintSplit{};
+    strokeLines(lines_, pixels, split);
+    cairo_surface_mark_dirty(surface);
+    lines_.clear();
+    linesTarget_ = nullptr;
 }
 
 void PagePainter::addToBatch(std::size_t count, int colour, const IntRect& layer, const IntRect& reach, int rowMargin)
@@ -278,6 +380,7 @@ void PagePainter::renderStroke(const Point* points, std::size_t count)
         flush();
         takeLayer(layer);
     }
+    flushLines();
     points_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         points_[i] = device(points[i]);
@@ -289,6 +392,7 @@ void PagePainter::renderStroke(const Point* points, std::size_t count)
 
 void PagePainter::flush()
 {
+    flushLines();
     const IntRect dirty = layerDirty_;
     layerDirty_ = {};
     if (batch_.empty())
@@ -407,6 +511,7 @@ void PagePainter::drawBitmap(const wxImage& image)
         return;
     const double s = static_cast<double>(dc_->GetSize().x) / image.GetWidth();
     const double scale = s < 1 ? s : 1;
+    anchoredToView_ = true;
     // At device (10, 10) whatever the scale.
     const int at = static_cast<int>(10 / scale);
     drawScaled(wxBitmap(image), at, at, scale, scale, true);
@@ -432,6 +537,8 @@ void PagePainter::drawBackground(const wxBitmap& bitmap, int offsetX, int offset
         sx = 1.0;
     if (!(sy > 0))
         sy = 1.0;
+    if (sx != 1.0 || sy != 1.0)
+        anchoredToView_ = true;
     drawScaled(bitmap, saturatingTruncate(offsetX / sx), saturatingTruncate(offsetY / sy), sx, sy, false);
 }
 

@@ -6,10 +6,11 @@
 // Rendered ink is the bulk of a page: consecutive rendered strokes are
 // gathered and drawn together into a layer over the visible area, in bands on
 // every core (ink_bands.h), and go to the context as one bitmap of the area
-// they cover. Plain lines go to the context one by one, as the toolkit
-// strokes them. Whatever else is drawn, and the end of the painter, puts the
-// pending ink on the context first, so the order of drawing stays as it was
-// asked.
+// they cover. Plain lines on a context that draws into an image surface are
+// gathered too and stroked in bands straight onto its pixels, as the toolkit
+// would stroke them one by one; on any other context the toolkit strokes
+// them. Whatever else is drawn, and the end of the painter, puts the pending
+// ink on the context first, so the order of drawing stays as it was asked.
 #pragma once
 
 #include "app/gui/ink_bands.h"
@@ -68,6 +69,11 @@ public:
     void drawBackground(const wxBitmap& bitmap, int offsetX, int offsetY, double zoom, int pageWidth,
                         int pageHeight);
 
+    // Whether something was drawn in place on the context rather than on the
+    // page (an image at a fixed spot, a background scaled from a rounded
+    // corner): it does not simply move with the offsets.
+    bool anchoredToView() const { return anchoredToView_; }
+
     // The context, with the pending ink on it.
     wxDC& dc()
     {
@@ -91,6 +97,10 @@ private:
     void flushRendered(const IntRect& dirty);
     // The context's cairo drawing, or null.
     void* cairoContext() const;
+    // Adds the device points in points_ to the pending plain lines, when the
+    // context and its pen allow it.
+    bool gatherLine(std::size_t count);
+    void flushLines();
 
     wxDC* dc_;
     const ViewTransform* transform_;
@@ -98,6 +108,7 @@ private:
     std::vector<wxPoint> points_;
     int fontSize_ = -1;
     std::wstring faceName_;
+    bool anchoredToView_ = false;
     // Rendered strokes not yet on the context; the area they may touch.
     InkBatch batch_;
     IntRect layerDirty_;
@@ -105,6 +116,9 @@ private:
     std::vector<std::uint8_t> layer_;
     IntRect layerArea_;
     std::vector<std::uint32_t> premultiplied_;
+    // Plain lines not yet on the context, in pixels of the surface they go to.
+    InkBatch lines_;
+    void* linesTarget_ = nullptr;
 };
 
 } // namespace quillane

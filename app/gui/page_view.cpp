@@ -1,9 +1,11 @@
 #include "app/gui/page_view.h"
 
+#include "app/core/kept_page.h"
 #include "app/core/result_order.h"
 #include "app/edit/frame_editor.h"
 #include "app/tools/layout_drawing.h"
 #include "dialogs/common/image_files.h"
+#include "app/gui/cairo_target.h"
 #include "app/gui/page_painter.h"
 #include "app/gui/page_view_host.h"
 #include "settings/settings.h"
@@ -14,11 +16,13 @@
 #include "recognition/recognizer.h"
 #include "recognition/tree/recognition_tree.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace quillane {
 
@@ -209,13 +213,109 @@ void PageView::onSize(wxSizeEvent& event)
 
 void PageView::onPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
-    DoPrepareDC(dc);
-    renderTo(dc);
+    // The page is placed by the view's own offsets, not the window's scroll
+    // position.
+    wxPaintDC dc(this);
+    paintTo(dc);
+}
+
+void PageView::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    if (rect)
+        kept_.stale.Union(*rect);
+    else
+        kept_.valid = false;
+    wxScrolledWindow::Refresh(eraseBackground, rect);
+}
+
+PageView::KeptContent PageView::keptContent() const
+{
+    const Page& page = host_.currentPage();
+    return {&page, page.strokes.size(), static_cast<int>(host_.selectedTab()), getRenderInk()};
+}
+
+bool PageView::moveKeptRows(int dy)
+{
+    wxMemoryDC dc(kept_.bitmap);
+    cairo_surface_t* surface = imageSurfaceOf(cairoOf(dc));
+    if (!surface)
+        return false;
+    cairo_surface_flush(surface);
+    moveRows(cairo_image_surface_get_data(surface), cairo_image_surface_get_height(surface),
+             cairo_image_surface_get_stride(surface), cairo_image_surface_get_width(surface) * 4, dy);
+    cairo_surface_mark_dirty(surface);
+    return true;
+}
+
+void PageView::paintKeptRows(int first, int last)
+{
+    const int width = kept_.bitmap.GetWidth();
+    wxBitmap bitmap(width, last - first, 24);
+    wxMemoryDC from(bitmap);
+    from.SetDeviceOrigin(0, -first);
+    renderPage(from);
+    from.SetDeviceOrigin(0, 0);
+    wxMemoryDC to(kept_.bitmap);
+    to.Blit(0, first, width, last - first, &from, 0, 0);
+}
+
+void PageView::updateKeptPage()
+{
+    const wxSize size = GetClientSize();
+    if (!kept_.bitmap.IsOk() || kept_.bitmap.GetSize() != size) {
+        kept_.bitmap = wxBitmap(size.x, size.y, 24);
+        kept_.valid = false;
+    }
+    const KeptContent content = keptContent();
+    if (!(content == kept_.content))
+        kept_.valid = false;
+    const ViewTransform& now = viewport_.transform;
+    if (kept_.valid) {
+        const KeptPageMove move = keptPageMove(kept_.transform, now, size.x, size.y);
+        if (move.whole || (move.dy != 0 && (kept_.anchoredToView || !moveKeptRows(move.dy)))) {
+            kept_.valid = false;
+        } else if (move.dy != 0) {
+            if (!kept_.stale.IsEmpty())
+                kept_.stale.Offset(0, move.dy);
+            kept_.stale.Union(0, move.firstUncovered, size.x, move.lastUncovered - move.firstUncovered);
+        }
+    }
+    kept_.stale.Intersect(0, 0, size.x, size.y);
+    if (kept_.valid && !kept_.stale.IsEmpty() && kept_.anchoredToView)
+        kept_.valid = false;
+    if (!kept_.valid) {
+        wxMemoryDC dc(kept_.bitmap);
+        kept_.anchoredToView = renderPage(dc);
+    } else if (!kept_.stale.IsEmpty()) {
+        // Rows over the full width: see keptPageMove.
+        const wxRect box = kept_.stale.GetBox();
+        paintKeptRows(box.y, box.y + box.height);
+    }
+    kept_.valid = true;
+    kept_.stale.Clear();
+    kept_.transform = now;
+    kept_.content = content;
+}
+
+void PageView::paintTo(wxDC& dc)
+{
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    updateKeptPage();
+    dc.DrawBitmap(kept_.bitmap, 0, 0);
+    drawFeedback(dc);
 }
 
 void PageView::renderTo(wxDC& dc)
 {
+    renderPage(dc);
+    drawFeedback(dc);
+}
+
+bool PageView::renderPage(wxDC& dc)
+{
+    bool anchored = false;
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     Page& page = host_.currentPage();
@@ -242,6 +342,7 @@ void PageView::renderTo(wxDC& dc)
             drawResults(painter);
             break;
         }
+        anchored = painter.anchoredToView();
     }
     if (tab != FrameTab::Recognition && getViewA4PageBorders()) {
         PagePainter border(dc, t, false);
@@ -251,8 +352,8 @@ void PageView::renderTo(wxDC& dc)
     }
     if (tab == FrameTab::Layout)
         drawBoxHighlights(dc);
-    drawFeedback(dc);
     lastTimeLinePosition_ = position;
+    return anchored;
 }
 
 void PageView::drawResults(PagePainter& painter)

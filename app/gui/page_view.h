@@ -9,6 +9,7 @@
 #include "app/tools/page_tool_controller.h"
 
 #include <wx/bitmap.h>
+#include <wx/region.h>
 #include <wx/scrolwin.h>
 
 #include <memory>
@@ -52,8 +53,14 @@ public:
     // Repaints after the time-line position changed.
     void refreshTimeLine();
 
-    // Draws the current page as the paint handler does.
+    // Draws the current page as the paint handler does: the page kept in a
+    // bitmap of the client size, painted again where it changed or a move of
+    // the offsets uncovered it, then what the tools show while they drag.
+    void paintTo(wxDC& dc);
+    // Draws the current page whole, as a first paint does.
     void renderTo(wxDC& dc);
+    // Our repaints paint the kept page again: whole, or the rectangle.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // Strokes first to end - 1 in the time-line colours.
     void drawStrokes(PagePainter& painter, int first, int end);
 
@@ -74,6 +81,17 @@ public:
 private:
     void onSize(wxSizeEvent& event);
     void onPaint(wxPaintEvent& event);
+    // The page without what the tools show; true when something in it is
+    // placed on the view rather than on the page.
+    bool renderPage(wxDC& dc);
+    // Brings the kept page up to date with the page and the transform.
+    void updateKeptPage();
+    // Moves the kept rows in place; false when they cannot be reached.
+    bool moveKeptRows(int dy);
+    // Paints the rows again over the full width, into a bitmap of their own:
+    // a paint clipped to them would composite the ink otherwise than a paint
+    // of the whole.
+    void paintKeptRows(int first, int last);
     BackgroundArea backgroundArea() const;
     void drawDirectionMarks(PagePainter& painter, int first, int end);
     // The page's results as the result tree draws them.
@@ -105,6 +123,7 @@ private:
     void setStockCursor(FrameCursor cursor) override;
     void showCursorPosition(Point p) override;
     void refresh() override { Refresh(false); }
+    void scrolled() override { wxScrolledWindow::Refresh(false); }
     void showMessage(const std::wstring& text) override;
     void showStrokeViewer(int stroke) override;
     void showResultAt(Point p) override;
@@ -120,6 +139,28 @@ private:
     LayoutEditState layoutEdit_;
     std::unique_ptr<PageToolController> tools_;
     ToolCursors cursors_;
+    // What the kept page shows besides the transform; another page, tab or
+    // kind of ink paints it whole.
+    struct KeptContent {
+        const void* page = nullptr;
+        std::size_t strokes = 0;
+        int tab = -1;
+        bool renderInk = false;
+
+        bool operator==(const KeptContent&) const = default;
+    };
+    KeptContent keptContent() const;
+    // The page as last painted, with the transform it was painted with;
+    // painted whole when not valid, and where stale again.
+    struct KeptPage {
+        wxBitmap bitmap;
+        ViewTransform transform;
+        KeptContent content;
+        bool valid = false;
+        bool anchoredToView = false;
+        wxRegion stale;
+    };
+    KeptPage kept_;
     wxBitmap background_;
     int backgroundWidth_ = 0;
     int backgroundHeight_ = 0;

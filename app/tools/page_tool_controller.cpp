@@ -269,6 +269,9 @@ void PageToolController::motion(const MouseInput& given)
             t.offsetX += in.p.x - last_.x;
             t.offsetY += in.p.y - last_.y;
             showPosition(in.p);
+            last_ = in.p;
+            port_.scrolled();
+            return;
         }
         break;
     case PageTool::ZoomIn:
@@ -430,7 +433,7 @@ void PageToolController::doubleClick(const MouseInput& in)
         ViewTransform& t = port_.transform();
         t.offsetX += client.width / 2 - in.p.x;
         t.offsetY += client.height / 2 - in.p.y;
-        port_.refresh();
+        port_.scrolled();
         showPosition(in.p);
         break;
     }

@@ -48,6 +48,9 @@ public:
     virtual void showCursorPosition(Point p) = 0;
     // Repaints the view (the feedback changed).
     virtual void refresh() = 0;
+    // Repaints the view after its offsets alone changed: the page it shows
+    // is the same, moved.
+    virtual void scrolled() { refresh(); }
     // Lays the view out again and repaints it.
     virtual void relayout() = 0;
 

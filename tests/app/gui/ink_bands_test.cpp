@@ -1,5 +1,6 @@
 #include "app/gui/ink_bands.h"
 #include "app/gui/page_painter.h"
+#include "app/gui/cairo_target.h"
 
 #include "gui_test_support.h"
 
@@ -124,6 +125,165 @@ TEST(InkBands, RenderedInBandsEqualsRenderedWhole)
             EXPECT_LE(d.most, kEdgeTolerance) << split.bands << " bands";
             // Transparent white again where it was handed on.
             EXPECT_EQ(differing(bands.layer, whole.layer).bytes, 0u);
+        }
+    }
+}
+
+namespace {
+
+const int kLineColours[] = {0x0000A0, 0xA0A0DD, 0xA00000, 0x202020};
+
+wxColour colourOf(int rgb)
+{
+    return wxColour((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+}
+
+// How a test line is drawn: its pen's width and colour, and whether dotted.
+struct LinePen {
+    int width = 1;
+    int colour = 0;
+    bool dotted = false;
+};
+
+using PenOf = LinePen (*)(std::size_t stroke, int width);
+
+LinePen solidPen(std::size_t s, int width)
+{
+    return {width, kLineColours[s % 4], false};
+}
+
+// Widths 1 to 3 and now and then a dotted pen.
+LinePen mixedPen(std::size_t s, int)
+{
+    return {1 + static_cast<int>(s % 3), kLineColours[s % 4], s % 11 == 5};
+}
+
+// Each polyline and its last pixel stroked on its own by the toolkit's
+// graphics context, as the painter's own path does.
+void strokeWithToolkit(wxDC& dc, const std::vector<std::vector<DevicePoint>>& strokes, int width, PenOf penOf)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    ASSERT_NE(gc, nullptr);
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+        const LinePen pen = penOf(s, width);
+        gc->SetPen(wxPen(colourOf(pen.colour), pen.width, pen.dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID));
+        wxGraphicsPath path = gc->CreatePath();
+        const std::vector<DevicePoint>& points = strokes[s];
+        if (points.size() > 1) {
+            path.MoveToPoint(points[0].x, points[0].y);
+            for (std::size_t i = 1; i < points.size(); ++i)
+                path.AddLineToPoint(points[i].x, points[i].y);
+        }
+        path.MoveToPoint(points.back().x, points.back().y);
+        path.AddLineToPoint(points.back().x + 1, points.back().y);
+        gc->StrokePath(path);
+    }
+}
+
+// A white image of the test's size, drawn on by `draw` through a memory
+// context whose device origin is `origin`.
+template <typename Draw>
+wxImage drawOnImage(DevicePoint origin, Draw draw)
+{
+    wxBitmap bitmap(kWidth, kHeight, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetDeviceOrigin(origin.x, origin.y);
+        draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool sameBytes(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize()
+        && std::equal(a.GetData(), a.GetData() + static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3,
+                      b.GetData());
+}
+
+} // namespace
+
+// Plain lines stroked in bands straight onto an image surface look exactly
+// as the toolkit stroking each line there: the same coverage, put over the
+// same pixels in the same order, whatever the bands.
+TEST(InkBands, LinesStrokedInBandsEqualTheToolkitStrokingEachLine)
+{
+    const std::vector<std::vector<DevicePoint>> strokes = denseStrokes();
+    for (const int width : {1, 2, 3}) {
+        const wxImage toolkit =
+            drawOnImage({0, 0}, [&](wxDC& dc) { strokeWithToolkit(dc, strokes, width, solidPen); });
+        InkBatch batch;
+        for (std::size_t s = 0; s < strokes.size(); ++s) {
+            int top = strokes[s][0].y, bottom = top;
+            for (const DevicePoint& p : strokes[s]) {
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+            const int reach = width / 2 + 2;
+            DevicePoint* room = batch.add(strokes[s].size(), kLineColours[s % 4], {top - reach, bottom + 1 + reach},
+                                          width);
+            std::copy(strokes[s].begin(), strokes[s].end(), room);
+        }
+        for (const PaintSplit split : {PaintSplit{1, 1}, PaintSplit{1, 9}, PaintSplit{4, 16}, PaintSplit{2, 5}}) {
+            const wxImage bands = drawOnImage({0, 0}, [&](wxDC& dc) {
+                cairo_surface_t* surface = imageSurfaceOf(cairoOf(dc));
+                ASSERT_NE(surface, nullptr);
+                cairo_surface_flush(surface);
+                strokeLines(batch,
+                            {cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                             cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
+                             cairo_image_surface_get_format(surface)},
+                            split);
+                cairo_surface_mark_dirty(surface);
+            });
+            EXPECT_TRUE(sameBytes(bands, toolkit)) << "width " << width << ", " << split.bands << " bands";
+        }
+    }
+}
+
+// The painter gathers the plain lines it is given on an image-backed context
+// (moved by a device origin, as a part of a view is painted) and strokes them
+// in bands on every core; dotted pens keep the toolkit's way. The page looks
+// as the toolkit would draw it, byte for byte.
+TEST(InkBands, ThePainterStrokesPlainLinesAsTheToolkitDoes)
+{
+    // Enough points that the painter takes threads.
+    std::vector<std::vector<DevicePoint>> strokes;
+    for (int round = 0; round < 3; ++round) {
+        for (std::vector<DevicePoint>& s : denseStrokes())
+            strokes.push_back(std::move(s));
+    }
+    // The painter's transform rounds page points to device points.
+    const ViewTransform t;
+    std::vector<std::vector<DevicePoint>> device = strokes;
+    for (std::vector<DevicePoint>& s : device) {
+        for (DevicePoint& p : s)
+            p = t.toDevicePoint({static_cast<float>(p.x), static_cast<float>(p.y)});
+    }
+    for (const DevicePoint origin : {DevicePoint{0, 0}, DevicePoint{-37, 21}}) {
+        for (const PenOf penOf : {solidPen, mixedPen}) {
+            for (const int width : {1, 2, 3}) {
+                const wxImage toolkit =
+                    drawOnImage(origin, [&](wxDC& dc) { strokeWithToolkit(dc, device, width, penOf); });
+                const wxImage painted = drawOnImage(origin, [&](wxDC& dc) {
+                    ASSERT_NE(imageSurfaceOf(cairoOf(dc)), nullptr);
+                    PagePainter painter(dc, t, false);
+                    std::vector<Point> points;
+                    for (std::size_t s = 0; s < strokes.size(); ++s) {
+                        const LinePen pen = penOf(s, width);
+                        painter.setPen(pen.colour, pen.width, pen.dotted);
+                        points.clear();
+                        for (const DevicePoint& p : strokes[s])
+                            points.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
+                        painter.drawPolyline(points.data(), points.size());
+                    }
+                });
+                EXPECT_TRUE(sameBytes(painted, toolkit))
+                    << "width " << width << ", origin " << origin.x << ", " << origin.y
+                    << (penOf == mixedPen ? ", mixed pens" : "");
+            }
         }
     }
 }

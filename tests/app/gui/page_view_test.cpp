@@ -243,3 +243,116 @@ TEST_F(PageViewTest, TimeLineMovesClearTheSelectionAndRepaint)
     EXPECT_TRUE(qztest::near(pixel(image, 33, 15), dark)) << qztest::describe(pixel(image, 33, 15));
     EXPECT_TRUE(qztest::near(pixel(image, 63, 15), pale)) << qztest::describe(pixel(image, 63, 15));
 }
+
+namespace {
+
+// The view's page on a context of the client size: as its paint handler puts
+// it there (paintTo), or as a paint of the whole draws it (renderTo).
+wxImage paintWith(PageView& view, void (PageView::*paint)(wxDC&))
+{
+    const wxSize size = view.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        (view.*paint)(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxImage paintKept(PageView& view)
+{
+    return paintWith(view, &PageView::paintTo);
+}
+
+wxImage paintWhole(PageView& view)
+{
+    return paintWith(view, &PageView::renderTo);
+}
+
+// Bytes that differ, by how much at most, and the inked pixels of the whole.
+struct Comparison {
+    std::size_t bytes = 0;
+    int most = 0;
+    std::size_t inked = 0;
+};
+
+Comparison compare(const wxImage& kept, const wxImage& whole)
+{
+    Comparison c;
+    const std::size_t n = static_cast<std::size_t>(whole.GetWidth()) * whole.GetHeight() * 3;
+    if (kept.GetSize() != whole.GetSize())
+        return {n, 255, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        const int d = std::abs(kept.GetData()[i] - whole.GetData()[i]);
+        c.bytes += d != 0;
+        c.most = std::max(c.most, d);
+    }
+    for (std::size_t i = 0; i < n; i += 3)
+        c.inked += whole.GetData()[i] != 255 || whole.GetData()[i + 1] != 255 || whole.GetData()[i + 2] != 255;
+    return c;
+}
+
+} // namespace
+
+// The kept page, moved by scrolls and painted again in the strips they
+// uncover, equals a paint of the whole after each: plain lines byte for byte;
+// rendered ink, whose renderer rounds a stroke moved by whole pixels a little
+// differently now and then, within one step of a channel in a few pixels.
+// Scrolls sideways cross the strokes that reach over the view's left and
+// right edges, whose outlines cairo cuts there.
+TEST_F(PageViewTest, AKeptPageScrolledEqualsAPaintOfTheWhole)
+{
+    // Rows of small loops over the whole view and beyond it, many wider than
+    // the strips the scrolls uncover.
+    for (int s = 0; s < 1200; ++s) {
+        const float x = -20.0f + (s % 48) * 13.0f;
+        const float y = -20.0f + (s / 48) * 23.0f;
+        host_.addStroke({{x, y}, {x + 6, y - 9}, {x + 12, y + 3}, {x + 4, y + 12}, {x + 13, y + 8}, {x + 3, y + 1}});
+    }
+    host_.addStroke({{300, 200}});
+    // Long lines across the whole view, few points each, some with nothing
+    // else in their rows.
+    for (int s = 0; s < 6; ++s) {
+        const float y = 30.0f + 90 * s;
+        host_.addStroke({{-50, y}, {700, y + 37 + 5 * s}});
+        host_.addStroke({{50.0f + 97 * s, -40}, {150.0f + 61 * s, 700}});
+    }
+    host_.position = 500;
+    const wxSize size = view_->GetClientSize();
+    const struct {
+        int dx;
+        int dy;
+    } scrolls[] = {{0, -size.y / 10}, {0, -size.y / 10}, {0, 7}, {3, 0}, {-11, 0}, {5, -9}, {-1, 1}, {13, 17}, {0, 1}, {-40, -3}};
+    for (const bool renderInk : {false, true}) {
+        set("RenderInk", renderInk);
+        view_->transform() = ViewTransform();
+        view_->Refresh();
+        Comparison c = compare(paintKept(*view_), paintWhole(*view_));
+        EXPECT_EQ(c.bytes, 0u) << "first paint, RenderInk " << renderInk;
+        EXPECT_GT(c.inked, 20000u);
+        for (const auto& s : scrolls) {
+            ViewTransform& t = view_->transform();
+            t.offsetX += s.dx;
+            t.offsetY += s.dy;
+            c = compare(paintKept(*view_), paintWhole(*view_));
+            const std::string where = "scrolled by " + std::to_string(s.dx) + ", " + std::to_string(s.dy)
+                                    + ", RenderInk " + std::to_string(renderInk);
+            if (renderInk) {
+                EXPECT_LE(c.bytes * 100, c.inked) << where;
+                EXPECT_LE(c.most, 1) << where;
+            } else {
+                EXPECT_EQ(c.bytes, 0u) << where << ", at most " << c.most;
+            }
+        }
+        // The time line changes the colour of the strokes between, in a
+        // bounded repaint.
+        host_.position = 250;
+        view_->refreshTimeLine();
+        c = compare(paintKept(*view_), paintWhole(*view_));
+        EXPECT_LE(c.bytes * 100, renderInk ? c.inked : 0) << "time line, RenderInk " << renderInk;
+        // An edit of the page that only a refresh tells.
+        host_.page.strokes.translate({3, 0});
+        view_->Refresh();
+        EXPECT_EQ(compare(paintKept(*view_), paintWhole(*view_)).bytes, 0u) << "edited, RenderInk " << renderInk;
+    }
+}
