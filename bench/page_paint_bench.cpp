@@ -127,11 +127,14 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
+// A first paint as the paint handler does it: the page, not yet kept, into
+// the view's kept bitmap, and that onto the context.
 void paint(PageView& view)
 {
     wxBitmap bitmap(kWidth, kHeight, 24);
     wxMemoryDC dc(bitmap);
-    view.renderTo(dc);
+    view.Refresh();
+    view.paintTo(dc);
 }
 
 void BM_OpenDocument(benchmark::State& state)
@@ -160,6 +163,7 @@ void BM_OpenAndFirstPaint(benchmark::State& state)
         Host host;
         host.page = &session.currentPage();
         PageView view(fixture->frame, host);
+        view.SetSize(0, 0, kWidth, kHeight);
         fixture->fit(view.viewport().transform);
         paint(view);
     }
@@ -167,8 +171,8 @@ void BM_OpenAndFirstPaint(benchmark::State& state)
 }
 
 // A scroll by a tenth of the view after a paint of the whole, painted as the
-// paint handler paints it. Scrolls go down and up by turns, so the page stays
-// in view.
+// paint handler paints it: the kept page moved, the rows it uncovers painted.
+// Scrolls go down and up by turns, so the page stays in view.
 void BM_ScrollByTenth(benchmark::State& state)
 {
     fixture->setRenderInk(state.range(0) != 0);
@@ -177,12 +181,12 @@ void BM_ScrollByTenth(benchmark::State& state)
     wxBitmap bitmap(size.x, size.y, 24);
     wxMemoryDC dc(bitmap);
     view.Refresh();
-    view.renderTo(dc);
+    view.paintTo(dc);
     int step = size.y / 10;
     for (auto _ : state) {
         view.viewport().transform.offsetY += step;
         step = -step;
-        view.renderTo(dc);
+        view.paintTo(dc);
     }
     fixture->setRenderInk(false);
     state.SetItemsProcessed(state.iterations());
