@@ -302,6 +302,13 @@ void PageView::paintTo(wxDC& dc)
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0)
         return;
+    // A screen of more pixels than the client size counts gets the page drawn
+    // at its own resolution.
+    if (GetContentScaleFactor() != 1.0) {
+        kept_.valid = false;
+        renderTo(dc);
+        return;
+    }
     updateKeptPage();
     dc.DrawBitmap(kept_.bitmap, 0, 0);
     drawFeedback(dc);

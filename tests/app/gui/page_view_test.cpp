@@ -356,3 +356,25 @@ TEST_F(PageViewTest, AKeptPageScrolledEqualsAPaintOfTheWhole)
         EXPECT_EQ(compare(paintKept(*view_), paintWhole(*view_)).bytes, 0u) << "edited, RenderInk " << renderInk;
     }
 }
+
+// An expose puts the kept page back as it was; the view's own refreshes, and
+// a change of tab, paint it again.
+TEST_F(PageViewTest, AnExposeBlitsTheKeptPageAndARefreshPaintsItAgain)
+{
+    host_.addStroke({{20, 50}, {120, 50}});
+    host_.position = 1;
+    const wxImage first = paintKept(*view_);
+    EXPECT_TRUE(qztest::near(pixel(first, 70, 50), dark)) << qztest::describe(pixel(first, 70, 50));
+    // Moved without telling the view: an expose still shows the kept page.
+    host_.page.strokes.translate({0, 40});
+    const wxImage exposed = paintKept(*view_);
+    EXPECT_TRUE(qztest::near(pixel(exposed, 70, 50), dark));
+    EXPECT_TRUE(qztest::isWhite(pixel(exposed, 70, 90)));
+    view_->Refresh();
+    const wxImage refreshed = paintKept(*view_);
+    EXPECT_TRUE(qztest::isWhite(pixel(refreshed, 70, 50)));
+    EXPECT_TRUE(qztest::near(pixel(refreshed, 70, 90), dark)) << qztest::describe(pixel(refreshed, 70, 90));
+    // The Layout tab draws the ink grey.
+    host_.tab = FrameTab::Layout;
+    EXPECT_FALSE(qztest::near(pixel(paintKept(*view_), 70, 90), dark));
+}
