@@ -229,6 +229,8 @@ TEST_F(InkTools, NavigationPansAndADoubleClickCentres)
     tools.doubleClick({{100, 100}});
     EXPECT_EQ(port.transform().offsetX, 30 + 400 - 100);
     EXPECT_EQ(port.transform().offsetY, -10 + 300 - 100);
+    // The view moves what it shows rather than painting it anew.
+    EXPECT_EQ(port.scrolls, 2);
     EXPECT_EQ(port.cursor, ToolCursor::OpenHand);
     EXPECT_TRUE(port.messages.empty());
 }

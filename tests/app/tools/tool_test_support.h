@@ -27,6 +27,7 @@ public:
     void setStockCursor(quillane::FrameCursor c) override { stock = c; }
     void showCursorPosition(quillane::Point p) override { position = p; }
     void refresh() override {}
+    void scrolled() override { ++scrolls; }
     void relayout() override {}
     void showMessage(const std::wstring& text) override { messages.push_back(text); }
     void showStrokeViewer(int stroke) override { viewedStrokes.push_back(stroke); }
@@ -36,6 +37,8 @@ public:
 
     quillane::PageViewport viewport;
     int zooms = 0;
+    // Repaints asked after the offsets alone changed.
+    int scrolls = 0;
     quillane::ToolCursor cursor = quillane::ToolCursor::Pencil;
     quillane::FrameCursor stock = quillane::FrameCursor::Tool;
     quillane::Point position;
