@@ -302,8 +302,8 @@ void PageView::paintTo(wxDC& dc)
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0)
         return;
-    // A screen of more pixels than the client size counts gets the page drawn
-    // at its own resolution.
+    // On a screen of more than one pixel per point a bitmap of the client
+    // size would be stretched: the page is drawn on the context itself.
     if (GetContentScaleFactor() != 1.0) {
         kept_.valid = false;
         renderTo(dc);
