@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -159,6 +160,8 @@ std::string mixedFile(bool failing)
                          "1.5 2.5\r", "AddStroke 1 2", "  addSTROKE  ", "X \xC3\xA9", "0.1e1 2E-1"};
     for (int s = 0; s < 120; ++s) {
         file += s % 3 ? "AddStroke\n" : "addstroke \r\n";
+        if (s == 1)
+            file += "1e-50 2\n";  // a point only the stream reads, before the session page
         for (int i = 0; i < 20 + s % 13; ++i) {
             char line[64];
             std::snprintf(line, sizeof line, "%f %f\n", coordinate(random), coordinate(random));
@@ -196,6 +199,8 @@ TEST(QuillaneReader, RunsAndWindowsReadAsOneRun)
         BitsRecording expected;
         ASSERT_EQ(QuillaneReader(whole).read(expected, path), !failing);
         ASSERT_GT(expected.events.size(), 1000u);
+        ASSERT_NE(std::find(expected.events.begin(), expected.events.end(), "addPoint 0 1073741824"),
+                  expected.events.end());
         DocumentBuilder expectedBuilder;
         QuillaneReader(whole).read(expectedBuilder, path);
         const Document& expectedDocument = expectedBuilder.finish();
