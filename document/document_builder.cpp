@@ -15,7 +15,6 @@ void DocumentBuilder::endPendingStroke()
 {
     if (points_.empty())
         return;
-    currentPage().strokes.push_back(Stroke(points_.begin(), points_.end()));
     if (segmenting_) {
         std::wstring arguments;
         for (const Point& p : points_) {
@@ -27,6 +26,12 @@ void DocumentBuilder::endPendingStroke()
         }
         segmentation_.append(ScriptLine(L"AddStroke", std::move(arguments)));
     }
+    // Points given in one run are sized once and move into the page as they
+    // are; points given one by one are copied to their size.
+    if (points_.size() == points_.capacity())
+        currentPage().strokes.push_back(std::move(points_));
+    else
+        currentPage().strokes.push_back(points_);
     points_.clear();
 }
 
@@ -69,6 +74,13 @@ void DocumentBuilder::startStroke()
 void DocumentBuilder::addPoint(float x, float y)
 {
     points_.push_back({x, y});
+}
+
+void DocumentBuilder::addPoints(const Point* points, std::size_t count)
+{
+    if (points_.empty() && points_.capacity() < count)
+        points_.reserve(count);
+    points_.insert(points_.end(), points, points + count);
 }
 
 void DocumentBuilder::endStroke()

@@ -23,6 +23,7 @@ public:
     void addPoint(float x, float y) override;
     void endStroke() override;
     void addCommand(const std::wstring& line) override;
+    void addPoints(const Point* points, std::size_t count) override;
 
     // Closes the last page and returns the document (at least one page) for
     // the caller to swap into its own.
@@ -34,7 +35,7 @@ private:
     void handOverSegmentation(Page& page);
 
     Document document_;
-    std::vector<Point> points_;
+    Stroke points_;
     bool segmenting_ = false;
     Script segmentation_;
 };

@@ -3,7 +3,10 @@
 // readers and writers are built against it.
 #pragma once
 
+#include "document/float_geometry.h"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +27,13 @@ public:
     virtual void endStroke() {}
     // One script line of the page: command, a blank and the arguments.
     virtual void addCommand(const std::wstring& /*line*/) {}
+    // Points of the current stroke in a run, as addPoint one by one; readers
+    // of many points give them so.
+    virtual void addPoints(const Point* points, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            addPoint(points[i].x, points[i].y);
+    }
 };
 
 } // namespace quillane

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <locale>
 
 namespace quillane {
@@ -191,29 +192,75 @@ TextLines::TextLines(std::istream& in, std::size_t blockSize) : in_(in), blockSi
 bool TextLines::next(std::string_view& line)
 {
     for (;;) {
-        const std::size_t end = buffer_.find('\n', std::max(begin_, searched_));
-        if (end != std::string::npos || (ended_ && begin_ < buffer_.size())) {
-            const std::size_t stop = end != std::string::npos ? end : buffer_.size();
-            line = std::string_view(buffer_).substr(begin_, stop - begin_);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            begin_ = end != std::string::npos ? end + 1 : buffer_.size();
+        const std::string_view buffer = buffered();
+        const std::size_t end = buffer.find('\n', std::max(begin_, searched_));
+        if (end != std::string_view::npos || (ended_ && begin_ < buffer.size())) {
+            const std::size_t stop = end != std::string_view::npos ? end + 1 : buffer.size();
+            std::string_view text = buffer.substr(begin_, stop - begin_);
+            nextLine(text, line);
+            begin_ = stop;
             return true;
         }
         if (ended_)
             return false;
-        // Only the unfinished line is kept before the next block, and not
-        // searched again.
-        buffer_.erase(0, begin_);
-        begin_ = 0;
-        const std::size_t kept = buffer_.size();
-        searched_ = kept;
-        buffer_.resize(kept + blockSize_);
-        in_.read(buffer_.data() + kept, static_cast<std::streamsize>(blockSize_));
-        buffer_.resize(kept + static_cast<std::size_t>(in_.gcount()));
-        if (in_.gcount() == 0 || !in_)
-            ended_ = true;
+        readBlock();
     }
+}
+
+bool TextLines::nextLines(std::string_view& text)
+{
+    for (;;) {
+        const std::string_view buffer = buffered();
+        const std::size_t from = std::max(begin_, searched_);
+        const std::size_t last = buffer.substr(from).rfind('\n');
+        if (last != std::string_view::npos || (ended_ && begin_ < buffer.size())) {
+            const std::size_t stop = ended_ ? buffer.size() : from + last + 1;
+            text = buffer.substr(begin_, stop - begin_);
+            begin_ = stop;
+            return true;
+        }
+        if (ended_)
+            return false;
+        readBlock();
+    }
+}
+
+void TextLines::readBlock()
+{
+    // Only the unfinished line is kept before the next block, and not
+    // searched again.
+    // The buffer grows only for a line longer than half a block, so that
+    // the reads of a file go through the same memory.
+    const std::size_t kept = size_ - begin_;
+    const std::size_t room = std::max<std::size_t>(blockSize_ / 2, 1);
+    if (kept + room > capacity_ || capacity_ < blockSize_) {
+        const std::size_t capacity = std::max({blockSize_, kept + room, 2 * capacity_});
+        std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (kept > 0)
+            std::memcpy(grown.get(), buffer_.get() + begin_, kept);
+        buffer_ = std::move(grown);
+        capacity_ = capacity;
+    } else if (kept > 0 && begin_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
+    }
+    begin_ = 0;
+    searched_ = kept;
+    in_.read(buffer_.get() + kept, static_cast<std::streamsize>(capacity_ - kept));
+    size_ = kept + static_cast<std::size_t>(in_.gcount());
+    if (in_.gcount() == 0 || !in_)
+        ended_ = true;
+}
+
+std::optional<std::size_t> bytesLeft(std::istream& in)
+{
+    const std::istream::pos_type here = in.tellg();
+    if (here == std::istream::pos_type(-1) || !in.seekg(0, std::ios::end))
+        return std::nullopt;
+    const std::istream::pos_type end = in.tellg();
+    in.seekg(here);
+    if (end == std::istream::pos_type(-1) || !in || end < here)
+        return std::nullopt;
+    return static_cast<std::size_t>(end - here);
 }
 
 } // namespace quillane

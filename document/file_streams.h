@@ -95,16 +95,48 @@ class TextLines {
 public:
     explicit TextLines(std::istream& in, std::size_t blockSize = std::size_t{1} << 16);
     bool next(std::string_view& line);
+    // Instead of next: every whole line read so far with its line feed, and
+    // at the end the last line without one; valid until the next call. Split
+    // them with nextLine.
+    bool nextLines(std::string_view& text);
     // The stream failed while it was read (not its end).
     bool readFailed() const { return in_.bad(); }
 
 private:
+    // Reads the next block behind the unfinished line.
+    void readBlock();
+
+    std::string_view buffered() const { return {buffer_.get(), size_}; }
+
     std::istream& in_;
     std::size_t blockSize_;
-    std::string buffer_;
+    // Not cleared before reading over it: a file read in one block is
+    // touched once.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     std::size_t begin_ = 0;
     std::size_t searched_ = 0;
     bool ended_ = false;
 };
+
+// Takes the first line off text of whole lines as TextLines gives it: up to
+// the line feed, without one carriage return before it. False when none is
+// left.
+inline bool nextLine(std::string_view& text, std::string_view& line)
+{
+    if (text.empty())
+        return false;
+    const std::size_t end = text.find('\n');
+    line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return true;
+}
+
+// What is left to read of a file stream, for a buffer that takes it at once;
+// none when the stream cannot tell.
+std::optional<std::size_t> bytesLeft(std::istream& in);
 
 } // namespace quillane

@@ -116,29 +116,39 @@ Point FloatBox::centre() const
     return {x + width * 0.5f, y + height * 0.5f};
 }
 
+namespace {
+
+// Inlined where many points are united, such as the bounding box of a page.
+inline void uniteInto(FloatBox& box, const FloatBox& other)
+{
+    if (other.isUnset())
+        return;
+    if (box.isUnset()) {
+        box = other;
+        return;
+    }
+    if (other.x < box.x) {
+        box.width += box.x - other.x;
+        box.x = other.x;
+    }
+    if (other.y < box.y) {
+        box.height += box.y - other.y;
+        box.y = other.y;
+    }
+    box.width = std::max(box.width, other.x + other.width - box.x);
+    box.height = std::max(box.height, other.y + other.height - box.y);
+}
+
+} // namespace
+
 void FloatBox::unite(Point p)
 {
-    unite(FloatBox(p.x, p.y, 0.0f, 0.0f));
+    uniteInto(*this, FloatBox(p.x, p.y, 0.0f, 0.0f));
 }
 
 void FloatBox::unite(const FloatBox& other)
 {
-    if (other.isUnset())
-        return;
-    if (isUnset()) {
-        *this = other;
-        return;
-    }
-    if (other.x < x) {
-        width += x - other.x;
-        x = other.x;
-    }
-    if (other.y < y) {
-        height += y - other.y;
-        y = other.y;
-    }
-    width = std::max(width, other.x + other.width - x);
-    height = std::max(height, other.y + other.height - y);
+    uniteInto(*this, other);
 }
 
 void uniteBoxes(FloatBox& box, const FloatBox& other)
@@ -306,7 +316,7 @@ FloatBox Stroke::boundingBox() const
 {
     FloatBox box;
     for (const Point& p : *this)
-        box.unite(p);
+        uniteInto(box, FloatBox(p.x, p.y, 0.0f, 0.0f));
     return box;
 }
 

@@ -4,9 +4,13 @@
 #include "document/file_streams.h"
 #include "document/float_geometry.h"
 #include "document/number_text.h"
+#include "document/parallel_tasks.h"
+#include "document/usable_cores.h"
 #include "document/utf8_text.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 namespace quillane {
@@ -80,19 +84,65 @@ bool nothingFollows(std::wistream& in)
     return in.peek() == std::char_traits<wchar_t>::eof();
 }
 
+// Whole lines converted apart from the others: the points of the point lines
+// in order, and every other line with the number of points before it.
+struct LineRun {
+    struct Other {
+        std::size_t pointsBefore;
+        std::string_view line;
+    };
+    std::vector<Point> points;
+    std::vector<Other> others;
+};
+
+// Point lines are most of a file; each needs nothing but its own text.
+void convertLines(std::string_view text, LineRun& run)
+{
+    // Sized once: at most a point a line.
+    run.points.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::string_view line;
+    while (nextLine(text, line)) {
+        float x = 0.0f, y = 0.0f;
+        if (readFloatPair(line, x, y))
+            run.points.push_back({x, y});
+        else
+            run.others.push_back({run.points.size(), line});
+    }
+}
+
+// Text of whole lines cut into at most `count` pieces of whole lines.
+std::vector<std::string_view> splitAtLines(std::string_view text, std::size_t count)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t begin = 0;
+    for (std::size_t i = 1; i < count && begin < text.size(); ++i) {
+        const std::size_t end = std::min(text.find('\n', std::max(begin, text.size() / count * i)), text.size());
+        const std::size_t stop = end < text.size() ? end + 1 : end;
+        pieces.push_back(text.substr(begin, stop - begin));
+        begin = stop;
+    }
+    if (begin < text.size())
+        pieces.push_back(text.substr(begin));
+    return pieces;
+}
+
 class QnfParse {
 public:
     explicit QnfParse(DocumentReceiver& receiver) : receiver_(receiver) {}
 
+    // Takes the converted lines in order; false when a line ends the read as
+    // a failure.
+    bool take(LineRun& run);
+
+private:
     // False when the line ends the read as a failure.
     bool handle(const std::wstring& line);
-    // Takes a point line read quickly; false for any other line.
-    bool handlePoint(std::string_view line);
+    // Gives points of the current stroke and keeps them for session pages;
+    // extendSpan when they follow the last span where it lies.
+    void points(const Point* points, std::size_t count, bool extendSpan);
     // Takes a line of the word "addstroke" alone, as the writer puts it
     // before every stroke, without a stream; false for any other line.
     bool handleStrokeStart(std::string_view line);
-
-private:
     void stroke();
     // Closes the points read since the last stroke into a stroke to replay.
     void endStroke();
@@ -105,24 +155,64 @@ private:
     int pageCount_ = 0;
     int commentCount_ = 0;
     int lineIndex_ = 0;
-    // Every point read, for session pages to replay, and where each stroke
-    // before the current one ends in it: one growing store rather than a
-    // copy per stroke.
-    std::vector<Point> points_;
+    // Every point read, for session pages to replay: the runs' own stores,
+    // kept rather than copied, and points the stream read, as spans in the
+    // order read; and where each stroke before the current one ends among
+    // all points.
+    struct Span {
+        const Point* points;
+        std::size_t count;
+    };
+    std::vector<std::vector<Point>> runs_;
+    std::deque<Point> streamPoints_;
+    std::vector<Span> spans_;
+    std::size_t pointCount_ = 0;
     std::vector<std::size_t> strokeEnds_;
     std::vector<std::wstring> pendingLines_;
     std::size_t replayed_ = 0;
 };
 
-bool QnfParse::handlePoint(std::string_view line)
+bool QnfParse::take(LineRun& run)
 {
-    float x = 0.0f, y = 0.0f;
-    if (!readFloatPair(line, x, y))
-        return false;
-    receiver_.addPoint(x, y);
-    points_.push_back({x, y});
-    ++lineIndex_;
+    const Point* read = run.points.data();
+    const std::size_t count = run.points.size();
+    if (count > 0)
+        runs_.push_back(std::move(run.points));  // its points stay where they are
+    std::size_t done = 0;
+    // The run's points lie one after another: while no other point comes
+    // between, they stay one span.
+    std::size_t lastSpan = static_cast<std::size_t>(-1);
+    const auto pointLines = [&](std::size_t end) {
+        if (end == done)
+            return;
+        points(read + done, end - done, lastSpan < spans_.size() && lastSpan + 1 == spans_.size());
+        lastSpan = spans_.size() - 1;
+        lineIndex_ += static_cast<int>(end - done);
+        done = end;
+    };
+    for (const LineRun::Other& other : run.others) {
+        pointLines(other.pointsBefore);
+        if (handleStrokeStart(other.line))
+            continue;
+        // Leniently decoded, so that one bad byte costs one character rather
+        // than the whole line.
+        if (!handle(widenUtf8(other.line)))
+            return false;
+    }
+    pointLines(count);
     return true;
+}
+
+void QnfParse::points(const Point* points, std::size_t count, bool extendSpan)
+{
+    if (count == 0)
+        return;
+    receiver_.addPoints(points, count);
+    if (extendSpan)
+        spans_.back().count += count;
+    else
+        spans_.push_back({points, count});
+    pointCount_ += count;
 }
 
 bool QnfParse::handleStrokeStart(std::string_view line)
@@ -152,8 +242,8 @@ bool QnfParse::handle(const std::wstring& line)
     float x = 0.0f, y = 0.0f;
     bool ok = true;
     if (in >> x >> y) {
-        receiver_.addPoint(x, y);
-        points_.push_back({x, y});
+        streamPoints_.push_back({x, y});
+        points(&streamPoints_.back(), 1, false);
     } else {
         in.clear();
         std::wstring word;
@@ -191,8 +281,8 @@ void QnfParse::stroke()
 void QnfParse::endStroke()
 {
     const std::size_t start = strokeEnds_.empty() ? 0 : strokeEnds_.back();
-    if (points_.size() > start)
-        strokeEnds_.push_back(points_.size());
+    if (pointCount_ > start)
+        strokeEnds_.push_back(pointCount_);
 }
 
 void QnfParse::page()
@@ -211,13 +301,24 @@ bool QnfParse::session()
     ++pageCount_;
     endStroke();
     std::size_t start = 0;
+    std::size_t span = 0;
+    std::size_t offset = 0;
     for (const std::size_t end : strokeEnds_) {
         replayed_ += end - start + 1;
         if (replayed_ > sessionReplayLimit)
             return false;
         receiver_.startStroke();
-        for (; start < end; ++start)
-            receiver_.addPoint(points_[start].x, points_[start].y);
+        while (start < end) {
+            const Span& from = spans_[span];
+            const std::size_t count = std::min(end - start, from.count - offset);
+            receiver_.addPoints(from.points + offset, count);
+            start += count;
+            offset += count;
+            if (offset == from.count) {
+                ++span;
+                offset = 0;
+            }
+        }
     }
     replayed_ += pendingLines_.size();
     if (replayed_ > sessionReplayLimit)
@@ -253,16 +354,24 @@ bool QuillaneReader::read(DocumentReceiver& receiver, const std::wstring& path)
     openInput(in, path);
     if (in.fail())
         return false;
+    const unsigned threads = split_.threads > 0 ? split_.threads : usableCores();
+    const std::size_t window = std::max<std::size_t>(split_.windowBytes, 1) * threads;
+    // A file smaller than the window comes in one read into a buffer of its
+    // size.
+    const std::size_t block = std::min(window, bytesLeft(in).value_or(window - 1) + 1);
+    const std::size_t runBytes = std::max<std::size_t>(split_.runBytes, 1);
     QnfParse parse(receiver);
-    TextLines lines(in);
-    std::string_view line;
-    while (lines.next(line)) {
-        if (parse.handlePoint(line) || parse.handleStrokeStart(line))
-            continue;
-        // Leniently decoded, so that one bad byte costs one character rather
-        // than the whole line.
-        if (!parse.handle(widenUtf8(line)))
-            return false;
+    TextLines lines(in, block);
+    std::string_view text;
+    while (lines.nextLines(text)) {
+        const std::vector<std::string_view> pieces =
+            splitAtLines(text, std::clamp<std::size_t>(text.size() / runBytes, 1, threads));
+        std::vector<LineRun> runs(pieces.size());
+        runTasks(pieces.size(), threads, [&](std::size_t i) { convertLines(pieces[i], runs[i]); });
+        for (LineRun& run : runs) {
+            if (!parse.take(run))
+                return false;
+        }
     }
     return !lines.readFailed();
 }

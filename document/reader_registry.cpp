@@ -31,8 +31,10 @@ bool ReaderRegistry::read(Document& document, const std::wstring& path) const
     const std::vector<DocumentReader*> candidates = readersFor(path);
     if (candidates.empty())
         return false;
-    DocumentBuilder builder;
     for (DocumentReader* reader : candidates) {
+        // What a reader sent before it failed is no part of the next one's
+        // document.
+        DocumentBuilder builder;
         if (reader->read(builder, path)) {
             document.swap(builder.finish());
             return true;

@@ -126,6 +126,30 @@ TEST(FileStreams, BlockLinesAreTheLinesOfTheStream)
                 read.emplace_back(view);
             EXPECT_EQ(read, expected) << '"' << text << "\" in blocks of " << block;
             EXPECT_FALSE(lines.readFailed());
+
+            // The same lines taken as runs of whole lines and split apart.
+            std::istringstream again(text);
+            TextLines runs(again, block);
+            std::vector<std::string> split;
+            std::string_view run;
+            while (runs.nextLines(run)) {
+                EXPECT_FALSE(run.empty());
+                while (nextLine(run, view))
+                    split.emplace_back(view);
+            }
+            EXPECT_EQ(split, expected) << '"' << text << "\" in runs, blocks of " << block;
         }
     }
+}
+
+TEST(FileStreams, BytesLeftOfAFile)
+{
+    qztest::TempFolder folder;
+    std::ifstream in;
+    openInput(in, folder.write("a.txt", "0123456789"));
+    EXPECT_EQ(bytesLeft(in), 10u);
+    char first[3];
+    in.read(first, 3);
+    EXPECT_EQ(bytesLeft(in), 7u);
+    EXPECT_EQ(in.get(), '3');  // the position stays
 }

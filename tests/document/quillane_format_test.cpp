@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <random>
+
 using namespace quillane;
 using namespace quillane::testing;
 
@@ -125,6 +132,94 @@ TEST(QuillaneReader, SessionReplayHasALimit)
     qztest::TempFolder folder;
     DocumentReceiver ignore;
     EXPECT_FALSE(QuillaneReader().read(ignore, folder.write("a.qnf", file)));
+}
+
+namespace {
+
+// Events with every number's bits, so that readings compare exactly.
+class BitsRecording : public RecordingReceiver {
+public:
+    void addPoint(float x, float y) override
+    {
+        events.push_back("addPoint " + std::to_string(std::bit_cast<std::uint32_t>(x)) + " "
+                         + std::to_string(std::bit_cast<std::uint32_t>(y)));
+    }
+};
+
+// Strokes of point lines as the writer makes them, with lines the quick
+// reading refuses among them: script lines, numbers only the stream reads,
+// bad bytes, CRLF, keywords, a session page, a long script line and no line
+// end at the end. With `failing`, a page box before any page ends the read
+// half-way.
+std::string mixedFile(bool failing)
+{
+    std::string file = failing ? "AddStroke\n" : "# comment\nStartPage\nSetPageBox 0 0 2100 2970\n";
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-50.0, 3000.0);
+    const char* odd[] = {"12 abc", "1e-50 2", "3.4e99999 1", "+4 .5", "-0 0", "7 8 extra", "\xff\xfe 1 2", "",
+                         "1.5 2.5\r", "AddStroke 1 2", "  addSTROKE  ", "X \xC3\xA9", "0.1e1 2E-1"};
+    for (int s = 0; s < 120; ++s) {
+        file += s % 3 ? "AddStroke\n" : "addstroke \r\n";
+        if (s == 1)
+            file += "1e-50 2\n";  // a point only the stream reads, before the session page
+        for (int i = 0; i < 20 + s % 13; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%f %f\n", coordinate(random), coordinate(random));
+            file += line;
+            if ((s * 31 + i) % 37 == 0)
+                file += std::string(odd[(s + i) % std::size(odd)]) + "\n";
+        }
+        if (s == 50)
+            file += failing ? "SetPageBox 0 0 10 10\n" : "AddSession\n";
+        if (s == 80)
+            file += "StartPage\nLabel " + std::string(300, 'w') + "\n";
+    }
+    file += "5 6";
+    return file;
+}
+
+} // namespace
+
+// The lines of a file are converted in runs, on several threads, and a large
+// file in windows; whatever the split, the events are those of one run read
+// on one thread.
+TEST(QuillaneReader, RunsAndWindowsReadAsOneRun)
+{
+    const QnfReadSplit whole{std::size_t{1} << 24, std::size_t{1} << 30, 1};
+    const QnfReadSplit splits[] = {
+        {std::size_t{1} << 24, 1, 4},
+        {std::size_t{1} << 24, 500, 16},
+        {100, 1, 3},
+        {1, 1, 2},
+        {4096, 1000, 1},
+    };
+    qztest::TempFolder folder;
+    for (const bool failing : {false, true}) {
+        const std::wstring path = folder.write("mixed.qnf", mixedFile(failing));
+        BitsRecording expected;
+        ASSERT_EQ(QuillaneReader(whole).read(expected, path), !failing);
+        ASSERT_GT(expected.events.size(), 1000u);
+        ASSERT_NE(std::find(expected.events.begin(), expected.events.end(), "addPoint 0 1073741824"),
+                  expected.events.end());
+        DocumentBuilder expectedBuilder;
+        QuillaneReader(whole).read(expectedBuilder, path);
+        const Document& expectedDocument = expectedBuilder.finish();
+        for (const QnfReadSplit& split : splits) {
+            const std::string name = "window " + std::to_string(split.windowBytes) + ", runs of "
+                                     + std::to_string(split.runBytes) + ", threads " + std::to_string(split.threads)
+                                     + (failing ? ", failing" : "");
+            BitsRecording read;
+            EXPECT_EQ(QuillaneReader(split).read(read, path), !failing) << name;
+            EXPECT_EQ(read.events, expected.events) << name;
+            DocumentBuilder builder;
+            QuillaneReader(split).read(builder, path);
+            const Document& document = builder.finish();
+            EXPECT_EQ(describe(document), describe(expectedDocument)) << name;
+            ASSERT_EQ(document.pageCount(), expectedDocument.pageCount()) << name;
+            for (std::size_t p = 0; p < document.pageCount(); ++p)
+                EXPECT_TRUE(document.page(p).strokes == expectedDocument.page(p).strokes) << name << ", page " << p;
+        }
+    }
 }
 
 TEST(QuillaneWriter, WritesLinesAsTheReaderExpects)

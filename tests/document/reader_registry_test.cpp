@@ -76,3 +76,40 @@ TEST(ReaderRegistry, AFailedReadLeavesTheDocumentAlone)
     ASSERT_TRUE(readers.read(document, folder.write("good.qnf", "StartPage\nSetPageBox 0 0 1 1\nAddStroke\n1 1\n")));
     EXPECT_EQ(describe(document), "[page box 0 0 1 1 (1,1)]");
 }
+
+namespace {
+
+// A reader of "two" files that sends a page, a script line and a stroke, and
+// then says whether the read worked.
+class EventsReader : public DocumentReader {
+public:
+    EventsReader(float x, bool works) : x_(x), works_(works) {}
+    const wchar_t* extension() const override { return L"two"; }
+    const wchar_t* label() const override { return L"Two"; }
+    bool read(DocumentReceiver& receiver, const std::wstring&) override
+    {
+        receiver.startPage();
+        receiver.addCommand(L"From " + std::to_wstring(static_cast<int>(x_)));
+        receiver.startStroke();
+        receiver.addPoint(x_, x_);
+        return works_;
+    }
+
+private:
+    float x_;
+    bool works_;
+};
+
+} // namespace
+
+// Mended: the events of a reader that failed half-way went on into the
+// document of the next reader of the same extension.
+TEST(ReaderRegistry, AFailedCandidateLeavesNothingForTheNext)
+{
+    ReaderRegistry readers;
+    readers.add(std::make_unique<EventsReader>(1, false));
+    readers.add(std::make_unique<EventsReader>(2, true));
+    Document document;
+    ASSERT_TRUE(readers.read(document, L"a.two"));
+    EXPECT_EQ(describe(document), "[page box 2 2 0 0 {From 2} (2,2)]");
+}
