@@ -13,8 +13,9 @@ void QuillaneFrame::editPreferences()
     PreferencesDlg dialog(this, "Quillane Preferences");
     for (const auto& [name, kind] : ExtensionRegistry::instance().extensions())
         kind->addPreferencePages(dialog);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
+    // Apply may have changed the settings even when the dialog is cancelled,
+    // and the view shows its kept page until it is told.
+    dialog.ShowModal();
     if (pageView_)
         pageView_->Refresh();
     updateZoomStatus();
