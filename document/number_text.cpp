@@ -129,6 +129,39 @@ char* putFixed(char* out, float value)
     return putSixDigits(out, static_cast<std::uint32_t>(*millionths % 1000000));
 }
 
+// A nonzero float rounded to six significant digits, as "%g" rounds it:
+// digits * 10^(exponent - 5), 10^5 <= digits < 10^6.
+struct SixDigits {
+    std::uint32_t digits;
+    int exponent;
+};
+
+// None for zero, infinities, NaN, values below the normal range and where
+// the exact work does not fit (std::to_chars then decides).
+std::optional<SixDigits> sixSignificantDigits(float value)
+{
+    if (value == 0.0f || !std::isfinite(value))
+        return std::nullopt;
+    // About floor(log10 |value|) from the binary exponent; the loop settles
+    // it.
+    const int field = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFFu);
+    if (field == 0)
+        return std::nullopt;
+    int exponent = ((field - 127) * 1233) >> 12;
+    for (int tries = 0; tries < 4; ++tries) {
+        const std::optional<std::uint64_t> scaled = scaledMagnitude(value, 5 - exponent);
+        if (!scaled)
+            return std::nullopt;
+        if (*scaled >= 1000000)
+            ++exponent;
+        else if (*scaled < 100000)
+            --exponent;
+        else
+            return SixDigits{static_cast<std::uint32_t>(*scaled), exponent};
+    }
+    return std::nullopt;
+}
+
 // "%g": the six significant digits d, and the decimal exponent x of the first;
 // scientific below x = -4 and from x = 6 on, trailing zeros dropped.
 char* putGeneral(char* out, float value)
@@ -139,31 +172,12 @@ char* putGeneral(char* out, float value)
         *out++ = '0';
         return out;
     }
-    const auto fallback = [&] {
+    const std::optional<SixDigits> six = sixSignificantDigits(value);
+    if (!six)
         return std::to_chars(out, out + floatTextCapacity, static_cast<double>(value), std::chars_format::general, 6)
             .ptr;
-    };
-    if (!std::isfinite(value))
-        return fallback();
-    // About floor(log10 |value|) from the binary exponent; the loop settles
-    // it. Values below the normal range are left to std::to_chars.
-    const int field = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFFu);
-    if (field == 0)
-        return fallback();
-    int exponent = ((field - 127) * 1233) >> 12;
-    std::uint64_t digits = 0;
-    for (int tries = 0;; ++tries) {
-        const std::optional<std::uint64_t> scaled = scaledMagnitude(value, 5 - exponent);
-        if (!scaled || tries == 4)
-            return fallback();
-        digits = *scaled;
-        if (digits >= 1000000)
-            ++exponent;
-        else if (digits < 100000)
-            --exponent;
-        else
-            break;
-    }
+    const std::uint64_t digits = six->digits;
+    const int exponent = six->exponent;
     char text[6];
     putSixDigits(text, static_cast<std::uint32_t>(digits));
     int last = 5;
@@ -214,6 +228,38 @@ char* putPoint(char* out, Point p, FloatNotation notation)
     out = putNumber(out, p.x, notation);
     *out++ = ' ';
     return putNumber(out, p.y, notation);
+}
+
+bool readGeneralText(float value, float& read)
+{
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (value == 0.0f) {
+        read = value;  // "0" or "-0"
+        return true;
+    }
+    // The text's value in one correctly rounded operation on exact doubles;
+    // rounding that to a float is the float's correct rounding, as a reader
+    // of the text gets it, unless it lies exactly halfway between two floats.
+    if (const std::optional<SixDigits> six = sixSignificantDigits(value)) {
+        const int scale = six->exponent - 5;
+        const auto digits = static_cast<double>(six->digits);
+        const std::size_t power = static_cast<std::size_t>(std::abs(scale));
+        if (power < std::size(powersOfTen)) {
+            const double magnitude = scale < 0 ? digits / powersOfTen[power] : digits * powersOfTen[power];
+            const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+            const bool halfway = (bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28);
+            if (!halfway && magnitude >= static_cast<double>(std::numeric_limits<float>::min()) &&
+                magnitude <= static_cast<double>(std::numeric_limits<float>::max())) {
+                read = static_cast<float>(std::signbit(value) ? -magnitude : magnitude);
+                return true;
+            }
+        }
+    }
+    char text[floatTextCapacity];
+    const char* at = text;
+    return qz::readStreamNumber(at, static_cast<const char*>(putGeneral(text, value)), read) ==
+        qz::StreamNumber::Read;
 }
 
 std::wstring formatNumber(float value)

@@ -30,6 +30,13 @@ inline constexpr std::size_t floatTextCapacity = 64;
 // and gives their very bytes.
 char* putNumber(char* out, float value, FloatNotation notation);
 
+// The float that reading the general text putNumber writes for the value
+// gives (as a classic stream or the quick readers read it), worked out
+// without the text where that is exact; false when the text would not read
+// as a float (below the normal range or beyond the float range once
+// rounded, infinities, NaN).
+bool readGeneralText(float value, float& read);
+
 // "x y" at out, which has room for pointTextCapacity characters; returns the
 // end.
 inline constexpr std::size_t pointTextCapacity = 2 * floatTextCapacity + 1;

@@ -32,6 +32,30 @@ std::wstring trimAsciiSpace(std::wstring_view text)
     return std::wstring(text.substr(first, last - first));
 }
 
+CarriedStroke::~CarriedStroke() = default;
+
+const std::wstring& CarriedStroke::text() const
+{
+    std::call_once(written_, [this] { text_ = writeText(); });
+    return text_;
+}
+
+ScriptLine::ScriptLine(std::shared_ptr<const CarriedStroke> stroke) : command(L"AddStroke2"), carried_(std::move(stroke))
+{
+}
+
+void ScriptLine::setArguments(std::wstring arguments)
+{
+    arguments_ = std::move(arguments);
+    carried_.reset();
+}
+
+const CarriedStroke* ScriptLine::carriedStroke() const
+{
+    // The command is open to change; the stroke stands for "AddStroke2" only.
+    return carried_ && equalsIgnoringCase(command, L"addstroke2") ? carried_.get() : nullptr;
+}
+
 ScriptLine ScriptLine::fromText(std::wstring_view text)
 {
     const std::size_t blank = text.find(L' ');
@@ -42,6 +66,7 @@ ScriptLine ScriptLine::fromText(std::wstring_view text)
 
 std::wstring ScriptLine::toText() const
 {
+    const std::wstring& arguments = this->arguments();
     if (arguments.empty())
         return command;
     std::wstring text;
@@ -55,8 +80,8 @@ std::wstring ScriptLine::toText() const
 std::wstring ScriptLine::argumentText() const
 {
     if (equalsIgnoringCase(command, L"addstring"))
-        return arguments;
-    return trimAsciiSpace(arguments);
+        return arguments();
+    return trimAsciiSpace(arguments());
 }
 
 bool ScriptLine::isCommand(std::wstring_view word) const
@@ -168,7 +193,7 @@ bool Script::replaceLine(const ScriptLine& oldLine, const ScriptLine& newLine)
     const auto position = findLine(oldLine);
     if (position == end())
         return false;
-    position->arguments = newLine.argumentText();
+    position->setArguments(newLine.argumentText());
     return true;
 }
 

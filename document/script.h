@@ -2,8 +2,13 @@
 // argument text, and ordered lists of such lines.
 #pragma once
 
+#include "document/float_geometry.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <list>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -18,16 +23,52 @@ bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b);
 // form feed, carriage return) at either end.
 std::wstring trimAsciiSpace(std::wstring_view text);
 
+// The page stroke that an "AddStroke2" line stands for, given by the code
+// that wrote the line: the stroke's number and points exactly as a reader of
+// the line's text gets them, so that readers take them instead of reading
+// the text. The text is written once, when it is first needed.
+class CarriedStroke {
+public:
+    virtual ~CarriedStroke();
+    CarriedStroke(const CarriedStroke&) = delete;
+    CarriedStroke& operator=(const CarriedStroke&) = delete;
+
+    std::int32_t number() const { return number_; }
+    const Stroke& points() const { return points_; }
+    // The line's arguments.
+    const std::wstring& text() const;
+
+protected:
+    CarriedStroke(std::int32_t number, Stroke points) : number_(number), points_(std::move(points)) {}
+
+private:
+    virtual std::wstring writeText() const = 0;
+
+    std::int32_t number_;
+    Stroke points_;
+    mutable std::once_flag written_;
+    mutable std::wstring text_;
+};
+
 class ScriptLine {
 public:
-    std::wstring command;    // the text before the first blank
-    std::wstring arguments;  // everything after that blank, as written
+    std::wstring command;  // the text before the first blank
 
     ScriptLine() = default;
     ScriptLine(std::wstring command, std::wstring arguments)
-        : command(std::move(command)), arguments(std::move(arguments))
+        : command(std::move(command)), arguments_(std::move(arguments))
     {
     }
+    // An "AddStroke2" line whose arguments are the stroke's text.
+    explicit ScriptLine(std::shared_ptr<const CarriedStroke> stroke);
+
+    // Everything after the first blank, as written.
+    const std::wstring& arguments() const { return carried_ ? carried_->text() : arguments_; }
+    // Drops a carried stroke: the line is its new text.
+    void setArguments(std::wstring arguments);
+    // The stroke the line carries while its command is "AddStroke2"; null
+    // for a line that has only its text.
+    const CarriedStroke* carriedStroke() const;
 
     // Splits at the first U+0020 only; a tab does not split.
     static ScriptLine fromText(std::wstring_view text);
@@ -44,6 +85,10 @@ public:
     // Lines are equal when their text forms are.
     bool operator==(const ScriptLine& other) const;
     bool operator!=(const ScriptLine& other) const { return !(*this == other); }
+
+private:
+    std::wstring arguments_;
+    std::shared_ptr<const CarriedStroke> carried_;
 };
 
 class Script {

@@ -3,13 +3,11 @@
 #include "document/number_text.h"
 #include "document/painter.h"
 #include "document/script_values.h"
-#include "inkformats/stream_number.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <memory>
 
 namespace quillane {
 
@@ -20,41 +18,55 @@ bool isAnyOf(const std::wstring& command, std::initializer_list<std::wstring_vie
     return std::any_of(words.begin(), words.end(), [&command](std::wstring_view w) { return equalsIgnoringCase(command, w); });
 }
 
-// The points of the stroke lines that assign() wrote, as their texts read:
-// the units are made from them without reading the texts again.
-using CarriedStrokes = std::unordered_map<const ScriptLine*, Stroke>;
-
-// The "AddStroke2" line of a page stroke, its numbers written as
-// formatNumber writes them, and the points as a reader of that text gets
-// them; false when a number would not read back, and the line's text is read.
-bool appendStrokeLine(Script& script, std::size_t number, const Stroke& points, Stroke& read)
+// The arguments of the "AddStroke2" line of a page stroke, its numbers as
+// putNumber writes them.
+std::wstring strokeLineText(std::size_t number, const Stroke& points)
 {
-    std::wstring arguments = std::to_wstring(number);
-    bool readable = true;
-    const auto append = [&](float value, float& back) {
-        char text[32];
-        const auto written =
-            std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 6);
-        arguments += L' ';
-        arguments.append(text, written.ptr);
-        const char* at = text;
-        readable = readable && qz::readStreamNumber(at, static_cast<const char*>(written.ptr), back) ==
-                                   qz::StreamNumber::Read;
-    };
-    read.clear();
+    std::wstring text = std::to_wstring(number);
+    text.reserve(text.size() + points.size() * 2 * 12);
+    char written[floatTextCapacity];
+    for (const Point& p : points) {
+        text += L' ';
+        text.append(written, putNumber(written, p.x, FloatNotation::General));
+        text += L' ';
+        text.append(written, putNumber(written, p.y, FloatNotation::General));
+    }
+    return text;
+}
+
+// A page stroke's line that carries the points its text reads back as.
+class PageStrokeLine final : public CarriedStroke {
+public:
+    PageStrokeLine(std::int32_t number, Stroke read, const Stroke& points)
+        : CarriedStroke(number, std::move(read)), points_(points)
+    {
+    }
+
+private:
+    std::wstring writeText() const override { return strokeLineText(static_cast<std::size_t>(number()), points_); }
+
+    Stroke points_;  // as on the page
+};
+
+// The "AddStroke2" line of a page stroke. It carries the points when every
+// number of its text reads back, else it holds the text alone.
+ScriptLine pageStrokeLine(std::size_t number, const Stroke& points)
+{
+    Stroke read;
     read.reserve(points.size());
+    bool readable = number <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     for (const Point& p : points) {
         Point back;
-        append(p.x, back.x);
-        append(p.y, back.y);
+        readable = readable && readGeneralText(p.x, back.x) && readGeneralText(p.y, back.y);
         read.push_back(back);
     }
-    script.lines.emplace_back(L"AddStroke2", std::move(arguments));
-    return readable;
+    if (!readable)
+        return ScriptLine(L"AddStroke2", strokeLineText(number, points));
+    return ScriptLine(std::make_shared<const PageStrokeLine>(static_cast<std::int32_t>(number), std::move(read), points));
 }
 
 void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strokes,
-                 const std::vector<std::optional<Point>>& centroids, CarriedStrokes* carried)
+                 const std::vector<std::optional<Point>>& centroids)
 {
     if (!equalsIgnoringCase(line.command, L"AddActiveBox")) {
         ink.script.append(line);
@@ -65,60 +77,11 @@ void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strok
     if (!readActiveBox(in, box) || box.width < 0.0f || box.height < 0.0f)
         return;
     const std::size_t count = std::min(strokes.size(), centroids.size());
-    Stroke read;
     for (std::size_t i = 0; i < count; ++i) {
         // An empty stroke has no centroid and so lies in no box.
-        if (!centroids[i] || !box.contains(*centroids[i]))
-            continue;
-        if (appendStrokeLine(ink.script, i, strokes[i], read) && carried != nullptr)
-            carried->emplace(&ink.script.lines.back(), std::move(read));
+        if (centroids[i] && box.contains(*centroids[i]))
+            ink.script.lines.push_back(pageStrokeLine(i, strokes[i]));
     }
-}
-
-void rebuildUnits(ScriptInk& ink, const CarriedStrokes& carried)
-{
-    ink.units.clear();
-    ink.current = InputUnit();
-    ink.strokeCounter = 0;
-    InputUnit& current = ink.current;
-    for (const ScriptLine& line : ink.script) {
-        const std::wstring& command = line.command;
-        const bool numbered = equalsIgnoringCase(command, L"addstroke2");
-        if (numbered || equalsIgnoringCase(command, L"addstroke")) {
-            if (current.type == L"AUTO")
-                current.type = L"INK";
-            Stroke stroke;
-            if (const auto found = carried.find(&line); found != carried.end()) {
-                stroke = found->second;
-            } else {
-                std::wistringstream in = numberInput(line.argumentText());
-                if (numbered) {
-                    long long ignored = 0;  // the stroke's number on the page, not its place in the unit
-                    in >> ignored;
-                }
-                appendPointPairs(in, stroke);
-            }
-            if (!stroke.empty()) {
-                current.strokes.push_back(std::move(stroke));
-                current.strokeIndices.push_back(ink.strokeCounter++);
-                current.closed = false;
-            }
-        } else if (equalsIgnoringCase(command, L"startinputunit")) {
-            ink.endInputUnit();
-            current.type = line.argumentText();
-            current.closed = false;
-        } else if (equalsIgnoringCase(command, L"SetGuideBox")) {
-            std::wistringstream in = numberInput(line.argumentText());
-            FloatBox box;
-            if (readActiveBox(in, box) && box.width >= 0.0f && box.height >= 0.0f) {
-                current.box = box;
-                current.closed = false;
-            }
-        } else if (isAnyOf(command, {L"startfield", L"createengine", L"loaddravelinengine", L"endinputunit"})) {
-            ink.endInputUnit();
-        }
-    }
-    ink.endInputUnit();
 }
 
 } // namespace
@@ -131,7 +94,47 @@ void ScriptInk::swap(ScriptInk& other) noexcept
 
 void ScriptInk::rebuild()
 {
-    rebuildUnits(*this, {});
+    units.clear();
+    current = InputUnit();
+    strokeCounter = 0;
+    for (const ScriptLine& line : script) {
+        const std::wstring& command = line.command;
+        const bool numbered = equalsIgnoringCase(command, L"addstroke2");
+        if (numbered || equalsIgnoringCase(command, L"addstroke")) {
+            if (current.type == L"AUTO")
+                current.type = L"INK";
+            Stroke stroke;
+            if (const CarriedStroke* carried = line.carriedStroke()) {
+                stroke = carried->points();
+            } else {
+                std::wistringstream in = numberInput(line.argumentText());
+                if (numbered) {
+                    long long ignored = 0;  // the stroke's number on the page, not its place in the unit
+                    in >> ignored;
+                }
+                appendPointPairs(in, stroke);
+            }
+            if (!stroke.empty()) {
+                current.strokes.push_back(std::move(stroke));
+                current.strokeIndices.push_back(strokeCounter++);
+                current.closed = false;
+            }
+        } else if (equalsIgnoringCase(command, L"startinputunit")) {
+            endInputUnit();
+            current.type = line.argumentText();
+            current.closed = false;
+        } else if (equalsIgnoringCase(command, L"SetGuideBox")) {
+            std::wistringstream in = numberInput(line.argumentText());
+            FloatBox box;
+            if (readActiveBox(in, box) && box.width >= 0.0f && box.height >= 0.0f) {
+                current.box = box;
+                current.closed = false;
+            }
+        } else if (isAnyOf(command, {L"startfield", L"createengine", L"loaddravelinengine", L"endinputunit"})) {
+            endInputUnit();
+        }
+    }
+    endInputUnit();
 }
 
 void ScriptInk::endInputUnit()
@@ -163,16 +166,15 @@ void ScriptInk::assign(const Script& lines, const StrokeList& strokes)
         centroids.push_back(stroke.centroid());
     const Script source = lines;  // lines may be this script itself
     script.clear();
-    CarriedStrokes carried;
     for (const ScriptLine& line : source)
-        convertLine(*this, line, strokes, centroids, &carried);
-    rebuildUnits(*this, carried);
+        convertLine(*this, line, strokes, centroids);
+    rebuild();
 }
 
 void ScriptInk::appendConverted(const ScriptLine& line, const StrokeList& strokes,
                                 const std::vector<std::optional<Point>>& centroids)
 {
-    convertLine(*this, line, strokes, centroids, nullptr);
+    convertLine(*this, line, strokes, centroids);
 }
 
 void ScriptInk::setScript(const ScriptInk& other)

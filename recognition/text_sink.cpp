@@ -48,6 +48,24 @@ void fillBytes(TextSink& sink, const char* text, std::size_t size)
     }
 }
 
+void growBytes(TextSink& sink, const char* text, std::size_t size)
+{
+    std::string& grown = *sink.grown;
+    constexpr auto largest = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    for (std::size_t i = 0; i < size && grown.size() < largest; ++i) {
+        if (text[i] == '\n') {
+            sink.atLineStart = true;
+        } else if (sink.atLineStart) {
+            grown.append(std::min(static_cast<std::size_t>(indentation(sink)), largest - grown.size()), ' ');
+            sink.atLineStart = false;
+            if (grown.size() == largest)
+                break;
+        }
+        grown.push_back(text[i]);
+    }
+    sink.length = static_cast<std::int32_t>(grown.size());
+}
+
 } // namespace
 
 void textSinkWrite(TextSink& sink, const char* text, std::ptrdiff_t count)
@@ -55,7 +73,9 @@ void textSinkWrite(TextSink& sink, const char* text, std::ptrdiff_t count)
     if (text == nullptr || count < -1)
         return;
     const std::size_t size = count == -1 ? std::strlen(text) : static_cast<std::size_t>(count);
-    if (sink.data == nullptr)
+    if (sink.grown != nullptr)
+        growBytes(sink, text, size);
+    else if (sink.data == nullptr)
         countBytes(sink, text, size);
     else
         fillBytes(sink, text, size);

@@ -1,7 +1,8 @@
 // The bounded, indenting text buffer through which the kinds' writers (MathML,
-// MusicXML, SVG) produce their documents. A writer runs twice over one code
-// path: with no buffer the sink only counts, then the caller hands a buffer of
-// the counted length and the sink fills it. Lines are indented lazily, two
+// MusicXML, SVG) produce their documents. A writer into the caller's buffer
+// runs twice over one code path: with no buffer the sink only counts, then the
+// caller hands a buffer of the counted length and the sink fills it. A writer
+// into a string that grows runs once. Lines are indented lazily, two
 // blanks per level in front of the first byte of a line that is not a line
 // feed, with the level that holds at that moment.
 #pragma once
@@ -9,13 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace quillane {
 
 // Writers place it first in their own state and add their fields behind it.
 struct TextSink {
-    char* data = nullptr;        // the caller's buffer; null: counting
+    char* data = nullptr;        // the caller's buffer; null: counting, or growing
+    std::string* grown = nullptr;  // when set, takes every byte and data is unused
     std::int32_t capacity = 0;   // bytes the buffer may receive
     std::int32_t length = 0;     // bytes stored, or counted
     bool atLineStart = false;    // the last byte taken was a line feed
@@ -24,7 +27,8 @@ struct TextSink {
 
 // Takes count bytes of the text (-1: up to its terminating zero). Counting
 // adds the indentation too; filling stores nothing at or beyond capacity,
-// cutting the text (even inside an indentation) where the room ends.
+// cutting the text (even inside an indentation) where the room ends; growing
+// stores what counting counts, up to the largest length.
 void textSinkWrite(TextSink& sink, const char* text, std::ptrdiff_t count = -1);
 
 // A line that opens a level: written, then the level raised.

@@ -147,7 +147,7 @@ Script::iterator findGuideLinesLine(Script::iterator first, Script::iterator las
 
 void replaceArguments(ScriptLine& line, const std::wstring& text)
 {
-    line.arguments = ScriptLine::fromText(text).argumentText();
+    line.setArguments(ScriptLine::fromText(text).argumentText());
 }
 
 void removeActiveBoxLines(Script& script, const ActiveBox& box)

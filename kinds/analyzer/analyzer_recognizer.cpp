@@ -81,6 +81,10 @@ bool AnalyzerRecognizer::processLine(const ScriptLine& line)
 
 bool AnalyzerRecognizer::handle(const ScriptLine& line)
 {
+    if (const CarriedStroke* stroke = line.carriedStroke()) {
+        addStroke(stroke->points());
+        return true;
+    }
     std::wistringstream in = numberInput(line.argumentText());
     if (handleFieldCommand(line, in, {[this](const std::wstring& name) { addResource(name); },
                                       [this](const Stroke& points) { addStroke(points); }, [this] { finishField(); }}))

@@ -11,6 +11,7 @@
 #include "kinds/text/text_result.h"
 #include "recognition/engine_calls.h"
 #include "recognition/result_drawing.h"
+#include "settings/settings.h"
 
 #include <wx/utils.h>
 
@@ -331,7 +332,8 @@ struct AnalyzerRecognitionTree::Walk {
             }
         }
         const wxTreeItemId segments = tree.appendSegmentsNode(node);
-        tree.addSegments(segments, std::make_shared<const std::vector<ShapeSegment>>(1, std::move(segment)), 0);
+        tree.addSegments(segments, std::make_shared<const std::vector<ShapeSegment>>(1, std::move(segment)), 0,
+                         getShowSelectedCandidateIndex());
         tree.Expand(segments);
     }
 

@@ -49,6 +49,10 @@ bool InkSearchRecognizer::processLine(const ScriptLine& line)
 
 void InkSearchRecognizer::handle(const ScriptLine& line)
 {
+    if (const CarriedStroke* stroke = line.carriedStroke()) {
+        addStroke(stroke->points(), stroke->number());
+        return;
+    }
     std::wistringstream in = numberInput(line.argumentText());
     const auto readFlag = [&](bool& flag) {
         if (!readBooleanWord(in, flag))

@@ -21,6 +21,10 @@ bool KeyboardRecognizer::processLine(const ScriptLine& line)
 
 bool KeyboardRecognizer::handleKeyboardLine(const ScriptLine& line)
 {
+    if (const CarriedStroke* stroke = line.carriedStroke()) {
+        addStroke(stroke->points(), stroke->number());
+        return true;
+    }
     std::wistringstream in = numberInput(line.argumentText());
     if (isCommandWord(line, L"addcharacter")) {
         InputCharacterObject character;

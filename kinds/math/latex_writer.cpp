@@ -746,6 +746,13 @@ bool writeLaTeXRule(qzEngine engine, qzObject rule, LaTeXSink& sink)
 
 void latexAppend(LaTeXSink& sink, std::string_view text)
 {
+    if (sink.grown != nullptr) {
+        const auto room = static_cast<std::size_t>(std::max<std::int64_t>(
+            std::int64_t{sink.limit} - static_cast<std::int64_t>(sink.grown->size()), 0));
+        sink.grown->append(text.substr(0, std::min(room, text.size())));
+        sink.length = static_cast<std::int32_t>(sink.grown->size());
+        return;
+    }
     if (sink.data != nullptr && sink.length >= 0 && sink.capacity - sink.length > 0) {
         const std::size_t room = static_cast<std::size_t>(sink.capacity - sink.length);
         std::memcpy(sink.data + sink.length, text.data(), std::min(room, text.size()));

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace quillane {
 
 struct LaTeXSink {
-    char* data = nullptr;       // null while measuring
+    char* data = nullptr;       // null while measuring or growing
+    std::string* grown = nullptr;  // when set, takes every byte and data is unused
     std::int32_t capacity = 0;  // bytes available in data
     std::int32_t length = 0;    // bytes appended, also those that did not fit
     bool columnar = false;      // within a columnar layout, or asked for by the caller
@@ -26,7 +28,8 @@ struct LaTeXSink {
     std::int32_t limit = std::numeric_limits<std::int32_t>::max();
 };
 
-// Copies what fits, counts all up to the sink's limit.
+// Copies what fits (or grows by all of it), counts all up to the sink's
+// limit.
 void latexAppend(LaTeXSink& sink, std::string_view text);
 
 // False on any failure; the text appended so far is then meaningless.

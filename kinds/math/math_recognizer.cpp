@@ -40,6 +40,10 @@ bool MathRecognizer::processLine(const ScriptLine& line)
 
 bool MathRecognizer::handle(const ScriptLine& line)
 {
+    if (const CarriedStroke* stroke = line.carriedStroke()) {
+        addStroke(stroke->points());
+        return true;
+    }
     // Once a number fails to read, the stream fails every later read too.
     std::wistringstream in = numberInput(line.argumentText());
     if (handleFieldCommand(line, in, {[this](const std::wstring& name) { addResource(name); },

@@ -6,42 +6,31 @@
 
 namespace quillane {
 
-// Both walks start from the same state, and the caller's string changes only
-// when the second walk gave exactly what the first one measured.
+// The caller's string changes only when the walk succeeded.
 void parseTreeToLaTeX(qzEngine engine, qzObject node, std::string& text, bool columnar)
 {
     const EngineObjectRef root = acquireEngineObject(borrowedEngine(engine), node);
     if (root.object() == nullptr)
         return;
-    const auto sink = [columnar](char* data, std::int32_t capacity) {
-        LaTeXSink made;
-        made.data = data;
-        made.capacity = capacity;
-        made.columnar = columnar;
-        made.topLevel = true;
-        made.limit = kLaTeXTextLimit;
-        return made;
-    };
-    LaTeXSink measure = sink(nullptr, 0);
-    if (!writeLaTeXNode(engine, root.object(), measure)) {
-        if (measure.length >= measure.limit)
+    std::string written;
+    LaTeXSink sink;
+    sink.grown = &written;
+    sink.columnar = columnar;
+    sink.topLevel = true;
+    sink.limit = kLaTeXTextLimit;
+    if (!writeLaTeXNode(engine, root.object(), sink)) {
+        if (sink.length >= sink.limit)
             reportMathWriterError("parseTreeToLaTeX", "text too long");
         return;
     }
-    std::string filled(static_cast<std::size_t>(measure.length), '\0');
-    LaTeXSink fill = sink(filled.data(), measure.length);
-    if (writeLaTeXNode(engine, root.object(), fill) && fill.length == measure.length)
-        text = std::move(filled);
+    text = std::move(written);
 }
 
 void mathMLString(qzEngine engine, qzObject tree, std::string& text)
 {
-    const std::int32_t length = parseTreeToMathML(engine, tree, nullptr, 0);
-    if (length < 0)
-        return;
-    std::string filled(static_cast<std::size_t>(length), '\0');
-    if (parseTreeToMathML(engine, tree, filled.data(), length) == length)
-        text = std::move(filled);
+    std::string written;
+    if (parseTreeToMathML(engine, tree, written))
+        text = std::move(written);
 }
 
 } // namespace quillane

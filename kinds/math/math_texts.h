@@ -1,6 +1,6 @@
 // The LaTeX and MathML texts of a math parse tree (or of one node of it), as
 // the math result and the math result tree show them: each writer walks the
-// tree once to measure and once more into a string of exactly that size.
+// tree once, into a string that grows.
 // The strings are UTF-8; a tree that cannot be written leaves the string as
 // it was, the writer having told why on standard error.
 #pragma once

@@ -632,11 +632,10 @@ bool writeMathMLNode(qzEngine engine, qzObject node, MathMLSink& sink)
     return writeMathNode(engine, node, sink, kWriting);
 }
 
-std::int32_t parseTreeToMathML(qzEngine engine, qzObject tree, char* buffer, std::int32_t capacity)
+namespace {
+
+std::int32_t writeMathMLDocument(qzEngine engine, qzObject tree, MathMLSink& sink)
 {
-    MathMLSink sink;
-    sink.text.data = buffer;
-    sink.text.capacity = buffer != nullptr ? std::max<std::int32_t>(capacity, 0) : 0;
     openMathMLElement(sink, "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">\n");
     openMathMLElement(sink, "<mstyle displaystyle=\"true\">\n");
     {
@@ -647,6 +646,24 @@ std::int32_t parseTreeToMathML(qzEngine engine, qzObject tree, char* buffer, std
     closeMathMLElement(sink, "</mstyle>\n");
     closeMathMLElement(sink, "</math>");
     return mathMLTooLong(sink) ? -1 : sink.text.length;
+}
+
+} // namespace
+
+std::int32_t parseTreeToMathML(qzEngine engine, qzObject tree, char* buffer, std::int32_t capacity)
+{
+    MathMLSink sink;
+    sink.text.data = buffer;
+    sink.text.capacity = buffer != nullptr ? std::max<std::int32_t>(capacity, 0) : 0;
+    return writeMathMLDocument(engine, tree, sink);
+}
+
+bool parseTreeToMathML(qzEngine engine, qzObject tree, std::string& text)
+{
+    text.clear();
+    MathMLSink sink;
+    sink.text.grown = &text;
+    return writeMathMLDocument(engine, tree, sink) >= 0;
 }
 
 } // namespace quillane

@@ -11,6 +11,7 @@
 #include "recognition/text_sink.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quillane {
@@ -26,6 +27,9 @@ struct MathMLSink {
 // The length of the document, or -1 when the tree cannot be written; with a
 // buffer, no more than capacity bytes are stored and no terminating zero.
 std::int32_t parseTreeToMathML(qzEngine engine, qzObject tree, char* buffer, std::int32_t capacity);
+// The same in one walk into a string that grows; false, and the string
+// meaningless, when the tree cannot be written.
+bool parseTreeToMathML(qzEngine engine, qzObject tree, std::string& text);
 
 bool writeMathMLNode(qzEngine engine, qzObject node, MathMLSink& sink);
 

@@ -145,15 +145,9 @@ std::wstring MusicRecognitionResult::getMusicXmlText() const
 
 void scoreToMusicXmlString(qzEngine engine, qzObject score, std::string& text)
 {
-    const std::int32_t length = scoreToMusicXML(engine, score, nullptr, 0);
-    if (length < 0)
-        return;
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    // The engine answers the same score both times; a second pass that
-    // disagrees is a failure like any other.
-    if (scoreToMusicXML(engine, score, bytes.data(), length) != length)
-        return;
-    text = std::move(bytes);
+    std::string written;
+    if (scoreToMusicXML(engine, score, written))
+        text = std::move(written);
 }
 
 } // namespace quillane

@@ -119,6 +119,10 @@ public:
         sink_.data = buffer;
         sink_.capacity = capacity;
     }
+    MusicXmlWriter(qzEngine engine, std::string& text) : engine_(engine), handle_(borrowedEngine(engine))
+    {
+        sink_.grown = &text;
+    }
 
     std::int32_t write(qzObject score)
     {
@@ -875,6 +879,17 @@ std::int32_t scoreToMusicXML(qzEngine engine, qzObject score, char* buffer, std:
         return writer.write(score);
     } catch (...) {
         return -1;  // only memory can run out
+    }
+}
+
+bool scoreToMusicXML(qzEngine engine, qzObject score, std::string& text)
+{
+    text.clear();
+    try {
+        MusicXmlWriter writer(engine, text);
+        return writer.write(score) >= 0;
+    } catch (...) {
+        return false;
     }
 }
 

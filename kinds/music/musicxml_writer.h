@@ -4,6 +4,7 @@
 #include "engine/include/qz_engine.h"
 
 #include <cstdint>
+#include <string>
 
 namespace quillane {
 
@@ -16,5 +17,8 @@ namespace quillane {
 // goes to standard error and the bytes stored then mean nothing. Throws
 // nothing; the engine must live for the call.
 std::int32_t scoreToMusicXML(qzEngine engine, qzObject score, char* buffer, std::int32_t capacity);
+// The same in one pass into a string that grows; false, and the string
+// meaningless, when the score cannot be written.
+bool scoreToMusicXML(qzEngine engine, qzObject score, std::string& text);
 
 } // namespace quillane

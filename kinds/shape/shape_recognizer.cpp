@@ -53,6 +53,10 @@ bool ShapeRecognizer::processLine(const ScriptLine& line)
 
 bool ShapeRecognizer::handle(const ScriptLine& line)
 {
+    if (const CarriedStroke* stroke = line.carriedStroke()) {
+        addStroke(stroke->points());
+        return true;
+    }
     std::wistringstream in = numberInput(line.argumentText());
     const auto setLevel = [&in](PendingProperty<float>& property) {
         int level = 0;

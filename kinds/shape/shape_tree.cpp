@@ -51,17 +51,19 @@ void ShapeRecognitionTree::fillTree(const RecognitionResult& result, const wxTre
     const wxTreeItemId segments = appendSegmentsNode(item);
     // The tree's own copy: the result may be gone when an item is opened.
     const auto kept = std::make_shared<const std::vector<ShapeSegment>>(shape->segments());
+    // Read once per result, not per segment: a read of the settings store
+    // costs more than a segment's item.
+    const bool showIndex = getShowSelectedCandidateIndex();
     for (std::size_t index = 0; index < kept->size(); ++index)
-        addSegments(segments, kept, index);
+        addSegments(segments, kept, index, showIndex);
     Expand(segments);
 }
 
 void ShapeRecognitionTree::addSegments(const wxTreeItemId& segmentsItem,
                                        const std::shared_ptr<const std::vector<ShapeSegment>>& segments,
-                                       std::size_t index)
+                                       std::size_t index, bool showIndex)
 {
     const wxTreeItemId item = appendSegmentItem(segmentsItem, segmentText(static_cast<int>(index)));
-    const bool showIndex = getShowSelectedCandidateIndex();
     deferChildren(item, [this, segments, index, showIndex](RecognitionTree&, const wxTreeItemId& at) {
         const ShapeSegment& segment = (*segments)[index];
         appendInkRanges(at, segment.inkRanges);

@@ -34,10 +34,11 @@ public:
     void selectItemAtStroke(long resultIndex, int stroke) override;
 
     // "Segment %d" of the segment at the index, its children (its ink
-    // ranges, the selected index when the setting "ShowSelectedCandidateIndex"
-    // is on, and its candidates) made when first reached.
+    // ranges, the selected index when showIndex, the setting
+    // "ShowSelectedCandidateIndex", is on, and its candidates) made when
+    // first reached.
     void addSegments(const wxTreeItemId& segmentsItem, const std::shared_ptr<const std::vector<ShapeSegment>>& segments,
-                     std::size_t index);
+                     std::size_t index, bool showIndex);
     void addCandidate(const wxTreeItemId& candidatesItem, const ShapeCandidate& candidate, bool selected);
     wxTreeItemId appendInkRanges(const wxTreeItemId& parent, const std::vector<ShapeInkRange>& ranges);
     std::vector<ShapeInkRange> parseInkRanges(const wxTreeItemId& item) const;

@@ -282,6 +282,10 @@ bool TextRecognizer::handleLine(const ScriptLine& line)
         {L"enablepredictor", [](TextRecognizer& r, std::wistream&, const ScriptLine&) { r.predictorEnabled_ = true; }},
     }};
 
+    if (const CarriedStroke* stroke = line.carriedStroke()) {
+        addStroke(stroke->points(), stroke->number());
+        return true;
+    }
     const std::wstring word = lowered(line.command);
     const auto found = std::find_if(actions.begin(), actions.end(),
                                     [&word](const auto& action) { return word == action.first; });

@@ -1,5 +1,6 @@
 #include "document/number_text.h"
 #include "document/utf8_text.h"
+#include "inkformats/stream_number.h"
 #include "recording.h"
 
 #include <cstdio>
@@ -260,4 +261,53 @@ TEST(NumberText, PutNumberWritesWhatAStreamWrites)
         const float coordinate = page(random);
         failures += !check(any) + !check(coordinate) + !check(std::round(coordinate * 10.0f) / 10.0f);
     }
+}
+
+// The value of the general text, worked out without it: what reading the
+// text gives, bit for bit, and false exactly where the text would not read
+// as a float.
+TEST(NumberText, GeneralTextValueIsWhatTheTextReads)
+{
+    const auto check = [](float value) {
+        char text[floatTextCapacity];
+        const char* end = putNumber(text, value, FloatNotation::General);
+        const char* at = text;
+        float expected = 0.0f;
+        const bool reads = qz::readStreamNumber(at, static_cast<const char*>(end), expected) == qz::StreamNumber::Read;
+        float read = 0.0f;
+        const bool got = readGeneralText(value, read);
+        const std::string written(static_cast<const char*>(text), end);
+        if (got != reads || (reads && std::bit_cast<std::uint32_t>(read) != std::bit_cast<std::uint32_t>(expected))) {
+            ADD_FAILURE() << std::hexfloat << value << " (" << written << "): " << got << " " << read
+                          << " instead of " << reads << " " << expected;
+            return false;
+        }
+        if (reads) {
+            std::wistringstream in = numberInput(std::wstring(written.begin(), written.end()));
+            float streamed = 0.0f;
+            EXPECT_TRUE(in >> streamed) << written;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(streamed), std::bit_cast<std::uint32_t>(read)) << written;
+        }
+        return true;
+    };
+    using Limits = std::numeric_limits<float>;
+    const std::vector<float> tricky = {
+        0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1234.5678f, 1.0f / 3, 2.0f / 3, 1e-5f, 1e-4f, 0.00012345678f, 999999.5f,
+        1000000.0f, 1234567.0f, 16777217.0f, 3e9f, 1e10f, 1e-10f, 1e-17f, 1e-18f, 1e-20f, 1e22f, 1e27f, 1e28f,
+        1e30f, 1e-30f, 3.4e38f, Limits::min(), -Limits::min(), 1.1755e-38f, Limits::denorm_min(), 1e-45f,
+        Limits::max(), Limits::lowest(), Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN()};
+    for (const float value : tricky)
+        check(value);
+
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<float> page(-10000.0f, 10000.0f);
+    int failures = 0;
+    for (int i = 0; i < 200000 && failures < 10; ++i) {
+        const float any = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const float coordinate = page(random);
+        failures += !check(any) + !check(coordinate) + !check(std::round(coordinate * 100.0f) / 100.0f);
+    }
+    // Every float of a stretch of page coordinates.
+    for (float value = 1000.0f; value < 1000.5f && failures < 10; value = std::nextafter(value, 2000.0f))
+        failures += !check(value);
 }

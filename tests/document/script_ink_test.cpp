@@ -1,4 +1,6 @@
 #include "document/script_ink.h"
+#include "carried_line.h"
+#include "document/number_text.h"
 #include "recording.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +149,7 @@ TEST(ScriptInk, AssignedUnitsHoldThePointsTheLinesRead)
     ScriptInk ink;
     ink.assign(Script::parse(L"StartInputUnit AUTO\nAddActiveBox -10 -10 20 20\nEndInputUnit\n"), strokes);
     ScriptInk reread;
-    reread.script = ink.script;
+    reread.script = Script::parse(ink.script.toText());
     reread.rebuild();
     ASSERT_EQ(ink.units.size(), 1u);
     ASSERT_EQ(reread.units.size(), 1u);
@@ -156,6 +158,48 @@ TEST(ScriptInk, AssignedUnitsHoldThePointsTheLinesRead)
     EXPECT_EQ(ink.units[0].type, L"INK");
     ASSERT_FALSE(ink.units[0].strokes.empty());
     EXPECT_NE(ink.units[0].strokes[0], strokes[0]) << "rounded as the text wrote it";
+}
+
+// Each stroke line that assigning writes carries the stroke's number and
+// points as a reader of its text gets them (the id, then the pairs), and
+// its text is the one written for the stroke.
+TEST(ScriptInk, AssignedStrokeLinesCarryWhatTheirTextsRead)
+{
+    const StrokeList strokes{Stroke{{0.1234567f, 1234.5678f}, {-3.000004f, 1e-7f}, {5, -0.0f}},
+                             Stroke{{1, 1}, {1e-45f, 2}},  // below the normal range
+                             Stroke{{1.5e8f, 1}},
+                             Stroke{{-98765.43f, 7e-5f}, {0.000123456f, 999999.5f}, {1e8f, -1e-30f}}};
+    ScriptInk ink;
+    ink.assign(Script::parse(L"AddActiveBox -1e9 -1e9 2e9 2e9\n"), strokes);
+    ASSERT_EQ(ink.script.size(), strokes.size());
+    for (const ScriptLine& line : ink.script) {
+        std::wistringstream in = numberInput(line.argumentText());
+        long long number = -1;
+        in >> number;
+        Stroke read;
+        appendPointPairs(in, read);
+        ASSERT_GE(number, 0);
+        ASSERT_LT(static_cast<std::size_t>(number), strokes.size());
+        std::wstring written = L"AddStroke2 " + std::to_wstring(number);
+        for (const Point& p : strokes[static_cast<std::size_t>(number)])
+            written += L" " + formatNumber(p.x) + L" " + formatNumber(p.y);
+        EXPECT_EQ(line.toText(), written);
+        const CarriedStroke* stroke = line.carriedStroke();
+        ASSERT_NE(stroke, nullptr) << number;
+        EXPECT_EQ(stroke->number(), number);
+        EXPECT_EQ(stroke->points(), read) << number;
+    }
+}
+
+// The units take a line's carried points, not its text.
+TEST(ScriptInk, RebuildTakesTheCarriedPoints)
+{
+    ScriptInk ink;
+    ink.script.append(quillane::testing::carryingLine(4, Stroke{{1, 2}, {3, 4}}, L"4 9 9"));
+    ink.script.append(ScriptLine::fromText(L"AddStroke2 5 7 7"));
+    ink.rebuild();
+    ASSERT_EQ(ink.units.size(), 1u);
+    EXPECT_EQ(ink.units[0].strokes, (StrokeList{Stroke{{1, 2}, {3, 4}}, Stroke{{7, 7}}}));
 }
 
 TEST(ScriptInk, AssignRebuildsTheUnits)

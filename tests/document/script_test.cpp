@@ -1,4 +1,5 @@
 #include "document/script.h"
+#include "carried_line.h"
 #include "recording.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST(ScriptLine, SplitsAtTheFirstBlankOnly)
     for (const Case& c : cases) {
         const ScriptLine line = ScriptLine::fromText(c.text);
         EXPECT_EQ(line.command, c.command) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(line.arguments, c.arguments) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(line.arguments(), c.arguments) << std::string(c.text.begin(), c.text.end());
         EXPECT_EQ(line.toText(), c.textForm) << std::string(c.text.begin(), c.text.end());
     }
 }
@@ -38,6 +39,47 @@ TEST(ScriptLine, EqualityIsOfTextForms)
     EXPECT_NE(ScriptLine(L"A", L"b"), ScriptLine(L"A", L"b "));
     EXPECT_NE(ScriptLine(L"a", L"b"), ScriptLine(L"A", L"b"));
     EXPECT_EQ(ScriptLine(L"A", L""), ScriptLine::fromText(L"A"));
+}
+
+// A line may carry the stroke its text stands for: the text is written on
+// first need, once for every copy, and every reader sees it; the stroke is
+// dropped when the text changes and set aside while the command is another.
+TEST(ScriptLine, CarriedStrokeBesideItsText)
+{
+    int writes = 0;
+    const ScriptLine line = quillane::testing::carryingLine(7, Stroke{{1, 2}}, L"7 1 2", &writes);
+    const ScriptLine copy = line;
+    ASSERT_NE(copy.carriedStroke(), nullptr);
+    EXPECT_EQ(copy.carriedStroke()->number(), 7);
+    EXPECT_EQ(copy.carriedStroke()->points(), (Stroke{{1, 2}}));
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(line.command, L"AddStroke2");
+    EXPECT_EQ(line.arguments(), L"7 1 2");
+    EXPECT_EQ(copy.toText(), L"AddStroke2 7 1 2");
+    EXPECT_EQ(copy.argumentText(), L"7 1 2");
+    EXPECT_EQ(copy, ScriptLine::fromText(L"AddStroke2 7 1 2"));
+    EXPECT_NE(copy, ScriptLine::fromText(L"AddStroke2 7 1 3"));
+    EXPECT_EQ(writes, 1);
+
+    ScriptLine renamed = line;
+    renamed.command = L"AddStroke";
+    EXPECT_EQ(renamed.carriedStroke(), nullptr);
+    EXPECT_EQ(renamed.toText(), L"AddStroke 7 1 2");
+    renamed.command = L"ADDSTROKE2";
+    EXPECT_NE(renamed.carriedStroke(), nullptr);
+
+    ScriptLine changed = line;
+    changed.setArguments(L"8 3 4");
+    EXPECT_EQ(changed.carriedStroke(), nullptr);
+    EXPECT_EQ(changed.toText(), L"AddStroke2 8 3 4");
+
+    Script script;
+    script.append(line);
+    EXPECT_TRUE(script.replaceLine(ScriptLine::fromText(L"AddStroke2 7 1 2"), ScriptLine(L"X", L" 9 5 6 ")));
+    EXPECT_EQ(script.begin()->carriedStroke(), nullptr);
+    EXPECT_EQ(lineTexts(script), (std::vector<std::wstring>{L"AddStroke2 9 5 6"}));
+    EXPECT_EQ(line.toText(), L"AddStroke2 7 1 2");
+    EXPECT_EQ(writes, 1);
 }
 
 TEST(ScriptLine, ArgumentTextTrimsAsciiSpaceExceptForAddString)

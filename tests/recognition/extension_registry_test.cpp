@@ -177,7 +177,7 @@ TEST(QuillaneExtension, TheBasesAnswersAndPrologue)
     const auto texts = [&kind] {
         std::vector<std::wstring> lines;
         for (const ScriptLine& line : kind.defaultScriptPrologue())
-            lines.push_back(line.command + L"|" + line.arguments);
+            lines.push_back(line.command + L"|" + line.arguments());
         return lines;
     };
     EXPECT_EQ(texts(), (std::vector<std::wstring>{L"LoadDravelinEngine|engines/my engine.so",

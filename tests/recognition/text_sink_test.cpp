@@ -46,6 +46,22 @@ Outcome run(const std::vector<Step>& steps, std::int32_t capacity, bool atLineSt
     return {buffer, sink.length, sink.atLineStart};
 }
 
+// The steps written into a string that grows.
+Outcome grow(const std::vector<Step>& steps, bool atLineStart = false, int indent = 0)
+{
+    std::string text;
+    TextSink sink;
+    sink.grown = &text;
+    sink.atLineStart = atLineStart;
+    sink.indent = indent;
+    for (const Step& step : steps) {
+        sink.indent += step.levels;
+        textSinkWrite(sink, step.text);
+    }
+    EXPECT_EQ(sink.length, static_cast<std::int32_t>(text.size()));
+    return {text, sink.length, sink.atLineStart};
+}
+
 } // namespace
 
 TEST(TextSink, LinesAreIndentedLazilyTwoBlanksPerLevel)
@@ -75,6 +91,10 @@ TEST(TextSink, LinesAreIndentedLazilyTwoBlanksPerLevel)
         EXPECT_EQ(counted.length, static_cast<std::int32_t>(std::string(c.expected).size()));
         EXPECT_EQ(filled.length, counted.length);
         EXPECT_EQ(filled.atLineStart, counted.atLineStart);
+        // Growing takes what filling the counted room takes, in one pass.
+        const Outcome grown = grow(c.steps, c.atLineStart, c.indent);
+        EXPECT_EQ(grown.text, c.expected);
+        EXPECT_EQ(grown.atLineStart, counted.atLineStart);
     }
 }
 

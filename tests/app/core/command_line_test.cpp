@@ -255,7 +255,7 @@ TEST(ScriptText, PiecesGoBeforeOrAfterTheScript)
     Script script;
     addScriptText(script, L"AddActiveBox 1 2 3 4", true);
     EXPECT_EQ(script.begin()->command, L"AddActiveBox");
-    EXPECT_EQ(script.begin()->arguments, L"1 2 3 4");
+    EXPECT_EQ(script.begin()->arguments(), L"1 2 3 4");
 }
 
 TEST(CommandLine, ArgumentsThatAreNotTextKeepTheirBytes)

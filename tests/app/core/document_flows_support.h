@@ -134,7 +134,7 @@ protected:
     {
         for (const quillane::ScriptLine& line : session_.currentPage().script) {
             if (line.command == L"File")
-                return line.arguments;
+                return line.arguments();
         }
         return L"";
     }

@@ -36,7 +36,8 @@ protected:
 
     // Runs the script with an analyzer recognizer of its own; the text of
     // the exception, or empty.
-    std::string runAnalyzer(const std::wstring& script)
+    std::string runAnalyzer(const std::wstring& script) { return runAnalyzer(quillane::Script::parse(script)); }
+    std::string runAnalyzer(const quillane::Script& script)
     {
         if (!context)
             context = std::make_unique<quillane::RecognitionContext>();

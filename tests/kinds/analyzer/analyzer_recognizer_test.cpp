@@ -2,6 +2,7 @@
 // processing level it writes, the strokes it sends and keeps, when a field
 // gives a result, and how its failures read.
 #include "tests/kinds/analyzer/analyzer_kind_fixture.h"
+#include "tests/document/carried_line.h"
 
 #include "document/utf8_text.h"
 #include "engine/include/qz_engine_analyzer.h"
@@ -231,4 +232,15 @@ TEST_F(AnalyzerRecognizerTest, FailuresNameTheLine)
     writeResource("failing.res", R"({"qzres": 1, "type": "analyzer", "runError": "MISSING_ANALYZER_KNOWLEDGE"})");
     EXPECT_EQ(runAnalyzer(L"AddResource failing.res\n" + handwriting()), "EndField: MISSING_ANALYZER_KNOWLEDGE!");
     EXPECT_EQ(context->resultCount(), 0u);
+}
+
+// A stroke line that carries its stroke gives it as carried, without its
+// text being read.
+TEST_F(AnalyzerRecognizerTest, StrokeLinesGiveTheStrokeTheyCarry)
+{
+    Script script = Script::parse(L"AddResource layout.res\n");
+    script.append(quillane::testing::carryingLine(7, Stroke{{10, 20}, {30, 40}}, L"9 90 90"));
+    ASSERT_EQ(runAnalyzer(script), "");
+    ASSERT_EQ(context->resultCount(), 1u);
+    EXPECT_EQ(analyzerResult(0).ink(), (std::vector<StrokeList>{StrokeList{Stroke{{10, 20}, {30, 40}}}}));
 }

@@ -2,6 +2,7 @@
 // scripted words, its failures with their texts, and what a field and a run
 // send to the engine.
 #include "inksearch_run_fixture.h"
+#include "tests/document/carried_line.h"
 
 #include "kinds/inksearch/inksearch_engine.h"
 
@@ -169,4 +170,17 @@ TEST_F(InkSearchRun, RunFinderTellsWhetherAnythingWasFound)
     };
     EXPECT_TRUE(search("world"));
     EXPECT_FALSE(search("nothing"));
+}
+
+// A stroke line that carries its stroke gives it as carried, without its
+// text being read.
+TEST_F(InkSearchRun, StrokeLinesGiveTheStrokeTheyCarry)
+{
+    quillane::Script script = quillane::Script::parse(L"AddResource index.res\n");
+    script.append(quillane::testing::carryingLine(0, quillane::Stroke{{10, 20}, {30, 40}}, L"9 90 90"));
+    script.append(quillane::ScriptLine::fromText(L"StringQuery hello"));
+    ASSERT_EQ(run(script), "");
+    ASSERT_EQ(resultCount(), 1u);
+    EXPECT_EQ(result(0).ink(), (std::vector<quillane::StrokeList>{
+                                   quillane::StrokeList{quillane::Stroke{{10, 20}, {30, 40}}}}));
 }

@@ -55,7 +55,8 @@ protected:
 
     // Runs the script after a prologue that adds the test's folder to the
     // resource folders; the text of the exception that ended it, or "".
-    std::string run(const std::wstring& script)
+    std::string run(const std::wstring& script) { return run(quillane::Script::parse(script)); }
+    std::string run(const quillane::Script& script)
     {
         if (!context)
             context = std::make_unique<quillane::RecognitionContext>();
@@ -64,7 +65,7 @@ protected:
             quillane::ScriptLine(L"LoadDravelinEngine", L"ignored"),
             quillane::ScriptLine(L"AddResDir", widePath(temp.path()))};
         try {
-            context->runScript(recognizer.get(), prologue, quillane::Script::parse(script),
+            context->runScript(recognizer.get(), prologue, script,
                                [](quillane::RecognitionResult*) {});
         } catch (const quillane::QuillaneException& error) {
             return error.what();

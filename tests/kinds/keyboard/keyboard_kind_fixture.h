@@ -12,7 +12,8 @@ class KeyboardKindTest : public TextKindTest {
 protected:
     // Runs the script with a keyboard recognizer of its own; the text of the
     // exception, or empty.
-    std::string runKeyboard(const std::wstring& script)
+    std::string runKeyboard(const std::wstring& script) { return runKeyboard(quillane::Script::parse(script)); }
+    std::string runKeyboard(const quillane::Script& script)
     {
         if (!context)
             context = std::make_unique<quillane::RecognitionContext>();

@@ -6,6 +6,7 @@
 #include "tests/kinds/keyboard/keyboard_kind_fixture.h"
 
 #include "kinds/keyboard/keyboard_layouts.h"
+#include "tests/document/carried_line.h"
 
 using namespace quillane;
 
@@ -167,4 +168,16 @@ TEST_F(KeyboardRecognizerTest, CommandWordsIgnoreCaseButKeepUnderscores)
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyboard.processLine(ScriptLine::fromText(c.line)), c.handled) << narrowToUtf8(c.line);
+}
+
+// A stroke line that carries its stroke gives it as carried, number and
+// points, without its text being read.
+TEST_F(KeyboardRecognizerTest, StrokeLinesGiveTheStrokeTheyCarry)
+{
+    traceCalls();
+    Script script = Script::parse(L"StartField k\nAddKey 0 0 60 60 0 a 0\n");
+    script.append(quillane::testing::carryingLine(3, Stroke{{10, 10}, {20, 20}}, L"9 90 90"));
+    ASSERT_EQ(runKeyboard(script), "");
+    EXPECT_EQ(tracedAny({"9550/1", "9550/2", "9550/3"}),
+              (std::vector<std::string>{"9550/1 10 10 3 0 -> 1", "9550/2 20 20 3 -> 1", "9550/3 20 20 3 -> 1"}));
 }

@@ -12,6 +12,7 @@
 #include "recognition/engine_calls.h"
 #include "recognition/recognition_context.h"
 #include "temp_folder.h"
+#include "tests/document/carried_line.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,13 @@ protected:
     // Runs the page script after a prologue that adds the temporary folder
     // to the resource folders, with a new recognizer (kept for a look
     // afterwards); the text of the exception that ended it, or "".
-    std::string run(const std::wstring& script)
+    std::string run(const std::wstring& script) { return run(Script::parse(script)); }
+    std::string run(const Script& script)
     {
         recognizer = std::make_unique<MathRecognizer>(context);
         const std::vector<ScriptLine> prologue{ScriptLine(L"AddResDir", qztest::widePath(temp.path()))};
         try {
-            context.runScript(recognizer.get(), prologue, Script::parse(script), [](RecognitionResult*) {});
+            context.runScript(recognizer.get(), prologue, script, [](RecognitionResult*) {});
         } catch (const QuillaneException& e) {
             return e.what();
         }
@@ -360,4 +362,15 @@ TEST_F(MathRun, TheDeepestDefaultTreeIsWritten)
     ASSERT_EQ(context.resultCount(), 1u);
     EXPECT_EQ(result(0).label(), std::wstring(1000, L'-'));
     EXPECT_EQ(liveObjectsAfterwards(), 0);
+}
+
+// A stroke line that carries its stroke gives it as carried, without its
+// text being read.
+TEST_F(MathRun, StrokeLinesGiveTheStrokeTheyCarry)
+{
+    Script script = Script::parse(L"AddResource plain.res\n");
+    script.append(quillane::testing::carryingLine(4, Stroke{{1, 1}, {2, 2}}, L"9 90 90"));
+    ASSERT_EQ(run(script), "");
+    ASSERT_EQ(context.resultCount(), 1u);
+    EXPECT_EQ(result(0).ink(), std::vector<StrokeList>{strokes({Stroke({{1, 1}, {2, 2}})})});
 }

@@ -10,7 +10,9 @@
 
 #include "math_checks.h"
 
+#include "kinds/math/latex_writer.h"
 #include "kinds/math/math_texts.h"
+#include "kinds/math/mathml_writer.h"
 #include "recognition/engine_calls.h"
 #include "recognition/engine_support.h"
 #include "recognition/recognition_context.h"
@@ -81,6 +83,22 @@ protected:
         quillane::parseTreeToLaTeX(e, node, text, columnar);
         if (text == kUnchanged)
             return std::nullopt;
+        // The one walk into a string writes what measuring and then filling
+        // a buffer of that size writes.
+        quillane::LaTeXSink measure;
+        measure.columnar = columnar;
+        measure.topLevel = true;
+        measure.limit = quillane::kLaTeXTextLimit;
+        EXPECT_TRUE(quillane::writeLaTeXNode(e, node, measure));
+        std::string filled(static_cast<std::size_t>(measure.length), '#');
+        quillane::LaTeXSink fill;
+        fill.columnar = columnar;
+        fill.topLevel = true;
+        fill.limit = quillane::kLaTeXTextLimit;
+        fill.data = filled.data();
+        fill.capacity = measure.length;
+        EXPECT_TRUE(quillane::writeLaTeXNode(e, node, fill));
+        EXPECT_EQ(text, filled);
         latex_.push_back(text);
         return text;
     }
@@ -90,6 +108,10 @@ protected:
         quillane::mathMLString(e, node, text);
         if (text == kUnchanged)
             return std::nullopt;
+        const std::int32_t measured = quillane::parseTreeToMathML(e, node, nullptr, 0);
+        std::string filled(static_cast<std::size_t>(std::max(measured, 0)), '#');
+        EXPECT_EQ(quillane::parseTreeToMathML(e, node, filled.data(), measured), measured);
+        EXPECT_EQ(text, filled);
         mathML_.push_back(text);
         return text;
     }

@@ -13,6 +13,7 @@
 #include "document/utf8_text.h"
 #include "recognition/recognition_context.h"
 #include "temp_folder.h"
+#include "tests/document/carried_line.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,13 @@ protected:
     // Runs the page script after a prologue that adds the temporary folder
     // to the resource folders, with a new recognizer (kept for a look
     // afterwards); the text of the exception that ended it, or "".
-    std::string run(const std::wstring& script)
+    std::string run(const std::wstring& script) { return run(Script::parse(script)); }
+    std::string run(const Script& script)
     {
         recognizer = std::make_unique<MusicRecognizer>(context);
         const std::vector<ScriptLine> prologue{ScriptLine(L"AddResDir", qztest::widePath(temp.path()))};
         try {
-            context.runScript(recognizer.get(), prologue, Script::parse(script), [](RecognitionResult*) {});
+            context.runScript(recognizer.get(), prologue, script, [](RecognitionResult*) {});
         } catch (const QuillaneException& e) {
             return e.what();
         }
@@ -342,4 +344,15 @@ TEST_F(MusicRun, TheRecognizerObjectIsTypedWhereverItIsTaken)
     EXPECT_EQ(ink.strokes()[0].front(), (Point{0, 0}));
     EXPECT_EQ(ink.strokes()[0].back(), (Point{4, 0}));
     EXPECT_NO_THROW(musicRecognizerInkRanges(engine, made.object()));
+}
+
+// A stroke line that carries its stroke gives it as carried, without its
+// text being read.
+TEST_F(MusicRun, StrokeLinesGiveTheStrokeTheyCarry)
+{
+    Script script = Script::parse(L"AddResource none.res\n");
+    script.append(quillane::testing::carryingLine(4, Stroke{{1, 1}, {2, 2}}, L"9 90 90"));
+    ASSERT_EQ(run(script), "");
+    ASSERT_EQ(context.resultCount(), 1u);
+    EXPECT_EQ(result(0).ink(), std::vector<StrokeList>{strokes({Stroke({{1, 1}, {2, 2}})})});
 }

@@ -97,6 +97,10 @@ protected:
         EXPECT_EQ(buffer.substr(static_cast<std::size_t>(measured)), std::string(16, '#'))
             << "written past the measured size";
         buffer.resize(static_cast<std::size_t>(measured));
+        // One pass into a string that grows writes the same.
+        std::string grown = "old";
+        EXPECT_TRUE(scoreToMusicXML(e, score, grown));
+        EXPECT_EQ(grown, buffer);
         return buffer;
     }
 
@@ -490,7 +494,9 @@ TEST_F(MusicXml, DecorationsAreSortedByClassAndBoundedPerClass)
         {"rest": {"type": 2, "decorations": [{"symbol": 14, "placement": 0})" + staccatos + R"(]}})"});
     ::testing::internal::CaptureStderr();
     const std::string xml = validDocument(score.object());
+    // Once for each of the helper's passes: measuring, filling, growing.
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "scoreToMusicXML: error: unknown decoration symbol\n"
+                                                        "scoreToMusicXML: error: unknown decoration symbol\n"
                                                         "scoreToMusicXML: error: unknown decoration symbol\n");
     const std::vector<std::string> notes = notesOf(xml);
     ASSERT_EQ(notes.size(), 2u);
@@ -543,7 +549,9 @@ TEST_F(MusicXml, ArpeggiatesOfEveryKind)
         {"chord": {"arpeggiate": 5, "notes": [{"type": 2, "pitch": [3, 4, 0]}]}})"});
     ::testing::internal::CaptureStderr();
     const std::string xml = written(score.object());
+    // Once for each of the helper's passes: measuring, filling, growing.
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "scoreToMusicXML: error: unknown arpeggiate type\n"
+                                                        "scoreToMusicXML: error: unknown arpeggiate type\n"
                                                         "scoreToMusicXML: error: unknown arpeggiate type\n");
     const std::vector<std::string> notes = notesOf(xml);
     ASSERT_EQ(notes.size(), 4u);
@@ -590,8 +598,10 @@ TEST_F(MusicXml, ValuesTheDocumentCannotExpressFailIt)
         EXPECT_EQ(scoreToMusicXML(e, score.object(), nullptr, 0), kFailed);
         char buffer[64];
         EXPECT_EQ(scoreToMusicXML(e, score.object(), buffer, sizeof buffer), kFailed);
+        std::string grown;
+        EXPECT_FALSE(scoreToMusicXML(e, score.object(), grown));
         const std::string messages = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(messages, c.message + std::string(c.message));
+        EXPECT_EQ(messages, c.message + std::string(c.message) + c.message);
     }
     EXPECT_EQ(scoreToMusicXML(e, nullptr, nullptr, 0), kFailed);
 }

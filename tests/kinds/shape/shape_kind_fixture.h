@@ -37,7 +37,8 @@ protected:
 
     // Runs the script with a shape recognizer of its own; the text of the
     // exception, or empty.
-    std::string runShape(const std::wstring& script)
+    std::string runShape(const std::wstring& script) { return runShape(quillane::Script::parse(script)); }
+    std::string runShape(const quillane::Script& script)
     {
         if (!context)
             context = std::make_unique<quillane::RecognitionContext>();

@@ -3,6 +3,7 @@
 // the primitives the default recognition gives for drawn shapes, and the
 // messages of its failures.
 #include "tests/kinds/shape/shape_kind_fixture.h"
+#include "tests/document/carried_line.h"
 
 #include "engine/include/qz_engine_shape.h"
 #include "recognition/engine_calls.h"
@@ -223,4 +224,15 @@ TEST_F(ShapeRecognizerTest, FailuresNameTheirLine)
     }
     // The configured library is taken.
     EXPECT_EQ(runShape(L"LoadDravelinEngine " + widePath(qztest::engineLibraryPath())), "");
+}
+
+// A stroke line that carries its stroke gives it as carried, without its
+// text being read.
+TEST_F(ShapeRecognizerTest, StrokeLinesGiveTheStrokeTheyCarry)
+{
+    Script script = Script::parse(L"AddResource shapes.res\n");
+    script.append(quillane::testing::carryingLine(2, Stroke{{10, 10}, {60, 10}, {110, 10}}, L"9 90 90"));
+    ASSERT_EQ(runShape(script), "");
+    ASSERT_EQ(context->resultCount(), 1u);
+    EXPECT_EQ(shapeResult(0).ink(), (std::vector<StrokeList>{StrokeList{Stroke{{10, 10}, {60, 10}, {110, 10}}}}));
 }

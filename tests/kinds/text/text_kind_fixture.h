@@ -76,7 +76,8 @@ protected:
 
     // Runs the script (the resource folder added first) with a recognizer
     // of its own on the test's context; the text of the exception, or empty.
-    std::string run(const std::wstring& script)
+    std::string run(const std::wstring& script) { return run(quillane::Script::parse(script)); }
+    std::string run(const quillane::Script& script)
     {
         if (!context)
             context = std::make_unique<quillane::RecognitionContext>();
@@ -86,10 +87,14 @@ protected:
     // The same with a recognizer of another kind made for the context.
     std::string runWith(quillane::Recognizer& kindRecognizer, const std::wstring& script)
     {
+        return runWith(kindRecognizer, quillane::Script::parse(script));
+    }
+    std::string runWith(quillane::Recognizer& kindRecognizer, const quillane::Script& script)
+    {
         const std::vector<quillane::ScriptLine> prologue{
             quillane::ScriptLine(L"AddResDir", widePath(temp.path() / "res"))};
         try {
-            context->runScript(&kindRecognizer, prologue, quillane::Script::parse(script),
+            context->runScript(&kindRecognizer, prologue, script,
                                [this](quillane::RecognitionResult* result) {
                                    if (onResult)
                                        onResult(*result);

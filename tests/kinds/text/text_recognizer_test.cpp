@@ -2,6 +2,7 @@
 // the engine calls its lines and field ends make, the settings it writes,
 // the ink it keeps per input unit, and the messages of its failures.
 #include "tests/kinds/text/text_kind_fixture.h"
+#include "tests/document/carried_line.h"
 
 #include "engine/include/qz_engine_text.h"
 #include "recognition/engine_calls.h"
@@ -399,4 +400,15 @@ TEST_F(TextRecognizerTest, LabelsKeepTheFieldsLineBreaksAndTheWholeText)
         EXPECT_EQ(keep, c.keepLineBreaks) << narrowToUtf8(c.lines);
         recognizer.reset();
     }
+}
+
+// A stroke line that carries its stroke gives it as carried, without its
+// text being read.
+TEST_F(TextRecognizerTest, StrokeLinesGiveTheStrokeTheyCarry)
+{
+    Script script = Script::parse(L"StartField plain\n");
+    script.append(quillane::testing::carryingLine(6, Stroke{{1, 2}, {3, 4}}, L"9 90 90"));
+    ASSERT_EQ(run(script), "");
+    ASSERT_EQ(resultCount(), 1u);
+    EXPECT_EQ(result(0).ink()[0][0], (Stroke{{1, 2}, {3, 4}}));
 }
