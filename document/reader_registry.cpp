@@ -2,9 +2,11 @@
 
 #include "document/added_formats.h"
 #include "document/document_builder.h"
+#include "document/file_streams.h"
 #include "document/ink_import.h"
 #include "document/ink_reader.h"
 #include "document/path_extension.h"
+#include "document/path_functions.h"
 #include "document/pnt_reader.h"
 #include "document/quillane_format.h"
 #include "document/unp_format.h"
@@ -30,6 +32,11 @@ bool ReaderRegistry::read(Document& document, const std::wstring& path) const
 {
     const std::vector<DocumentReader*> candidates = readersFor(path);
     if (candidates.empty())
+        return false;
+    // Only a file's content is a document: a device or a pipe named like one
+    // would feed the readers without end.
+    if (const std::optional<std::string> local = systemPath(path);
+        local && pathExists(local->c_str()) && !isRegularFile(local->c_str()))
         return false;
     for (DocumentReader* reader : candidates) {
         // What a reader sent before it failed is no part of the next one's

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 using namespace quillane;
 using namespace quillane::testing;
 
@@ -112,4 +116,23 @@ TEST(ReaderRegistry, AFailedCandidateLeavesNothingForTheNext)
     Document document;
     ASSERT_TRUE(readers.read(document, L"a.two"));
     EXPECT_EQ(describe(document), "[page box 2 2 0 0 {From 2} (2,2)]");
+}
+
+// Mended: a name of a reader's format that leads to a device or a pipe was
+// read until the device ended (never, for /dev/zero, while the line grew) or
+// until the pipe had a writer (never).
+TEST(ReaderRegistry, OnlyRegularFilesAreRead)
+{
+    const qztest::TempFolder folder;
+    const std::filesystem::path endless = folder.path() / "endless.qnf";
+    std::filesystem::create_symlink("/dev/zero", endless);
+    const std::filesystem::path pipe = folder.path() / "pipe.ink";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path directory = folder.path() / "folder.qnf";
+    std::filesystem::create_directory(directory);
+    const ReaderRegistry readers = createAllReaders();
+    for (const std::filesystem::path& path : {endless, pipe, directory}) {
+        Document document;
+        EXPECT_FALSE(readers.read(document, path.wstring())) << path;
+    }
 }
