@@ -391,15 +391,4 @@ std::optional<double> leadingNumber(std::wstring_view text)
     return value;
 }
 
-int saturatingTruncate(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
-
 } // namespace quillane

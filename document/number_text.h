@@ -5,8 +5,10 @@
 
 #include "document/float_geometry.h"
 
+#include <cmath>
 #include <cstddef>
 #include <ios>
+#include <limits>
 #include <locale>
 #include <optional>
 #include <ostream>
@@ -94,7 +96,16 @@ void appendPointPairs(std::wistream& in, std::vector<Point>& points);
 std::optional<double> leadingNumber(std::wstring_view text);
 
 // v truncated toward zero, saturated to the int range; NaN gives 0.
-int saturatingTruncate(double v);
+inline int saturatingTruncate(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
 
 // While alive, the stream formats and parses numbers the classic way; the
 // stream's other conventions (such as its character conversion) stay. A stream

@@ -10,21 +10,8 @@ namespace quillane {
 
 namespace {
 
-int clampToInt(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// int(v * zoom + 0.5): the rounding every view shares.
-int scaled(float v, double zoom)
-{
-    return saturatingTruncate(v * zoom + 0.5);
-}
-
-int toDeviceCoordinate(float v, double zoom, int offset)
-{
-    return clampToInt(static_cast<long long>(scaled(v, zoom)) + offset);
-}
+using view_rounding::clampToInt;
+using view_rounding::scaled;
 
 int centredOffset(int extent, int origin, float boxStart, float boxExtent, double zoom)
 {
@@ -34,21 +21,6 @@ int centredOffset(int extent, int origin, float boxStart, float boxExtent, doubl
 }
 
 } // namespace
-
-int ViewTransform::toDeviceX(float x) const
-{
-    return toDeviceCoordinate(x, zoom, offsetX);
-}
-
-int ViewTransform::toDeviceY(float y) const
-{
-    return toDeviceCoordinate(y, zoom, offsetY);
-}
-
-DevicePoint ViewTransform::toDevicePoint(Point p) const
-{
-    return {toDeviceX(p.x), toDeviceY(p.y)};
-}
 
 IntRect ViewTransform::toDevice(const FloatBox& box) const
 {

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "document/float_geometry.h"
+#include "document/number_text.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace quillane {
 
@@ -12,6 +16,26 @@ struct DevicePoint {
 
     bool operator==(const DevicePoint&) const = default;
 };
+
+namespace view_rounding {
+
+inline int clampToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// int(v * zoom + 0.5): the rounding every view shares.
+inline int scaled(float v, double zoom)
+{
+    return saturatingTruncate(v * zoom + 0.5);
+}
+
+inline int toDeviceCoordinate(float v, double zoom, int offset)
+{
+    return clampToInt(static_cast<long long>(scaled(v, zoom)) + offset);
+}
+
+} // namespace view_rounding
 
 class ViewTransform {
 public:
@@ -27,9 +51,10 @@ public:
 
     // int(v * zoom + 0.5) + offset: truncation toward zero, not a floor, so
     // every view rounds the same way.
-    int toDeviceX(float x) const;
-    int toDeviceY(float y) const;
-    DevicePoint toDevicePoint(Point p) const;
+    // Inline: a dense page's paint converts hundreds of thousands of points.
+    int toDeviceX(float x) const { return view_rounding::toDeviceCoordinate(x, zoom, offsetX); }
+    int toDeviceY(float y) const { return view_rounding::toDeviceCoordinate(y, zoom, offsetY); }
+    DevicePoint toDevicePoint(Point p) const { return {toDeviceX(p.x), toDeviceY(p.y)}; }
     // The device rectangle spanned inclusively by the device points of the
     // box's two corners.
     IntRect toDevice(const FloatBox& box) const;
