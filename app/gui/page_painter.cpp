@@ -187,11 +187,6 @@ IntRect PagePainter::inkLayer() const
     return inkLayerArea(visible);
 }
 
-void* PagePainter::cairoContext() const
-{
-    return cairoOf(*dc_);
-}
-
 wxPoint PagePainter::device(const Point& p) const
 {
     const DevicePoint d = transform_->toDevicePoint(p);
@@ -300,7 +295,7 @@ bool PagePainter::gatherLine(std::size_t count)
 {
     if (!gathersLines(*dc_))
         return false;
-    cairo_t* cr = static_cast<cairo_t*>(cairoContext());
+    cairo_t* cr = cairoOf(*dc_);
     ImageTarget target;
     if (!cr || !imageTargetOf(cr, target))
         return false;
@@ -406,7 +401,7 @@ void PagePainter::flushRendered(const IntRect& dirty)
 {
     const PaintSplit split = batch_.pointCount() >= kPointsWorthThreads ? paintSplit(layerArea_.height) : PaintSplit{};
     const IntRect area{dirty.x - layerArea_.x, dirty.y - layerArea_.y, dirty.width, dirty.height};
-    if (cairo_t* cr = static_cast<cairo_t*>(cairoContext())) {
+    if (cairo_t* cr = cairoOf(*dc_)) {
         // Straight onto the context's cairo surface: one composite, no
         // conversion through the toolkit's images.
         const int words = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, dirty.width) / 4;

@@ -95,8 +95,6 @@ private:
     // Adds the device points in points_ to the pending ink.
     void addToBatch(std::size_t count, int colour, const IntRect& layer, const IntRect& reach, int rowMargin);
     void flushRendered(const IntRect& dirty);
-    // The context's cairo drawing, or null.
-    void* cairoContext() const;
     // Adds the device points in points_ to the pending plain lines, when the
     // context and its pen allow it.
     bool gatherLine(std::size_t count);

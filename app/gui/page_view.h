@@ -142,7 +142,7 @@ private:
     // What the kept page shows besides the transform; another page, tab or
     // kind of ink paints it whole.
     struct KeptContent {
-        const void* page = nullptr;
+        const Page* page = nullptr;
         std::size_t strokes = 0;
         int tab = -1;
         bool renderInk = false;
