@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -10,37 +11,127 @@
 
 namespace quillane {
 
-void runTasks(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task)
-{
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
+namespace {
+
+// The tasks of one call, taken one by one by whoever works on it.
+class Job {
+public:
+    Job(std::size_t count, const std::function<void(std::size_t)>& task) : count_(count), task_(task) {}
+
+    void work()
+    {
+        for (std::size_t i = next_++; i < count_; i = next_++) {
             try {
-                task(i);
+                task_(i);
             } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureLock);
-                if (!failure)
-                    failure = std::current_exception();
+                const std::lock_guard<std::mutex> lock(failureLock_);
+                if (!failure_)
+                    failure_ = std::current_exception();
             }
         }
-    };
-    const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, count > 0 ? count - 1 : 0);
+    }
+
+    void rethrow() const
     {
-        std::vector<std::jthread> pool;
-        pool.reserve(helpers);
-        for (std::size_t i = 0; i < helpers; ++i) {
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    std::atomic<std::size_t> next_{0};
+    const std::size_t count_;
+    const std::function<void(std::size_t)>& task_;
+    std::exception_ptr failure_;
+    std::mutex failureLock_;
+};
+
+class Workers {
+public:
+    ~Workers()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(lock_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        threads_.clear();
+    }
+
+    // Works on the job with up to `helpers` of the threads; false when
+    // another call has them.
+    bool run(Job& job, std::size_t helpers)
+    {
+        if (busy_.exchange(true))
+            return false;
+        std::unique_lock<std::mutex> lock(lock_);
+        while (threads_.size() < helpers) {
             try {
-                pool.emplace_back(work);
+                threads_.emplace_back([this] { serve(); });
             } catch (const std::system_error&) {
                 break;  // the threads there are do every task
             }
         }
-        work();
+        job_ = &job;
+        wanted_ = std::min(helpers, threads_.size());
+        lock.unlock();
+        wake_.notify_all();
+        job.work();
+        lock.lock();
+        // Every task is taken: threads not yet awake need not join, and
+        // the job must outlive those that did.
+        wanted_ = 0;
+        done_.wait(lock, [&] { return working_ == 0; });
+        job_ = nullptr;
+        lock.unlock();
+        busy_ = false;
+        return true;
     }
-    if (failure)
-        std::rethrow_exception(failure);
+
+private:
+    void serve()
+    {
+        std::unique_lock<std::mutex> lock(lock_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || wanted_ > 0; });
+            if (stopping_)
+                return;
+            --wanted_;
+            ++working_;
+            Job* job = job_;
+            lock.unlock();
+            job->work();
+            lock.lock();
+            if (--working_ == 0)
+                done_.notify_all();
+        }
+    }
+
+    std::atomic<bool> busy_{false};
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    Job* job_ = nullptr;
+    std::size_t wanted_ = 0;  // threads still to join the job
+    std::size_t working_ = 0;
+    bool stopping_ = false;
+    std::vector<std::jthread> threads_;
+};
+
+Workers& workers()
+{
+    static Workers shared;
+    return shared;
+}
+
+} // namespace
+
+void runTasks(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task)
+{
+    Job job(count, task);
+    const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, count > 0 ? count - 1 : 0);
+    if (helpers == 0 || !workers().run(job, helpers))
+        job.work();
+    job.rethrow();
 }
 
 } // namespace quillane

@@ -1,7 +1,7 @@
 // Painting a surface on every core: the surface is cut into horizontal bands,
 // what is drawn is binned by the rows it reaches, and the bands are painted
-// by threads made for the paint. The paint returns when every band is done
-// and no thread outlives it, so callers see one ordinary call.
+// by the shared worker threads (document/parallel_tasks.h). The paint returns
+// when every band is done, so callers see one ordinary call.
 #pragma once
 
 #include <cstddef>

@@ -76,23 +76,35 @@ void strokeBand(const InkBatch& batch, const std::vector<std::size_t>& lines, co
     cairo_t* cr = cairo_create(surface);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The source, width and offset stay while lines share them: a new
+    // source per line is a pattern taken from and given back to cairo's
+    // pools, which every band's thread shares.
+    // The lines are placed by their points rather than by a translation,
+    // which cairo would apply to every point again.
+    int colour = -1;
+    int width = 0;
     for (std::size_t index : lines) {
         const InkBatch::Line& line = batch.lines()[index];
         const DevicePoint* points = batch.points(line);
-        const double offset = line.width % 2 == 1 ? 0.5 : 0.0;
-        cairo_identity_matrix(cr);
-        cairo_translate(cr, offset, offset - band.first);
+        if (line.width != width) {
+            cairo_set_line_width(cr, line.width);
+            width = line.width;
+        }
+        const double dx = line.width % 2 == 1 ? 0.5 : 0.0;
+        const double dy = dx - band.first;
         if (line.count > 1) {
-            cairo_move_to(cr, points[0].x, points[0].y);
+            cairo_move_to(cr, points[0].x + dx, points[0].y + dy);
             for (std::size_t i = 1; i < line.count; ++i)
-                cairo_line_to(cr, points[i].x, points[i].y);
+                cairo_line_to(cr, points[i].x + dx, points[i].y + dy);
         }
         const DevicePoint last = points[line.count - 1];
-        cairo_move_to(cr, last.x, last.y);
-        cairo_line_to(cr, last.x + 1.0, last.y);
-        cairo_set_source_rgb(cr, ((line.colour >> 16) & 255) / 255.0, ((line.colour >> 8) & 255) / 255.0,
-                             (line.colour & 255) / 255.0);
-        cairo_set_line_width(cr, line.width);
+        cairo_move_to(cr, last.x + dx, last.y + dy);
+        cairo_line_to(cr, last.x + 1.0 + dx, last.y + dy);
+        if (line.colour != colour) {
+            cairo_set_source_rgb(cr, ((line.colour >> 16) & 255) / 255.0, ((line.colour >> 8) & 255) / 255.0,
+                                 (line.colour & 255) / 255.0);
+            colour = line.colour;
+        }
         cairo_stroke(cr);
     }
     cairo_destroy(cr);
