@@ -121,6 +121,12 @@ DevicePoint* InkBatch::add(std::size_t count, int colour, RowSpan rows, int widt
     return points_.data() + lines_.back().first;
 }
 
+void InkBatch::dropLast()
+{
+    points_.resize(lines_.back().first);
+    lines_.pop_back();
+}
+
 void InkBatch::clear()
 {
     points_.clear();

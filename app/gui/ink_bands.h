@@ -30,6 +30,9 @@ public:
 
     // Room for the line's points, to be filled before the next add.
     DevicePoint* add(std::size_t count, int colour, RowSpan rows, int width = 1);
+    // Takes back the line added last.
+    void dropLast();
+    void setRows(std::size_t line, RowSpan rows) { lines_[line].rows = rows; }
     bool empty() const { return lines_.empty(); }
     void clear();
     const std::vector<Line>& lines() const { return lines_; }

@@ -280,18 +280,16 @@ void PagePainter::drawPolyline(const Point* points, std::size_t count)
         renderStroke(points, count);
         return;
     }
-    if (count == 0)
+    if (count == 0 || gatherLine(points, count))
         return;
     points_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         points_[i] = device(points[i]);
-    if (gatherLine(count))
-        return;
     flush();
     strokeDeviceLines(count);
 }
 
-bool PagePainter::gatherLine(std::size_t count)
+bool PagePainter::gatherLine(const Point* points, std::size_t count)
 {
     if (!gathersLines(*dc_))
         return false;
@@ -299,29 +297,40 @@ bool PagePainter::gatherLine(std::size_t count)
     ImageTarget target;
     if (!cr || !imageTargetOf(cr, target))
         return false;
-    long long left = points_[0].x, right = left + 1, top = points_[0].y, bottom = top;
-    for (std::size_t i = 1; i < count; ++i) {
-        left = std::min<long long>(left, points_[i].x);
-        right = std::max<long long>(right, points_[i].x);
-        top = std::min<long long>(top, points_[i].y);
-        bottom = std::max<long long>(bottom, points_[i].y);
-    }
-    // Far off the surface, beyond what its pixels hold exactly: left to the
-    // toolkit.
-    constexpr long long kFar = 1 << 22;
-    if (std::max(std::abs(left + target.dx), std::abs(right + target.dx)) > kFar
-        || std::max(std::abs(top + target.dy), std::abs(bottom + target.dy)) > kFar)
-        return false;
     if (!batch_.empty() || (linesTarget_ && linesTarget_ != target.surface))
         flush();
+    // The points go straight to the batch, in surface pixels; a line far off
+    // the surface, beyond what its pixels hold exactly, is taken back and
+    // left to the toolkit.
+    const int width = dc_->GetPen().GetWidth();
+    DevicePoint* moved = lines_.add(count, penColour(), {}, width);
+    long long left = 0, right = 0, top = 0, bottom = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DevicePoint d = transform_->toDevicePoint(points[i]);
+        const long long x = static_cast<long long>(d.x) + target.dx;
+        const long long y = static_cast<long long>(d.y) + target.dy;
+        if (i == 0) {
+            left = right = x;
+            top = bottom = y;
+        } else {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        moved[i] = {static_cast<int>(x), static_cast<int>(y)};
+    }
+    constexpr long long kFar = 1 << 22;
+    if (std::max(std::abs(left), std::abs(right + 1)) > kFar || std::max(std::abs(top), std::abs(bottom)) > kFar) {
+        lines_.dropLast();
+        if (lines_.empty())
+            linesTarget_ = nullptr;
+        return false;
+    }
     linesTarget_ = target.surface;
     // Half the pen and a pixel of anti-aliasing around the points.
-    const int width = dc_->GetPen().GetWidth();
     const long long reach = width / 2 + 2;
-    const RowSpan rows{clampedRow(top + target.dy - reach), clampedRow(bottom + target.dy + 1 + reach)};
-    DevicePoint* moved = lines_.add(count, penColour(), rows, width);
-    for (std::size_t i = 0; i < count; ++i)
-        moved[i] = {points_[i].x + target.dx, points_[i].y + target.dy};
+    lines_.setRows(lines_.lines().size() - 1, {clampedRow(top - reach), clampedRow(bottom + 1 + reach)});
     return true;
 }
 

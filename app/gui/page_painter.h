@@ -95,9 +95,9 @@ private:
     // Adds the device points in points_ to the pending ink.
     void addToBatch(std::size_t count, int colour, const IntRect& layer, const IntRect& reach, int rowMargin);
     void flushRendered(const IntRect& dirty);
-    // Adds the device points in points_ to the pending plain lines, when the
-    // context and its pen allow it.
-    bool gatherLine(std::size_t count);
+    // Adds the line to the pending plain lines, when the context and its pen
+    // allow it.
+    bool gatherLine(const Point* points, std::size_t count);
     void flushLines();
 
     wxDC* dc_;

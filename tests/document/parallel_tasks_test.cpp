@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <unistd.h>
 #include <set>
 #include <thread>
 #include <vector>
@@ -12,14 +13,15 @@ using namespace quillane;
 
 namespace {
 
-std::set<std::thread::id> threadsOfACall(std::size_t tasks, unsigned threads)
+// The system's thread ids: a library's thread handles are reused.
+std::set<pid_t> threadsOfACall(std::size_t tasks, unsigned threads)
 {
     std::mutex lock;
-    std::set<std::thread::id> seen;
+    std::set<pid_t> seen;
     runTasks(tasks, threads, [&](std::size_t) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const std::lock_guard<std::mutex> guard(lock);
-        seen.insert(std::this_thread::get_id());
+        seen.insert(gettid());
     });
     return seen;
 }
@@ -28,10 +30,10 @@ std::set<std::thread::id> threadsOfACall(std::size_t tasks, unsigned threads)
 
 TEST(ParallelTasks, LaterCallsAreServedByTheSameThreads)
 {
-    std::set<std::thread::id> first = threadsOfACall(40, 4);
-    first.insert(std::this_thread::get_id());
+    std::set<pid_t> first = threadsOfACall(40, 4);
+    first.insert(gettid());
     for (int call = 0; call < 5; ++call) {
-        for (const std::thread::id& id : threadsOfACall(40, 4))
+        for (const pid_t id : threadsOfACall(40, 4))
             EXPECT_TRUE(first.contains(id)) << "call " << call << " made a new thread";
     }
 }
