@@ -16,20 +16,38 @@ namespace {
 // The tasks of one call, taken one by one by whoever works on it.
 class Job {
 public:
-    Job(std::size_t count, const std::function<void(std::size_t)>& task) : count_(count), task_(task) {}
+    Job(std::size_t count, const std::function<void(std::size_t)>& task) : count_(count), task_(task), done_(count) {}
 
     void work()
     {
-        for (std::size_t i = next_++; i < count_; i = next_++) {
-            try {
-                task_(i);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureLock_);
-                if (!failure_)
-                    failure_ = std::current_exception();
-            }
+        while (workOne()) {
         }
     }
+
+    // Does the next task not yet begun; false when there is none.
+    bool workOne()
+    {
+        const std::size_t i = next_++;
+        if (i >= count_)
+            return false;
+        try {
+            task_(i);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock_);
+            if (!failure_)
+                failure_ = std::current_exception();
+            failed_ = true;
+        }
+        done_[i].store(true, std::memory_order_release);
+        done_[i].notify_one();
+        return true;
+    }
+
+    bool isDone(std::size_t i) const { return done_[i].load(std::memory_order_acquire); }
+    void waitFor(std::size_t i) const { done_[i].wait(false, std::memory_order_acquire); }
+    bool failed() const { return failed_; }
+    // No task begins after this.
+    void stop() { next_ = count_; }
 
     void rethrow() const
     {
@@ -41,6 +59,8 @@ private:
     std::atomic<std::size_t> next_{0};
     const std::size_t count_;
     const std::function<void(std::size_t)>& task_;
+    std::vector<std::atomic<bool>> done_;
+    std::atomic<bool> failed_{false};
     std::exception_ptr failure_;
     std::mutex failureLock_;
 };
@@ -57,9 +77,9 @@ public:
         threads_.clear();
     }
 
-    // Works on the job with up to `helpers` of the threads; false when
-    // another call has them.
-    bool run(Job& job, std::size_t helpers)
+    // Works on the job with up to `helpers` of the threads, the calling
+    // thread doing `ownWork`; false when another call has them.
+    bool run(Job& job, std::size_t helpers, const std::function<void()>& ownWork)
     {
         if (busy_.exchange(true))
             return false;
@@ -75,10 +95,10 @@ public:
         wanted_ = std::min(helpers, threads_.size());
         lock.unlock();
         wake_.notify_all();
-        job.work();
+        ownWork();
         lock.lock();
-        // Every task is taken: threads not yet awake need not join, and
-        // the job must outlive those that did.
+        // Every task is begun: threads not yet awake need not join, and the
+        // job must outlive those that did.
         wanted_ = 0;
         done_.wait(lock, [&] { return working_ == 0; });
         job_ = nullptr;
@@ -129,9 +149,36 @@ void runTasks(std::size_t count, unsigned threads, const std::function<void(std:
 {
     Job job(count, task);
     const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, count > 0 ? count - 1 : 0);
-    if (helpers == 0 || !workers().run(job, helpers))
-        job.work();
+    const auto ownWork = [&] { job.work(); };
+    if (helpers == 0 || !workers().run(job, helpers, ownWork))
+        ownWork();
     job.rethrow();
+}
+
+bool runTasksInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task,
+                     const std::function<bool(std::size_t)>& take)
+{
+    Job job(count, task);
+    bool taken = true;
+    const auto ownWork = [&] {
+        for (std::size_t next = 0; next < count;) {
+            if (job.isDone(next)) {
+                if (job.failed() || !take(next)) {
+                    taken = false;
+                    break;
+                }
+                ++next;
+            } else if (!job.workOne()) {
+                job.waitFor(next);
+            }
+        }
+        job.stop();
+    };
+    const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, count > 0 ? count - 1 : 0);
+    if (helpers == 0 || !workers().run(job, helpers, ownWork))
+        ownWork();
+    job.rethrow();
+    return taken;
 }
 
 } // namespace quillane

@@ -16,4 +16,13 @@ namespace quillane {
 // tasks on the calling thread alone.
 void runTasks(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task);
 
+// As runTasks, and on the calling thread take(i) for each i in order, as soon
+// as task(i) is done: the calling thread does tasks while the next to take
+// is not done, so what is taken in order overlaps what is still being done.
+// When take returns false nothing more is taken or started, and false is
+// returned once the tasks already begun are done. Nothing is taken after a
+// task threw.
+bool runTasksInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task,
+                     const std::function<bool(std::size_t)>& take);
+
 } // namespace quillane

@@ -65,6 +65,10 @@ void QuillaneWriter::addCommand(const std::wstring& line)
 
 namespace {
 
+// Runs a thread: while the first runs are handed on, the threads convert the
+// later ones.
+constexpr std::size_t kRunsPerThread = 3;
+
 // Each session page replays everything read before it, so a small file could
 // ask for a number of events that grows with the square of its size.
 constexpr std::size_t sessionReplayLimit = std::size_t{1} << 24;
@@ -365,13 +369,12 @@ bool QuillaneReader::read(DocumentReceiver& receiver, const std::wstring& path)
     std::string_view text;
     while (lines.nextLines(text)) {
         const std::vector<std::string_view> pieces =
-            splitAtLines(text, std::clamp<std::size_t>(text.size() / runBytes, 1, threads));
+            splitAtLines(text, std::clamp<std::size_t>(text.size() / runBytes, 1, std::size_t{threads} * kRunsPerThread));
         std::vector<LineRun> runs(pieces.size());
-        runTasks(pieces.size(), threads, [&](std::size_t i) { convertLines(pieces[i], runs[i]); });
-        for (LineRun& run : runs) {
-            if (!parse.take(run))
-                return false;
-        }
+        if (!runTasksInOrder(
+                pieces.size(), threads, [&](std::size_t i) { convertLines(pieces[i], runs[i]); },
+                [&](std::size_t i) { return parse.take(runs[i]); }))
+            return false;
     }
     return !lines.readFailed();
 }

@@ -30,7 +30,8 @@ private:
 // How a read shares out its work: the file is taken up to windowBytes for
 // each thread at a time, and the lines of each window are converted in runs
 // of at least runBytes on up to `threads` threads (none: the usable cores),
-// then handed on in order. Windows keep the memory a read touches small
+// up to three runs a thread, each handed on in order as soon as it and those
+// before it are converted, while the later ones still are. Windows keep the memory a read touches small
 // (fresh memory costs a page fault per page) and the text in the cache
 // between reading and converting.
 struct QnfReadSplit {

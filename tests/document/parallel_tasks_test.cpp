@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <unistd.h>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -57,4 +59,56 @@ TEST(ParallelTasks, ACallFromATaskOrAnotherThreadDoesEveryTask)
         for (const std::atomic<int>& count : *counts)
             EXPECT_EQ(count.load(), 1);
     }
+}
+
+// Each task's result is taken on the calling thread in order, only once the
+// task is done, however the threads finish.
+TEST(ParallelTasks, ResultsAreTakenInOrderOnceDone)
+{
+    for (unsigned threads : {1u, 4u}) {
+        std::vector<std::atomic<bool>> done(30);
+        std::vector<std::size_t> taken;
+        const std::thread::id caller = std::this_thread::get_id();
+        const bool all = runTasksInOrder(
+            done.size(), threads,
+            [&](std::size_t i) {
+                std::this_thread::sleep_for(std::chrono::microseconds((i * 7919) % 5 * 300));
+                done[i] = true;
+            },
+            [&](std::size_t i) {
+                EXPECT_TRUE(done[i].load()) << i;
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                taken.push_back(i);
+                return true;
+            });
+        EXPECT_TRUE(all);
+        ASSERT_EQ(taken.size(), done.size()) << threads << " threads";
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            EXPECT_EQ(taken[i], i);
+    }
+}
+
+TEST(ParallelTasks, ARefusedResultOrAFailedTaskEndsTheTaking)
+{
+    std::vector<std::size_t> taken;
+    const auto takeUpTo = [&](std::size_t last) {
+        return [&taken, last](std::size_t i) {
+            taken.push_back(i);
+            return i < last;
+        };
+    };
+    EXPECT_FALSE(runTasksInOrder(50, 4, [](std::size_t) {}, takeUpTo(3)));
+    EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3}));
+
+    taken.clear();
+    EXPECT_THROW(runTasksInOrder(
+                     50, 4,
+                     [](std::size_t i) {
+                         if (i == 6)
+                             throw std::runtime_error("task");
+                     },
+                     takeUpTo(100)),
+                 std::runtime_error);
+    ASSERT_FALSE(taken.empty());
+    EXPECT_LT(taken.back(), 6u);
 }
