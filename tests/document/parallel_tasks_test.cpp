@@ -109,6 +109,8 @@ TEST(ParallelTasks, ARefusedResultOrAFailedTaskEndsTheTaking)
                      },
                      takeUpTo(100)),
                  std::runtime_error);
-    ASSERT_FALSE(taken.empty());
-    EXPECT_LT(taken.back(), 6u);
+    // What was done before the failure may have been taken, nothing after.
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        EXPECT_EQ(taken[i], i);
+    EXPECT_LT(taken.size(), 7u);
 }
