@@ -1,5 +1,6 @@
 #include "app/gui/ink_bands.h"
 
+#include "document/parallel_tasks.h"
 #include "inklib/qz.h"
 
 #include <cairo.h>
@@ -121,15 +122,30 @@ DevicePoint* InkBatch::add(std::size_t count, int colour, RowSpan rows, int widt
     return points_.data() + lines_.back().first;
 }
 
-void InkBatch::dropLast()
+void InkBatch::addOnPage(const Point* points, std::size_t count, int colour, RowSpan rows, int width)
 {
-    points_.resize(lines_.back().first);
-    lines_.pop_back();
+    lines_.push_back({pagePoints_.size(), count, colour, rows, width});
+    pagePoints_.insert(pagePoints_.end(), points, points + count);
+}
+
+void InkBatch::placePagePoints(const ViewTransform& transform, int dx, int dy, unsigned threads)
+{
+    constexpr std::size_t kChunk = std::size_t{1} << 15;
+    const std::size_t count = pagePoints_.size();
+    points_.resize(count);
+    runTasks((count + kChunk - 1) / kChunk, threads, [&](std::size_t chunk) {
+        const std::size_t end = std::min(count, (chunk + 1) * kChunk);
+        for (std::size_t i = chunk * kChunk; i < end; ++i) {
+            const DevicePoint d = transform.toDevicePoint(pagePoints_[i]);
+            points_[i] = {d.x + dx, d.y + dy};
+        }
+    });
 }
 
 void InkBatch::clear()
 {
     points_.clear();
+    pagePoints_.clear();
     lines_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "document/float_geometry.h"
 #include "document/view_transform.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,17 +31,21 @@ public:
 
     // Room for the line's points, to be filled before the next add.
     DevicePoint* add(std::size_t count, int colour, RowSpan rows, int width = 1);
-    // Takes back the line added last.
-    void dropLast();
-    void setRows(std::size_t line, RowSpan rows) { lines_[line].rows = rows; }
+    // A line of points on the page instead, which placePagePoints converts;
+    // a batch holds lines of one kind.
+    void addOnPage(const Point* points, std::size_t count, int colour, RowSpan rows, int width);
+    // The page points through the transform, moved by (dx, dy), become the
+    // lines' points; converted on up to `threads` threads.
+    void placePagePoints(const ViewTransform& transform, int dx, int dy, unsigned threads);
     bool empty() const { return lines_.empty(); }
     void clear();
     const std::vector<Line>& lines() const { return lines_; }
-    std::size_t pointCount() const { return points_.size(); }
+    std::size_t pointCount() const { return std::max(points_.size(), pagePoints_.size()); }
     const DevicePoint* points(const Line& line) const { return points_.data() + line.first; }
 
 private:
     std::vector<DevicePoint> points_;
+    std::vector<Point> pagePoints_;
     std::vector<Line> lines_;
 };
 

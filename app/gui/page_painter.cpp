@@ -294,43 +294,50 @@ bool PagePainter::gatherLine(const Point* points, std::size_t count)
     if (!gathersLines(*dc_))
         return false;
     cairo_t* cr = cairoOf(*dc_);
-    ImageTarget target;
-    if (!cr || !imageTargetOf(cr, target))
+    if (!cr)
         return false;
-    if (!batch_.empty() || (linesTarget_ && linesTarget_ != target.surface))
-        flush();
-    // The points go straight to the batch, in surface pixels; a line far off
-    // the surface, beyond what its pixels hold exactly, is taken back and
-    // left to the toolkit.
-    const int width = dc_->GetPen().GetWidth();
-    DevicePoint* moved = lines_.add(count, penColour(), {}, width);
-    long long left = 0, right = 0, top = 0, bottom = 0;
+    ImageTarget target{static_cast<cairo_surface_t*>(linesPlace_.surface), linesPlace_.dx, linesPlace_.dy};
+    // While lines are pending nothing else was drawn (anything else puts them
+    // on the context first): the context's target, matrix and clip are those
+    // found for the first line.
+    if ((lines_.empty() || cr != linesPlace_.cairo) && !imageTargetOf(cr, target))
+        return false;
+    // The line's bounds on the page give its bounds on the surface, the
+    // transform never falling as a coordinate grows; a number that is none
+    // has no place in that order, and its line is converted point by point.
+    float left = points[0].x, right = left, top = points[0].y, bottom = top;
+    bool numbers = true;
     for (std::size_t i = 0; i < count; ++i) {
-        const DevicePoint d = transform_->toDevicePoint(points[i]);
-        const long long x = static_cast<long long>(d.x) + target.dx;
-        const long long y = static_cast<long long>(d.y) + target.dy;
-        if (i == 0) {
-            left = right = x;
-            top = bottom = y;
-        } else {
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-        moved[i] = {static_cast<int>(x), static_cast<int>(y)};
+        const Point p = points[i];
+        numbers &= p.x == p.x && p.y == p.y;
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
     }
-    constexpr long long kFar = 1 << 22;
-    if (std::max(std::abs(left), std::abs(right + 1)) > kFar || std::max(std::abs(top), std::abs(bottom)) > kFar) {
-        lines_.dropLast();
-        if (lines_.empty())
-            linesTarget_ = nullptr;
+    if (!numbers)
         return false;
-    }
-    linesTarget_ = target.surface;
-    // Half the pen and a pixel of anti-aliasing around the points.
+    const long long deviceLeft = static_cast<long long>(transform_->toDeviceX(left)) + target.dx;
+    const long long deviceRight = static_cast<long long>(transform_->toDeviceX(right)) + target.dx;
+    const long long deviceTop = static_cast<long long>(transform_->toDeviceY(top)) + target.dy;
+    const long long deviceBottom = static_cast<long long>(transform_->toDeviceY(bottom)) + target.dy;
+    // Far off the surface, beyond what its pixels hold exactly: left to the
+    // toolkit.
+    constexpr long long kFar = 1 << 22;
+    if (std::max(std::abs(deviceLeft), std::abs(deviceRight + 1)) > kFar
+        || std::max(std::abs(deviceTop), std::abs(deviceBottom)) > kFar)
+        return false;
+    const LinesPlace place{cr, target.surface, target.dx, target.dy, transform_->offsetX, transform_->offsetY,
+                           transform_->zoom};
+    if (!batch_.empty() || (!lines_.empty() && !(place == linesPlace_)))
+        flush();
+    linesPlace_ = place;
+    // Half the pen and a pixel of anti-aliasing around the points, which
+    // are converted when the lines are drawn, on every core.
+    const int width = dc_->GetPen().GetWidth();
     const long long reach = width / 2 + 2;
-    lines_.setRows(lines_.lines().size() - 1, {clampedRow(top - reach), clampedRow(bottom + 1 + reach)});
+    lines_.addOnPage(points, count, penColour(), {clampedRow(deviceTop - reach), clampedRow(deviceBottom + 1 + reach)},
+                     width);
     return true;
 }
 
@@ -338,16 +345,21 @@ void PagePainter::flushLines()
 {
     if (lines_.empty())
         return;
-    cairo_surface_t* surface = static_cast<cairo_surface_t*>(linesTarget_);
+    cairo_surface_t* surface = static_cast<cairo_surface_t*>(linesPlace_.surface);
     cairo_surface_flush(surface);
     const ImagePixels pixels{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
                              cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
                              cairo_image_surface_get_format(surface)};
     const PaintSplit split = lines_.pointCount() >= kPointsWorthThreads ? paintSplit(pixels.height) : PaintSplit{};
+    ViewTransform transform;
+    transform.offsetX = linesPlace_.offsetX;
+    transform.offsetY = linesPlace_.offsetY;
+    transform.zoom = linesPlace_.zoom;
+    lines_.placePagePoints(transform, linesPlace_.dx, linesPlace_.dy, split.threads);
     strokeLines(lines_, pixels, split);
     cairo_surface_mark_dirty(surface);
     lines_.clear();
-    linesTarget_ = nullptr;
+    linesPlace_ = {};
 }
 
 void PagePainter::addToBatch(std::size_t count, int colour, const IntRect& layer, const IntRect& reach, int rowMargin)

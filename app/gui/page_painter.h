@@ -114,9 +114,22 @@ private:
     std::vector<std::uint8_t> layer_;
     IntRect layerArea_;
     std::vector<std::uint32_t> premultiplied_;
-    // Plain lines not yet on the context, in pixels of the surface they go to.
+    // Plain lines not yet on the context, in page points; where they go:
+    // the context and its surface, moved by (dx, dy), and the transform they
+    // go through.
+    struct LinesPlace {
+        void* cairo = nullptr;
+        void* surface = nullptr;
+        int dx = 0;
+        int dy = 0;
+        int offsetX = 0;
+        int offsetY = 0;
+        double zoom = 1.0;
+
+        bool operator==(const LinesPlace&) const = default;
+    };
     InkBatch lines_;
-    void* linesTarget_ = nullptr;
+    LinesPlace linesPlace_;
 };
 
 } // namespace quillane
