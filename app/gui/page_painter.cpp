@@ -269,7 +269,9 @@ void PagePainter::strokeDeviceLines(std::size_t count)
     }
     const wxPoint last = points_[count - 1];
     path.MoveToPoint(last.x, last.y);
-    path.AddLineToPoint(last.x + 1, last.y);
+    // In the path's own numbers: a point at the end of the device range
+    // has no pixel after it in an int.
+    path.AddLineToPoint(last.x + 1.0, last.y);
     gc->SetPen(dc_->GetPen());
     gc->StrokePath(path);
 }

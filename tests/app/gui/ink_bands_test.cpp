@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -175,7 +176,7 @@ void strokeWithToolkit(wxDC& dc, const std::vector<std::vector<DevicePoint>>& st
                 path.AddLineToPoint(points[i].x, points[i].y);
         }
         path.MoveToPoint(points.back().x, points.back().y);
-        path.AddLineToPoint(points.back().x + 1, points.back().y);
+        path.AddLineToPoint(points.back().x + 1.0, points.back().y);
         gc->StrokePath(path);
     }
 }
@@ -286,4 +287,43 @@ TEST(InkBands, ThePainterStrokesPlainLinesAsTheToolkitDoes)
             }
         }
     }
+}
+
+// Lines whose pixels cannot be found from their bounds on the page (a point
+// that is no number, one at infinity) or that lie far beyond the surface
+// while crossing it go the toolkit's way, in their turn among the gathered
+// lines: the page still looks as the toolkit draws it.
+TEST(InkBands, LinesTheBandsCannotPlaceKeepTheirTurn)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<std::vector<Point>> strokes;
+    for (const std::vector<DevicePoint>& s : denseStrokes()) {
+        std::vector<Point>& points = strokes.emplace_back();
+        for (const DevicePoint& p : s)
+            points.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
+        if (strokes.size() % 150 == 0) {
+            strokes.push_back({{-3e7f, 100}, {3e7f, 120}});
+            strokes.push_back({{20, 20}, {nan, 30}, {140, 60}});
+            strokes.push_back({{10, 200}, {inf, 210}});
+            strokes.push_back({{30, -5e6f}, {60, 5e6f}});
+        }
+    }
+    const ViewTransform t;
+    std::vector<std::vector<DevicePoint>> device;
+    for (const std::vector<Point>& s : strokes) {
+        std::vector<DevicePoint>& points = device.emplace_back();
+        for (const Point& p : s)
+            points.push_back(t.toDevicePoint(p));
+    }
+    const wxImage toolkit = drawOnImage({0, 0}, [&](wxDC& dc) { strokeWithToolkit(dc, device, 2, solidPen); });
+    const wxImage painted = drawOnImage({0, 0}, [&](wxDC& dc) {
+        PagePainter painter(dc, t, false);
+        for (std::size_t s = 0; s < strokes.size(); ++s) {
+            const LinePen pen = solidPen(s, 2);
+            painter.setPen(pen.colour, pen.width, pen.dotted);
+            painter.drawPolyline(strokes[s].data(), strokes[s].size());
+        }
+    });
+    EXPECT_TRUE(sameBytes(painted, toolkit));
 }
