@@ -129,6 +129,22 @@ char* putFixed(char* out, float value)
     return putSixDigits(out, static_cast<std::uint32_t>(*millionths % 1000000));
 }
 
+// scaledMagnitude, in doubles where they are exact: a float's 24 bits times
+// 5^scale (below 2^28 up to 10^12) stay within a double's 53, so the product,
+// its whole part and the rest are exact. Page coordinates all take this way,
+// which is several times quicker than the integer work.
+std::optional<std::uint64_t> roundedScaled(double magnitude, float value, int scale)
+{
+    static constexpr double exactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    if (scale < 0 || scale >= static_cast<int>(std::size(exactPowersOfTen)))
+        return scaledMagnitude(value, scale);
+    const double product = magnitude * exactPowersOfTen[scale];
+    const double whole = std::floor(product);
+    const double rest = product - whole;
+    const auto rounded = static_cast<std::uint64_t>(whole);
+    return rounded + (rest > 0.5 || (rest == 0.5 && (rounded & 1u) != 0) ? 1u : 0u);
+}
+
 // A nonzero float rounded to six significant digits, as "%g" rounds it:
 // digits * 10^(exponent - 5), 10^5 <= digits < 10^6.
 struct SixDigits {
@@ -148,8 +164,9 @@ std::optional<SixDigits> sixSignificantDigits(float value)
     if (field == 0)
         return std::nullopt;
     int exponent = ((field - 127) * 1233) >> 12;
+    const double magnitude = std::fabs(static_cast<double>(value));
     for (int tries = 0; tries < 4; ++tries) {
-        const std::optional<std::uint64_t> scaled = scaledMagnitude(value, 5 - exponent);
+        const std::optional<std::uint64_t> scaled = roundedScaled(magnitude, value, 5 - exponent);
         if (!scaled)
             return std::nullopt;
         if (*scaled >= 1000000)
