@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -42,11 +43,39 @@ public:
     {
     }
 
+    // Bit for bit, since the points read back depend on nothing else.
+    bool standsFor(const Stroke& points) const
+    {
+        return points.size() == points_.size() &&
+            (points.empty() || std::memcmp(points.data(), points_.data(), points.size() * sizeof(Point)) == 0);
+    }
+
 private:
     std::wstring writeText() const override { return strokeLineText(static_cast<std::size_t>(number()), points_); }
 
     Stroke points_;  // as on the page
 };
+
+// The page stroke lines an earlier segmentation made, by stroke number: a
+// stroke unchanged since takes its line again instead of working out its
+// points anew (running recognition again, or another kind, on the same ink).
+using MadeStrokeLines = std::vector<const ScriptLine*>;
+
+MadeStrokeLines madeStrokeLines(const Script& made, std::size_t strokeCount)
+{
+    MadeStrokeLines lines;
+    for (const ScriptLine& line : made) {
+        // A line whose command was since written otherwise is not the line made.
+        const auto* stroke = dynamic_cast<const PageStrokeLine*>(line.carriedStroke());
+        if (stroke == nullptr || line.command != L"AddStroke2" || stroke->number() < 0 ||
+            static_cast<std::size_t>(stroke->number()) >= strokeCount)
+            continue;
+        if (lines.empty())
+            lines.resize(strokeCount, nullptr);
+        lines[static_cast<std::size_t>(stroke->number())] = &line;
+    }
+    return lines;
+}
 
 // The "AddStroke2" line of a page stroke. It carries the points when every
 // number of its text reads back, else it holds the text alone.
@@ -66,7 +95,7 @@ ScriptLine pageStrokeLine(std::size_t number, const Stroke& points)
 }
 
 void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strokes,
-                 const std::vector<std::optional<Point>>& centroids)
+                 const std::vector<std::optional<Point>>& centroids, const MadeStrokeLines& made = {})
 {
     if (!equalsIgnoringCase(line.command, L"AddActiveBox")) {
         ink.script.append(line);
@@ -79,7 +108,12 @@ void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strok
     const std::size_t count = std::min(strokes.size(), centroids.size());
     for (std::size_t i = 0; i < count; ++i) {
         // An empty stroke has no centroid and so lies in no box.
-        if (centroids[i] && box.contains(*centroids[i]))
+        if (!centroids[i] || !box.contains(*centroids[i]))
+            continue;
+        const ScriptLine* earlier = i < made.size() ? made[i] : nullptr;
+        if (earlier && static_cast<const PageStrokeLine*>(earlier->carriedStroke())->standsFor(strokes[i]))
+            ink.script.lines.push_back(*earlier);
+        else
             ink.script.lines.push_back(pageStrokeLine(i, strokes[i]));
     }
 }
@@ -165,9 +199,11 @@ void ScriptInk::assign(const Script& lines, const StrokeList& strokes)
     for (const Stroke& stroke : strokes)
         centroids.push_back(stroke.centroid());
     const Script source = lines;  // lines may be this script itself
-    script.clear();
+    Script earlier;
+    earlier.swap(script);
+    const MadeStrokeLines made = madeStrokeLines(earlier, strokes.size());
     for (const ScriptLine& line : source)
-        convertLine(*this, line, strokes, centroids);
+        convertLine(*this, line, strokes, centroids, made);
     rebuild();
 }
 
