@@ -12,6 +12,7 @@
 #include <locale>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -88,6 +89,13 @@ bool readFloatPair(std::string_view line, float& x, float& y);
 // stream's number parsing wherever that gives the stream's very values; the
 // stream is left failed either way.
 void appendPointPairs(std::wistream& in, std::vector<Point>& points);
+
+// The floats that `in >> values[0] >> values[1] ...` reads from a
+// classic-number stream, true when all of them read. From a string stream
+// they are read without the stream's number parsing wherever that gives the
+// stream's very values, position and state (element and box lines are read
+// a thousand to a page); else, and on any failure, by the stream.
+bool readFloats(std::wistream& in, std::span<float> values);
 
 // The decimal number at the start of the text (white space before it
 // skipped): digits with an optional point and exponent, in the classic form
