@@ -302,6 +302,47 @@ std::wistringstream numberInput(const std::wstring& text)
     return in;
 }
 
+namespace {
+
+std::vector<std::unique_ptr<std::wistringstream>>& spareNumberInputs()
+{
+    thread_local std::vector<std::unique_ptr<std::wistringstream>> spare;
+    return spare;
+}
+
+} // namespace
+
+NumberInput::NumberInput(const std::wstring& text)
+{
+    auto& spare = spareNumberInputs();
+    if (spare.empty()) {
+        stream_ = std::make_unique<std::wistringstream>(numberInput(text));
+        return;
+    }
+    stream_ = std::move(spare.back());
+    spare.pop_back();
+    stream_->str(text);
+    stream_->clear();
+    // What a fresh stream has; a reader may have changed these.
+    stream_->flags(std::ios_base::skipws | std::ios_base::dec);
+    stream_->width(0);
+    stream_->precision(6);
+    stream_->fill(stream_->widen(' '));
+}
+
+NumberInput::~NumberInput()
+{
+    constexpr std::size_t kKept = 4;
+    auto& spare = spareNumberInputs();
+    if (spare.size() < kKept && stream_->exceptions() == std::ios_base::goodbit &&
+        stream_->getloc() == std::locale::classic()) {
+        try {
+            spare.push_back(std::move(stream_));
+        } catch (...) {
+        }
+    }
+}
+
 bool readFloatPair(std::string_view line, float& x, float& y)
 {
     const char* p = line.data();

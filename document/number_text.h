@@ -10,6 +10,7 @@
 #include <ios>
 #include <limits>
 #include <locale>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -76,6 +77,25 @@ std::wstring formatFixed(double value, int decimals = 6);
 
 // A wide input stream over text that parses numbers the classic way.
 std::wistringstream numberInput(const std::wstring& text);
+
+// The same stream, taken from a few the thread keeps: making a wide string
+// stream and giving it the classic locale costs more than reading a short
+// line with it, and a page's script is read a line at a time. Each one alive
+// has a stream of its own (reading a line may lead to reading others), as
+// fresh as numberInput's; it goes back when done unless its reader left a
+// locale or exceptions on it.
+class NumberInput {
+public:
+    explicit NumberInput(const std::wstring& text);
+    ~NumberInput();
+    NumberInput(const NumberInput&) = delete;
+    NumberInput& operator=(const NumberInput&) = delete;
+
+    std::wistringstream& stream() { return *stream_; }
+
+private:
+    std::unique_ptr<std::wistringstream> stream_;
+};
 
 // The two floats that `numberInput(line) >> x >> y` reads, without making a
 // stream: most lines of an ink file are points. False (values undefined)

@@ -203,6 +203,52 @@ TEST(NumberText, PointPairsAreWhatTheStreamLoopReads)
     EXPECT_TRUE(points.empty());
 }
 
+// A kept stream reads the next text as a fresh one would, whatever the
+// reader before left on it; streams alive together are distinct.
+TEST(NumberText, KeptNumberInputsAreAsFresh)
+{
+    const auto readBack = [](const std::wstring& text) {
+        NumberInput input(text);
+        std::wistringstream& in = input.stream();
+        float x = 0;
+        int n = 0;
+        std::wstring word;
+        in >> x >> n >> word;
+        std::wostringstream out;
+        out << x << L"|" << n << L"|" << word << L"|" << in.eof() << in.fail() << L"|" << in.precision() << in.width();
+        return out.str();
+    };
+    const std::wstring fresh = readBack(L" 1.5 10 end");
+    struct Leftover {
+        const char* name;
+        void (*leave)(std::wistringstream&);
+    };
+    const std::vector<Leftover> leftovers = {
+        {"failed", [](std::wistringstream& in) { in.setstate(std::ios::failbit | std::ios::eofbit); }},
+        {"no blanks skipped", [](std::wistringstream& in) { in >> std::noskipws; }},
+        {"hexadecimal", [](std::wistringstream& in) { in >> std::hex; }},
+        {"width and precision", [](std::wistringstream& in) { in.width(7), in.precision(2); }},
+        {"decimal comma", [](std::wistringstream& in) { in.imbue(quillane::testing::commaLocale()); }},
+        {"exceptions", [](std::wistringstream& in) { in.exceptions(std::ios::badbit); }},
+    };
+    for (const Leftover& leftover : leftovers) {
+        {
+            NumberInput used(L"2,5 0x1f rest");
+            leftover.leave(used.stream());
+        }
+        EXPECT_EQ(readBack(L" 1.5 10 end"), fresh) << leftover.name;
+    }
+
+    NumberInput outer(L"1 2");
+    NumberInput inner(L"3 4");
+    EXPECT_NE(&outer.stream(), &inner.stream());
+    int a = 0, b = 0;
+    outer.stream() >> a;
+    inner.stream() >> b;
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 3);
+}
+
 // Four floats read as `in >> a >> b >> c >> d` reads them: the same answer,
 // values, state and position, so that what the line reads next is the same.
 TEST(NumberText, FloatsAreWhatTheStreamReads)
