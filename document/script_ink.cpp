@@ -59,23 +59,42 @@ private:
 // The page stroke lines an earlier segmentation made, by stroke number: a
 // stroke unchanged since takes its line again instead of working out its
 // points anew (running recognition again, or another kind, on the same ink).
-using MadeStrokeLines = std::vector<const ScriptLine*>;
-
-MadeStrokeLines madeStrokeLines(const Script& made, std::size_t strokeCount)
-{
-    MadeStrokeLines lines;
-    for (const ScriptLine& line : made) {
-        // A line whose command was since written otherwise is not the line made.
-        const auto* stroke = dynamic_cast<const PageStrokeLine*>(line.carriedStroke());
-        if (stroke == nullptr || line.command != L"AddStroke2" || stroke->number() < 0 ||
-            static_cast<std::size_t>(stroke->number()) >= strokeCount)
-            continue;
-        if (lines.empty())
-            lines.resize(strokeCount, nullptr);
-        lines[static_cast<std::size_t>(stroke->number())] = &line;
+// A line is taken over once, moved out of the earlier script.
+class MadeStrokeLines {
+public:
+    MadeStrokeLines() = default;
+    MadeStrokeLines(Script& made, std::size_t strokeCount) : made_(&made)
+    {
+        for (auto line = made.lines.begin(); line != made.lines.end(); ++line) {
+            // A line whose command was since written otherwise is not the line made.
+            const auto* stroke = dynamic_cast<const PageStrokeLine*>(line->carriedStroke());
+            if (stroke == nullptr || line->command != L"AddStroke2" || stroke->number() < 0 ||
+                static_cast<std::size_t>(stroke->number()) >= strokeCount)
+                continue;
+            if (lines_.empty())
+                lines_.resize(strokeCount, made.lines.end());
+            lines_[static_cast<std::size_t>(stroke->number())] = line;
+        }
     }
-    return lines;
-}
+
+    // Moves the line of stroke number to the end of the script when it
+    // stands for the points; false otherwise.
+    bool takeInto(Script& script, std::size_t number, const Stroke& points)
+    {
+        if (number >= lines_.size() || lines_[number] == made_->lines.end())
+            return false;
+        const Script::iterator line = lines_[number];
+        if (!static_cast<const PageStrokeLine*>(line->carriedStroke())->standsFor(points))
+            return false;
+        script.lines.splice(script.lines.end(), made_->lines, line);
+        lines_[number] = made_->lines.end();
+        return true;
+    }
+
+private:
+    Script* made_ = nullptr;
+    std::vector<Script::iterator> lines_;
+};
 
 // The "AddStroke2" line of a page stroke. It carries the points when every
 // number of its text reads back, else it holds the text alone.
@@ -95,7 +114,7 @@ ScriptLine pageStrokeLine(std::size_t number, const Stroke& points)
 }
 
 void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strokes,
-                 const std::vector<std::optional<Point>>& centroids, const MadeStrokeLines& made = {})
+                 const std::vector<std::optional<Point>>& centroids, MadeStrokeLines& made)
 {
     if (!equalsIgnoringCase(line.command, L"AddActiveBox")) {
         ink.script.append(line);
@@ -110,10 +129,7 @@ void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strok
         // An empty stroke has no centroid and so lies in no box.
         if (!centroids[i] || !box.contains(*centroids[i]))
             continue;
-        const ScriptLine* earlier = i < made.size() ? made[i] : nullptr;
-        if (earlier && static_cast<const PageStrokeLine*>(earlier->carriedStroke())->standsFor(strokes[i]))
-            ink.script.lines.push_back(*earlier);
-        else
+        if (!made.takeInto(ink.script, i, strokes[i]))
             ink.script.lines.push_back(pageStrokeLine(i, strokes[i]));
     }
 }
@@ -201,7 +217,7 @@ void ScriptInk::assign(const Script& lines, const StrokeList& strokes)
     const Script source = lines;  // lines may be this script itself
     Script earlier;
     earlier.swap(script);
-    const MadeStrokeLines made = madeStrokeLines(earlier, strokes.size());
+    MadeStrokeLines made(earlier, strokes.size());
     for (const ScriptLine& line : source)
         convertLine(*this, line, strokes, centroids, made);
     rebuild();
@@ -210,7 +226,8 @@ void ScriptInk::assign(const Script& lines, const StrokeList& strokes)
 void ScriptInk::appendConverted(const ScriptLine& line, const StrokeList& strokes,
                                 const std::vector<std::optional<Point>>& centroids)
 {
-    convertLine(*this, line, strokes, centroids);
+    MadeStrokeLines none;
+    convertLine(*this, line, strokes, centroids, none);
 }
 
 void ScriptInk::setScript(const ScriptInk& other)

@@ -210,7 +210,10 @@ TEST(ScriptInk, RebuildTakesTheCarriedPoints)
 // command rewritten.
 TEST(ScriptInk, AssigningAgainTakesTheStrokesAsTheyAreNow)
 {
-    const Script lines = Script::parse(L"StartInputUnit AUTO\nAddActiveBox -100 -100 200 200\nEndInputUnit\n");
+    // One box, and two boxes over the same strokes.
+    const Script oneBox = Script::parse(L"StartInputUnit AUTO\nAddActiveBox -100 -100 200 200\nEndInputUnit\n");
+    const Script twoBoxes = Script::parse(
+        L"StartInputUnit AUTO\nAddActiveBox -100 -100 200 200\nAddActiveBox 0 0 6 7\nEndInputUnit\n");
     const StrokeList before{Stroke{{0.1234567f, 0.0f}, {3, 4}}, Stroke{{5, 6}}, Stroke{{7.654321f, 8}}};
     struct Case {
         const char* name;
@@ -225,29 +228,33 @@ TEST(ScriptInk, AssigningAgainTakesTheStrokesAsTheyAreNow)
         {"fewer strokes", StrokeList{Stroke{{0.1234567f, 0.0f}, {3, 4}}}},
         {"command rewritten", before, true},
     };
-    for (const Case& c : cases) {
-        ScriptInk ink;
-        ink.assign(lines, before);
-        if (c.rewriteCommand)
-            for (ScriptLine& line : ink.script)
-                if (line.carriedStroke())
-                    line.command = L"addstroke2";
-        ink.assign(lines, c.now);
-        ScriptInk fresh;
-        fresh.assign(lines, c.now);
-        EXPECT_EQ(lineTexts(ink.script), lineTexts(fresh.script)) << c.name;
-        ASSERT_EQ(ink.units.size(), 1u) << c.name;
-        ASSERT_EQ(fresh.units.size(), 1u) << c.name;
-        EXPECT_EQ(ink.units[0].strokes, fresh.units[0].strokes) << c.name;
-        EXPECT_EQ(ink.units[0].strokeIndices, fresh.units[0].strokeIndices) << c.name;
-        for (auto line = ink.script.begin(), other = fresh.script.begin(); line != ink.script.end(); ++line, ++other) {
-            ASSERT_EQ(line->carriedStroke() != nullptr, other->carriedStroke() != nullptr) << c.name;
-            if (const CarriedStroke* carried = line->carriedStroke()) {
-                EXPECT_EQ(carried->number(), other->carriedStroke()->number()) << c.name;
-                EXPECT_EQ(std::memcmp(carried->points().data(), other->carriedStroke()->points().data(),
-                                      carried->points().size() * sizeof(Point)),
-                          0)
-                    << c.name;
+    for (const Script& lines : {oneBox, twoBoxes}) {
+        for (const Case& c : cases) {
+            ScriptInk ink;
+            ink.assign(lines, before);
+            if (c.rewriteCommand)
+                for (ScriptLine& line : ink.script)
+                    if (line.carriedStroke())
+                        line.command = L"addstroke2";
+            ink.assign(lines, c.now);
+            ScriptInk fresh;
+            fresh.assign(lines, c.now);
+            EXPECT_EQ(lineTexts(ink.script), lineTexts(fresh.script)) << c.name;
+            ASSERT_EQ(ink.script.size(), fresh.script.size()) << c.name;
+            ASSERT_EQ(ink.units.size(), 1u) << c.name;
+            ASSERT_EQ(fresh.units.size(), 1u) << c.name;
+            EXPECT_EQ(ink.units[0].strokes, fresh.units[0].strokes) << c.name;
+            EXPECT_EQ(ink.units[0].strokeIndices, fresh.units[0].strokeIndices) << c.name;
+            auto other = fresh.script.begin();
+            for (auto line = ink.script.begin(); line != ink.script.end(); ++line, ++other) {
+                ASSERT_EQ(line->carriedStroke() != nullptr, other->carriedStroke() != nullptr) << c.name;
+                if (const CarriedStroke* carried = line->carriedStroke()) {
+                    EXPECT_EQ(carried->number(), other->carriedStroke()->number()) << c.name;
+                    EXPECT_EQ(std::memcmp(carried->points().data(), other->carriedStroke()->points().data(),
+                                          carried->points().size() * sizeof(Point)),
+                              0)
+                        << c.name;
+                }
             }
         }
     }
