@@ -55,8 +55,13 @@ ClockStart clockStart;
 
 std::atomic<bool> timing{false};
 std::atomic<int64_t> timedSum{0};
-thread_local int callDepth = 0;
-thread_local int64_t callStart = 0;
+// One thread-local record: each reach of a library's thread-local data is a
+// call of its own.
+struct CallTiming {
+    int depth = 0;
+    int64_t start = 0;
+};
+thread_local CallTiming callTiming;
 
 int64_t clockNow() noexcept { return clockStart.ticks ? counterTicks() : steadyNanoseconds(); }
 
@@ -64,16 +69,22 @@ int64_t clockNow() noexcept { return clockStart.ticks ? counterTicks() : steadyN
 
 CallClock::CallClock() noexcept : on_(timing.load(std::memory_order_acquire))
 {
-    if (on_ && callDepth++ == 0)
-        callStart = clockNow();
+    if (!on_)
+        return;
+    CallTiming& thread = callTiming;
+    if (thread.depth++ == 0)
+        thread.start = clockNow();
 }
 
 CallClock::~CallClock()
 {
+    if (!on_)
+        return;
     // A thread moved to a core whose counter lags counts nothing rather than
     // a wrapped span.
-    if (on_ && --callDepth == 0)
-        timedSum.fetch_add(std::max<int64_t>(clockNow() - callStart, 0), std::memory_order_relaxed);
+    CallTiming& thread = callTiming;
+    if (--thread.depth == 0)
+        timedSum.fetch_add(std::max<int64_t>(clockNow() - thread.start, 0), std::memory_order_relaxed);
 }
 
 void CallClock::enable() noexcept
