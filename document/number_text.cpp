@@ -129,6 +129,22 @@ char* putFixed(char* out, float value)
     return putSixDigits(out, static_cast<std::uint32_t>(*millionths % 1000000));
 }
 
+// scaledMagnitude, in doubles where they are exact: a float's 24 bits times
+// 5^scale (below 2^28 up to 10^12) stay within a double's 53, so the product,
+// its whole part and the rest are exact. Page coordinates all take this way,
+// which is several times quicker than the integer work.
+std::optional<std::uint64_t> roundedScaled(double magnitude, float value, int scale)
+{
+    static constexpr double exactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    if (scale < 0 || scale >= static_cast<int>(std::size(exactPowersOfTen)))
+        return scaledMagnitude(value, scale);
+    const double product = magnitude * exactPowersOfTen[scale];
+    const double whole = std::floor(product);
+    const double rest = product - whole;
+    const auto rounded = static_cast<std::uint64_t>(whole);
+    return rounded + (rest > 0.5 || (rest == 0.5 && (rounded & 1u) != 0) ? 1u : 0u);
+}
+
 // A nonzero float rounded to six significant digits, as "%g" rounds it:
 // digits * 10^(exponent - 5), 10^5 <= digits < 10^6.
 struct SixDigits {
@@ -148,8 +164,9 @@ std::optional<SixDigits> sixSignificantDigits(float value)
     if (field == 0)
         return std::nullopt;
     int exponent = ((field - 127) * 1233) >> 12;
+    const double magnitude = std::fabs(static_cast<double>(value));
     for (int tries = 0; tries < 4; ++tries) {
-        const std::optional<std::uint64_t> scaled = scaledMagnitude(value, 5 - exponent);
+        const std::optional<std::uint64_t> scaled = roundedScaled(magnitude, value, 5 - exponent);
         if (!scaled)
             return std::nullopt;
         if (*scaled >= 1000000)
@@ -285,6 +302,47 @@ std::wistringstream numberInput(const std::wstring& text)
     return in;
 }
 
+namespace {
+
+std::vector<std::unique_ptr<std::wistringstream>>& spareNumberInputs()
+{
+    thread_local std::vector<std::unique_ptr<std::wistringstream>> spare;
+    return spare;
+}
+
+} // namespace
+
+NumberInput::NumberInput(const std::wstring& text)
+{
+    auto& spare = spareNumberInputs();
+    if (spare.empty()) {
+        stream_ = std::make_unique<std::wistringstream>(numberInput(text));
+        return;
+    }
+    stream_ = std::move(spare.back());
+    spare.pop_back();
+    stream_->str(text);
+    stream_->clear();
+    // What a fresh stream has; a reader may have changed these.
+    stream_->flags(std::ios_base::skipws | std::ios_base::dec);
+    stream_->width(0);
+    stream_->precision(6);
+    stream_->fill(stream_->widen(' '));
+}
+
+NumberInput::~NumberInput()
+{
+    constexpr std::size_t kKept = 4;
+    auto& spare = spareNumberInputs();
+    if (spare.size() < kKept && stream_->exceptions() == std::ios_base::goodbit &&
+        stream_->getloc() == std::locale::classic()) {
+        try {
+            spare.push_back(std::move(stream_));
+        } catch (...) {
+        }
+    }
+}
+
 bool readFloatPair(std::string_view line, float& x, float& y)
 {
     const char* p = line.data();
@@ -296,15 +354,37 @@ bool readFloatPair(std::string_view line, float& x, float& y)
 
 namespace {
 
+// Quick readings cover text of printable ASCII and its blanks only: beyond
+// it locales may differ on white space.
+bool quickReadable(wchar_t c)
+{
+    return (c >= L' ' && c <= L'~') || (c >= L'\t' && c <= L'\r');
+}
+
+// The rest of a good string stream, where it reads from; none for any other
+// stream.
+std::optional<std::wstring_view> restOfStringStream(std::wistream& in, std::wistream::pos_type& at)
+{
+    auto* buffer = dynamic_cast<std::wstringbuf*>(in.rdbuf());
+    // The quick readers skip blanks before a number, as the stream does with
+    // its default flags.
+    if (buffer == nullptr || !in.good() || (in.flags() & std::ios_base::skipws) == 0)
+        return std::nullopt;
+    at = in.tellg();
+    const std::wstring_view text = buffer->view();
+    if (at == std::wistream::pos_type(-1) || static_cast<std::size_t>(at) > text.size())
+        return std::nullopt;
+    return text.substr(static_cast<std::size_t>(at));
+}
+
 // False when the text holds what the quick reading cannot vouch for: beyond
-// printable ASCII and its blanks (where locales may differ on white space),
-// or a number beyond the float range.
+// printable ASCII and its blanks, or a number beyond the float range.
 bool readQuickPointPairs(std::wstring_view text, std::vector<Point>& points)
 {
     std::string narrow;
     narrow.reserve(text.size());
     for (const wchar_t c : text) {
-        if ((c < L' ' && !(c >= L'\t' && c <= L'\r')) || c > L'~')
+        if (!quickReadable(c))
             return false;
         narrow.push_back(static_cast<char>(c));
     }
@@ -325,24 +405,65 @@ bool readQuickPointPairs(std::wstring_view text, std::vector<Point>& points)
     return true;
 }
 
+// The characters the floats take from the start of the text, when all of
+// them read within the first ones that fit a small buffer; none otherwise.
+std::optional<std::size_t> readQuickFloats(std::wstring_view text, std::span<float> values)
+{
+    char narrow[256];
+    const std::size_t length = std::min(text.size(), sizeof narrow);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (!quickReadable(text[i]))
+            return std::nullopt;
+        narrow[i] = static_cast<char>(text[i]);
+    }
+    const char* p = narrow;
+    const char* end = narrow + length;
+    float read[8];
+    if (values.size() > std::size(read))
+        return std::nullopt;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (qz::readStreamNumber(p, end, read[i]) != qz::StreamNumber::Read)
+            return std::nullopt;
+    // A number that runs to the end of a cut text may go on past it.
+    if (p == end && length < text.size())
+        return std::nullopt;
+    std::copy(read, read + values.size(), values.begin());
+    return static_cast<std::size_t>(p - narrow);
+}
+
 } // namespace
 
 void appendPointPairs(std::wistream& in, std::vector<Point>& points)
 {
-    if (auto* buffer = dynamic_cast<std::wstringbuf*>(in.rdbuf()); buffer != nullptr && in.good()) {
-        const std::wistream::pos_type at = in.tellg();
-        const std::wstring_view text = buffer->view();
-        if (at != std::wistream::pos_type(-1) && static_cast<std::size_t>(at) <= text.size()
-            && readQuickPointPairs(text.substr(static_cast<std::size_t>(at)), points)) {
-            in.seekg(0, std::ios::end);
-            in.setstate(std::ios::failbit | std::ios::eofbit);
-            return;
-        }
+    std::wistream::pos_type at;
+    if (const std::optional<std::wstring_view> rest = restOfStringStream(in, at);
+        rest && readQuickPointPairs(*rest, points)) {
+        in.seekg(0, std::ios::end);
+        in.setstate(std::ios::failbit | std::ios::eofbit);
+        return;
     }
     float x = 0.0f;
     float y = 0.0f;
     while (in >> x >> y)
         points.push_back({x, y});
+}
+
+bool readFloats(std::wistream& in, std::span<float> values)
+{
+    std::wistream::pos_type at;
+    if (const std::optional<std::wstring_view> rest = restOfStringStream(in, at)) {
+        if (const std::optional<std::size_t> used = readQuickFloats(*rest, values)) {
+            in.seekg(at + static_cast<std::streamoff>(*used));
+            // The stream's last extraction met the end of the text.
+            if (*used == rest->size())
+                in.setstate(std::ios::eofbit);
+            return true;
+        }
+    }
+    for (float& value : values)
+        if (!(in >> value))
+            return false;
+    return true;
 }
 
 std::optional<double> leadingNumber(std::wstring_view text)

@@ -10,8 +10,10 @@
 #include <ios>
 #include <limits>
 #include <locale>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -76,6 +78,25 @@ std::wstring formatFixed(double value, int decimals = 6);
 // A wide input stream over text that parses numbers the classic way.
 std::wistringstream numberInput(const std::wstring& text);
 
+// The same stream, taken from a few the thread keeps: making a wide string
+// stream and giving it the classic locale costs more than reading a short
+// line with it, and a page's script is read a line at a time. Each one alive
+// has a stream of its own (reading a line may lead to reading others), as
+// fresh as numberInput's; it goes back when done unless its reader left a
+// locale or exceptions on it.
+class NumberInput {
+public:
+    explicit NumberInput(const std::wstring& text);
+    ~NumberInput();
+    NumberInput(const NumberInput&) = delete;
+    NumberInput& operator=(const NumberInput&) = delete;
+
+    std::wistringstream& stream() { return *stream_; }
+
+private:
+    std::unique_ptr<std::wistringstream> stream_;
+};
+
 // The two floats that `numberInput(line) >> x >> y` reads, without making a
 // stream: most lines of an ink file are points. False (values undefined)
 // whenever this quick reading cannot vouch for the stream's result, also in
@@ -88,6 +109,13 @@ bool readFloatPair(std::string_view line, float& x, float& y);
 // stream's number parsing wherever that gives the stream's very values; the
 // stream is left failed either way.
 void appendPointPairs(std::wistream& in, std::vector<Point>& points);
+
+// The floats that `in >> values[0] >> values[1] ...` reads from a
+// classic-number stream, true when all of them read. From a string stream
+// they are read without the stream's number parsing wherever that gives the
+// stream's very values, position and state (element and box lines are read
+// a thousand to a page); else, and on any failure, by the stream.
+bool readFloats(std::wistream& in, std::span<float> values);
 
 // The decimal number at the start of the text (white space before it
 // skipped): digits with an optional point and exponent, in the classic form

@@ -5,11 +5,6 @@
 
 namespace quillane {
 
-wchar_t lowerAscii(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
 bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b)
 {
     return a.size() == b.size()

@@ -16,7 +16,10 @@ namespace quillane {
 
 // Lower-cases ASCII letters only, so that command words compare the same way
 // whatever the process locale.
-wchar_t lowerAscii(wchar_t c);
+inline wchar_t lowerAscii(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
 // Character-wise lower-case comparison of two texts of equal length.
 bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b);
 // The text without ASCII white space (blank, tab, line feed, vertical tab,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -42,10 +43,57 @@ public:
     {
     }
 
+    // Bit for bit, since the points read back depend on nothing else.
+    bool standsFor(const Stroke& points) const
+    {
+        return points.size() == points_.size() &&
+            (points.empty() || std::memcmp(points.data(), points_.data(), points.size() * sizeof(Point)) == 0);
+    }
+
 private:
     std::wstring writeText() const override { return strokeLineText(static_cast<std::size_t>(number()), points_); }
 
     Stroke points_;  // as on the page
+};
+
+// The page stroke lines an earlier segmentation made, by stroke number: a
+// stroke unchanged since takes its line again instead of working out its
+// points anew (running recognition again, or another kind, on the same ink).
+// A line is taken over once, moved out of the earlier script.
+class MadeStrokeLines {
+public:
+    MadeStrokeLines() = default;
+    MadeStrokeLines(Script& made, std::size_t strokeCount) : made_(&made)
+    {
+        for (auto line = made.lines.begin(); line != made.lines.end(); ++line) {
+            // A line whose command was since written otherwise is not the line made.
+            const auto* stroke = dynamic_cast<const PageStrokeLine*>(line->carriedStroke());
+            if (stroke == nullptr || line->command != L"AddStroke2" || stroke->number() < 0 ||
+                static_cast<std::size_t>(stroke->number()) >= strokeCount)
+                continue;
+            if (lines_.empty())
+                lines_.resize(strokeCount, made.lines.end());
+            lines_[static_cast<std::size_t>(stroke->number())] = line;
+        }
+    }
+
+    // Moves the line of stroke number to the end of the script when it
+    // stands for the points; false otherwise.
+    bool takeInto(Script& script, std::size_t number, const Stroke& points)
+    {
+        if (number >= lines_.size() || lines_[number] == made_->lines.end())
+            return false;
+        const Script::iterator line = lines_[number];
+        if (!static_cast<const PageStrokeLine*>(line->carriedStroke())->standsFor(points))
+            return false;
+        script.lines.splice(script.lines.end(), made_->lines, line);
+        lines_[number] = made_->lines.end();
+        return true;
+    }
+
+private:
+    Script* made_ = nullptr;
+    std::vector<Script::iterator> lines_;
 };
 
 // The "AddStroke2" line of a page stroke. It carries the points when every
@@ -66,7 +114,7 @@ ScriptLine pageStrokeLine(std::size_t number, const Stroke& points)
 }
 
 void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strokes,
-                 const std::vector<std::optional<Point>>& centroids)
+                 const std::vector<std::optional<Point>>& centroids, MadeStrokeLines& made)
 {
     if (!equalsIgnoringCase(line.command, L"AddActiveBox")) {
         ink.script.append(line);
@@ -79,7 +127,9 @@ void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strok
     const std::size_t count = std::min(strokes.size(), centroids.size());
     for (std::size_t i = 0; i < count; ++i) {
         // An empty stroke has no centroid and so lies in no box.
-        if (centroids[i] && box.contains(*centroids[i]))
+        if (!centroids[i] || !box.contains(*centroids[i]))
+            continue;
+        if (!made.takeInto(ink.script, i, strokes[i]))
             ink.script.lines.push_back(pageStrokeLine(i, strokes[i]));
     }
 }
@@ -165,16 +215,19 @@ void ScriptInk::assign(const Script& lines, const StrokeList& strokes)
     for (const Stroke& stroke : strokes)
         centroids.push_back(stroke.centroid());
     const Script source = lines;  // lines may be this script itself
-    script.clear();
+    Script earlier;
+    earlier.swap(script);
+    MadeStrokeLines made(earlier, strokes.size());
     for (const ScriptLine& line : source)
-        convertLine(*this, line, strokes, centroids);
+        convertLine(*this, line, strokes, centroids, made);
     rebuild();
 }
 
 void ScriptInk::appendConverted(const ScriptLine& line, const StrokeList& strokes,
                                 const std::vector<std::optional<Point>>& centroids)
 {
-    convertLine(*this, line, strokes, centroids);
+    MadeStrokeLines none;
+    convertLine(*this, line, strokes, centroids, none);
 }
 
 void ScriptInk::setScript(const ScriptInk& other)

@@ -20,13 +20,13 @@ template <class Box>
 bool readActiveBox(std::wistream& in, Box& box)
 {
     ClassicNumberScope scope(in);
-    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
-    if (!(in >> x >> y >> width >> height))
+    float values[4] = {};
+    if (!readFloats(in, values))
         return false;
-    box.x = x;
-    box.y = y;
-    box.width = width;
-    box.height = height;
+    box.x = values[0];
+    box.y = values[1];
+    box.width = values[2];
+    box.height = values[3];
     return true;
 }
 

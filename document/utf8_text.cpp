@@ -65,6 +65,11 @@ std::wstring widenUtf8(std::string_view text)
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
+        // Results and documents are mostly ASCII, which widens as it is.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            out.push_back(static_cast<wchar_t>(text[i++]));
+            continue;
+        }
         Utf8Sequence s = decodeUtf8(text.substr(i));
         // A sequence cut off by the end of the text is one bad byte.
         if (s.length == 0)

@@ -12,6 +12,7 @@
 #include "recognition/script_vocabulary.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace quillane {
 
@@ -78,7 +79,8 @@ bool MusicRecognizer::handle(const ScriptLine& line)
         return true;
     }
     // Once a number fails to read, the stream fails every later read too.
-    std::wistringstream in = numberInput(line.argumentText());
+    NumberInput input(line.argumentText());
+    std::wistringstream& in = input.stream();
     if (handleFieldCommand(line, in, {[this](const std::wstring& name) { addResource(name); },
                                       [this](const Stroke& points) { addStroke(points); }, [this] { finishField(); }}))
         return true;
@@ -88,9 +90,16 @@ bool MusicRecognizer::handle(const ScriptLine& line)
             addCharacter(character);
         return true;
     }
-    for (const ElementCommand& command : kElementCommands)
-        if (isCommandWord(line, command.keyword())) {
-            command.line(*this, in);
+    // Made once: a page has an element line for each head and stem.
+    static const std::vector<std::wstring> elementKeywords = [] {
+        std::vector<std::wstring> words;
+        for (const ElementCommand& command : kElementCommands)
+            words.push_back(command.keyword());
+        return words;
+    }();
+    for (std::size_t i = 0; i < elementKeywords.size(); ++i)
+        if (isCommandWord(line, elementKeywords[i])) {
+            kElementCommands[i].line(*this, in);
             return true;
         }
     if (isCommandWord(line, setScratchOutDetectionSensitivityKeyword())) {

@@ -15,15 +15,24 @@ namespace {
     throw QuillaneException(message);
 }
 
-void require(bool ok, const std::string& message)
+// The message of a failure is made only when the check fails: the reads run
+// for every segment of a page.
+void require(bool ok, const char* message)
 {
     if (!ok)
         fail(message);
 }
 
+template <class MakeMessage>
+void require(bool ok, MakeMessage&& message)
+{
+    if (!ok)
+        fail(message());
+}
+
 // Releases the reference the reader took, checked: a refused release is a
 // failure of the read.
-void releaseChecked(EngineObjectRef& object, const std::string& message)
+void releaseChecked(EngineObjectRef& object, const char* message)
 {
     const qzEngine engine = object.engine();
     require(engineApi().qzReleaseObject(engine, object.detach()) != 0, message);
@@ -36,12 +45,51 @@ const Table* tableOf(qzEngine engine, qzInterfaceId id)
 }
 
 template <class Table>
-const Table& tableOrFail(qzEngine engine, qzInterfaceId id, const std::string& message)
+const Table& tableOrFail(qzEngine engine, qzInterfaceId id, const char* message)
 {
     const Table* table = tableOf<Table>(engine, id);
     require(table != nullptr, message);
     return *table;
 }
+
+// A label read through one UTF-8 character set for a whole read, made when
+// first needed.
+class LabelReader {
+public:
+    explicit LabelReader(qzEngine engine) : engine_(engine), held_(borrowedEngine(engine)) {}
+
+    std::string label(qzObject candidate)
+    {
+        if (!tablesRead_) {
+            shapes_ = tableOf<qzShapeCandidateTable>(engine_, QZ_IF_SHAPE_CANDIDATE);
+            labels_ = tableOf<qzShapeLabelTable>(engine_, QZ_IF_SHAPE_LABEL);
+            tablesRead_ = true;
+        }
+        if (shapes_ == nullptr || labels_ == nullptr)
+            return {};
+        if (charset_.object() == nullptr)
+            charset_ = EngineObjectRef(held_, createUtf8Charset(engine_));
+        const EngineObjectRef label(held_, shapes_->label(engine_, candidate));
+        std::string text;
+        if (charset_.object() == nullptr || label.object() == nullptr ||
+            !readEngineText(
+                [&](qzTextBuffer* buffer) {
+                    return labels_->label(engine_, label.object(), charset_.object(), buffer) != 0;
+                },
+                text))
+            return {};
+        // Up to the first zero byte, as a C text would end.
+        return text.substr(0, text.find('\0'));
+    }
+
+private:
+    qzEngine engine_;
+    EngineHandle held_;
+    bool tablesRead_ = false;
+    const qzShapeCandidateTable* shapes_ = nullptr;
+    const qzShapeLabelTable* labels_ = nullptr;
+    EngineObjectRef charset_;
+};
 
 ShapeInkRange inkRange(const qzInkRangeF& range)
 {
@@ -63,7 +111,7 @@ ShapePrimitive readPrimitive(qzEngine engine, qzObject primitive)
         break;
     }
     case QZ_T_SHAPE_DECORATED_LINE: {
-        const std::string failed = "getShapeDocument() getDecoratedLine() failed";
+        const char* const failed = "getShapeDocument() getDecoratedLine() failed";
         const auto& lines = tableOrFail<qzShapeDecoratedLineTable>(engine, QZ_IF_SHAPE_DECORATED_LINE, failed);
         qzDecoratedLine line{};
         require(lines.decoratedLine(engine, primitive, &line) != 0, failed);
@@ -77,7 +125,7 @@ ShapePrimitive readPrimitive(qzEngine engine, qzObject primitive)
         break;
     }
     case QZ_T_SHAPE_ARC: {
-        const std::string failed = "getShapeDocument() getArc() failed";
+        const char* const failed = "getShapeDocument() getArc() failed";
         const auto& arcs = tableOrFail<qzShapeArcTable>(engine, QZ_IF_SHAPE_ARC, failed);
         qzArc arc{};
         require(arcs.arc(engine, primitive, &arc) != 0, failed);
@@ -88,7 +136,7 @@ ShapePrimitive readPrimitive(qzEngine engine, qzObject primitive)
         break;
     }
     case QZ_T_SHAPE_DECORATED_ARC: {
-        const std::string failed = "getShapeDocument() getDecoratedArc() failed";
+        const char* const failed = "getShapeDocument() getDecoratedArc() failed";
         const auto& arcs = tableOrFail<qzShapeDecoratedArcTable>(engine, QZ_IF_SHAPE_DECORATED_ARC, failed);
         qzDecoratedArc decorated{};
         require(arcs.decoratedArc(engine, primitive, &decorated) != 0, failed);
@@ -112,11 +160,11 @@ ShapePrimitive readPrimitive(qzEngine engine, qzObject primitive)
     return read;
 }
 
-void readRecognizedShape(qzEngine engine, qzObject shape, ShapeCandidate& candidate)
+void readRecognizedShape(qzEngine engine, qzObject shape, ShapeCandidate& candidate, LabelReader& labels)
 {
     const auto& shapes = tableOrFail<qzShapeCandidateTable>(engine, QZ_IF_SHAPE_CANDIDATE,
                                                             "getShapeDocument() getPrimitiveCount() failed");
-    candidate.label = getCandidateLabel(engine, shape);
+    candidate.label = labels.label(shape);
     candidate.score = shapes.score(engine, shape);
     candidate.normalizedScore = shapes.normalizedScore(engine, shape);
     const std::int32_t count = shapes.primitiveCount(engine, shape);
@@ -124,7 +172,8 @@ void readRecognizedShape(qzEngine engine, qzObject shape, ShapeCandidate& candid
     const EngineHandle held = borrowedEngine(engine);
     for (std::int32_t j = 0; j < count; ++j) {
         EngineObjectRef primitive(held, shapes.primitiveAt(engine, shape, j));
-        require(primitive.object() != nullptr, "getShapeDocument() getPrimitiveAt(" + std::to_string(j) + ") failed");
+        require(primitive.object() != nullptr,
+                [&] { return "getShapeDocument() getPrimitiveAt(" + std::to_string(j) + ") failed"; });
         candidate.primitives.push_back(readPrimitive(engine, primitive.object()));
         releaseChecked(primitive, "qzReleaseObject(primitive) returned false");
     }
@@ -137,46 +186,29 @@ void readScratchOut(qzEngine engine, qzObject shape, ShapeCandidate& candidate)
     candidate.normalizedScore = 1.0f;
     const qzShapeScratchOutTable* scratchOuts = tableOf<qzShapeScratchOutTable>(engine, QZ_IF_SHAPE_SCRATCH_OUT);
     const std::int32_t count = scratchOuts ? scratchOuts->erasedRangeCount(engine, shape) : -1;
-    require(count >= 1, "getShapeDocument() getErasedInkRangeCount() returned " + std::to_string(count) +
-                            " erased ink ranges");
+    require(count >= 1, [&] {
+        return "getShapeDocument() getErasedInkRangeCount() returned " + std::to_string(count) + " erased ink ranges";
+    });
     candidate.erasedRanges.resize(static_cast<std::size_t>(count));
     for (std::int32_t j = 0; j < count; ++j) {
         qzInkRangeF range{};
         require(scratchOuts->erasedRangeAt(engine, shape, j, &range) != 0,
-                "getShapeDocument() getErasedInkRangeAt(" + std::to_string(j) + ") failed");
+                [&] { return "getShapeDocument() getErasedInkRangeAt(" + std::to_string(j) + ") failed"; });
         candidate.erasedRanges[static_cast<std::size_t>(j)] = inkRange(range);
     }
 }
 
-} // namespace
-
-void readShapeSegments(qzEngine engine, qzObject document, std::vector<ShapeSegment>& segments)
-{
-    const std::string countFailed = "getShapeDocument() getSegmentCount() failed";
-    const auto& documents = tableOrFail<qzShapeDocumentTable>(engine, QZ_IF_SHAPE_DOCUMENT, countFailed);
-    const std::int32_t count = documents.segmentCount(engine, document);
-    require(count != -1, countFailed);
-    const EngineHandle held = borrowedEngine(engine);
-    for (std::int32_t i = 0; i < count; ++i) {
-        EngineObjectRef segment(held, documents.segmentAt(engine, document, i));
-        require(segment.object() != nullptr, "getShapeDocument() getSegmentAt(" + std::to_string(i) + ") failed");
-        ShapeSegment read;
-        getShapeDocument(engine, segment.object(), read);
-        segments.push_back(std::move(read));
-        releaseChecked(segment, "qzReleaseObject(shapeSegment) returned false");
-    }
-}
-
-void getShapeDocument(qzEngine engine, qzObject segment, ShapeSegment& out)
+void readSegment(qzEngine engine, qzObject segment, ShapeSegment& out, LabelReader& labels)
 {
     const qzShapeSegmentTable* segments = tableOf<qzShapeSegmentTable>(engine, QZ_IF_SHAPE_SEGMENT);
     const std::int32_t ranges = segments ? segments->inkRangeCount(engine, segment) : -1;
-    require(ranges >= 1, "getShapeDocument() getInkRangeCount() returned " + std::to_string(ranges) + " ink ranges");
+    require(ranges >= 1,
+            [&] { return "getShapeDocument() getInkRangeCount() returned " + std::to_string(ranges) + " ink ranges"; });
     out.inkRanges.resize(static_cast<std::size_t>(ranges));
     for (std::int32_t i = 0; i < ranges; ++i) {
         qzInkRangeF range{};
         require(segments->inkRangeAt(engine, segment, i, &range) != 0,
-                "getShapeDocument() getInkRangeAt(" + std::to_string(i) + ") failed");
+                [&] { return "getShapeDocument() getInkRangeAt(" + std::to_string(i) + ") failed"; });
         out.inkRanges[static_cast<std::size_t>(i)] = inkRange(range);
     }
     const std::int32_t count = segments->candidateCount(engine, segment);
@@ -190,14 +222,15 @@ void getShapeDocument(qzEngine engine, qzObject segment, ShapeSegment& out)
     const EngineHandle held = borrowedEngine(engine);
     for (std::int32_t g = 0; g < count; ++g) {
         EngineObjectRef shape(held, segments->candidateAt(engine, segment, g));
-        require(shape.object() != nullptr, "getShapeDocument() getCandidateAt(" + std::to_string(g) + ") failed");
+        require(shape.object() != nullptr,
+                [&] { return "getShapeDocument() getCandidateAt(" + std::to_string(g) + ") failed"; });
         ShapeCandidate& candidate = out.candidates[static_cast<std::size_t>(g)];
         const qzTypeId type = engineApi().qzGetType(engine, shape.object());
         switch (type) {
         case QZ_NO_TYPE:
             fail("getShapeDocument() qzGetType(shape) failed");
         case QZ_T_SHAPE_RECOGNIZED:
-            readRecognizedShape(engine, shape.object(), candidate);
+            readRecognizedShape(engine, shape.object(), candidate, labels);
             break;
         case QZ_T_SHAPE_SCRATCH_OUT:
             readScratchOut(engine, shape.object(), candidate);
@@ -215,22 +248,36 @@ void getShapeDocument(qzEngine engine, qzObject segment, ShapeSegment& out)
     }
 }
 
+} // namespace
+
+void readShapeSegments(qzEngine engine, qzObject document, std::vector<ShapeSegment>& segments)
+{
+    const char* const countFailed = "getShapeDocument() getSegmentCount() failed";
+    const auto& documents = tableOrFail<qzShapeDocumentTable>(engine, QZ_IF_SHAPE_DOCUMENT, countFailed);
+    const std::int32_t count = documents.segmentCount(engine, document);
+    require(count != -1, countFailed);
+    const EngineHandle held = borrowedEngine(engine);
+    LabelReader labels(engine);
+    for (std::int32_t i = 0; i < count; ++i) {
+        EngineObjectRef segment(held, documents.segmentAt(engine, document, i));
+        require(segment.object() != nullptr,
+                [&] { return "getShapeDocument() getSegmentAt(" + std::to_string(i) + ") failed"; });
+        ShapeSegment read;
+        readSegment(engine, segment.object(), read, labels);
+        segments.push_back(std::move(read));
+        releaseChecked(segment, "qzReleaseObject(shapeSegment) returned false");
+    }
+}
+
+void getShapeDocument(qzEngine engine, qzObject segment, ShapeSegment& out)
+{
+    LabelReader labels(engine);
+    readSegment(engine, segment, out, labels);
+}
+
 std::string getCandidateLabel(qzEngine engine, qzObject candidate)
 {
-    const qzShapeCandidateTable* shapes = tableOf<qzShapeCandidateTable>(engine, QZ_IF_SHAPE_CANDIDATE);
-    const qzShapeLabelTable* labels = tableOf<qzShapeLabelTable>(engine, QZ_IF_SHAPE_LABEL);
-    if (shapes == nullptr || labels == nullptr)
-        return {};
-    const EngineHandle held = borrowedEngine(engine);
-    const EngineObjectRef charset(held, createUtf8Charset(engine));
-    const EngineObjectRef label(held, shapes->label(engine, candidate));
-    std::string text;
-    if (charset.object() == nullptr || label.object() == nullptr ||
-        !readEngineText([&](qzTextBuffer* buffer) { return labels->label(engine, label.object(), charset.object(), buffer) != 0; },
-                        text))
-        return {};
-    // Up to the first zero byte, as a C text would end.
-    return text.substr(0, text.find('\0'));
+    return LabelReader(engine).label(candidate);
 }
 
 void getShapeModels(qzEngine engine, qzObject recognizer, ShapeModelList& list)
@@ -238,7 +285,7 @@ void getShapeModels(qzEngine engine, qzObject recognizer, ShapeModelList& list)
     const EngineHandle held = borrowedEngine(engine);
     const EngineObjectRef charset(held, createUtf8Charset(engine));
     require(charset.object() != nullptr, "getShapeModels(): create charset failed");
-    const std::string countFailed = "getShapeModels(): getModelCount() failed";
+    const char* const countFailed = "getShapeModels(): getModelCount() failed";
     const auto& models = tableOrFail<qzShapeModelsTable>(engine, QZ_IF_SHAPE_MODELS, countFailed);
     const std::int32_t count = models.modelCount(engine, recognizer);
     require(count >= 0, countFailed);
@@ -247,7 +294,8 @@ void getShapeModels(qzEngine engine, qzObject recognizer, ShapeModelList& list)
     for (std::int32_t i = 0; i < count; ++i) {
         ShapeModelInfo& info = list.models[static_cast<std::size_t>(i)];
         info.model = models.modelAt(engine, recognizer, i);
-        require(info.model != nullptr, "getShapeModels(): getModelAt(" + std::to_string(i) + ") failed");
+        require(info.model != nullptr,
+                [&] { return "getShapeModels(): getModelAt(" + std::to_string(i) + ") failed"; });
         std::string label;
         require(labels != nullptr && readEngineText(
                                          [&](qzTextBuffer* buffer) {

@@ -203,6 +203,102 @@ TEST(NumberText, PointPairsAreWhatTheStreamLoopReads)
     EXPECT_TRUE(points.empty());
 }
 
+// A kept stream reads the next text as a fresh one would, whatever the
+// reader before left on it; streams alive together are distinct.
+TEST(NumberText, KeptNumberInputsAreAsFresh)
+{
+    const auto readBack = [](const std::wstring& text) {
+        NumberInput input(text);
+        std::wistringstream& in = input.stream();
+        float x = 0;
+        int n = 0;
+        std::wstring word;
+        in >> x >> n >> word;
+        std::wostringstream out;
+        out << x << L"|" << n << L"|" << word << L"|" << in.eof() << in.fail() << L"|" << in.precision() << in.width();
+        return out.str();
+    };
+    const std::wstring fresh = readBack(L" 1.5 10 end");
+    struct Leftover {
+        const char* name;
+        void (*leave)(std::wistringstream&);
+    };
+    const std::vector<Leftover> leftovers = {
+        {"failed", [](std::wistringstream& in) { in.setstate(std::ios::failbit | std::ios::eofbit); }},
+        {"no blanks skipped", [](std::wistringstream& in) { in >> std::noskipws; }},
+        {"hexadecimal", [](std::wistringstream& in) { in >> std::hex; }},
+        {"width and precision", [](std::wistringstream& in) { in.width(7), in.precision(2); }},
+        {"decimal comma", [](std::wistringstream& in) { in.imbue(quillane::testing::commaLocale()); }},
+        {"exceptions", [](std::wistringstream& in) { in.exceptions(std::ios::badbit); }},
+    };
+    for (const Leftover& leftover : leftovers) {
+        {
+            NumberInput used(L"2,5 0x1f rest");
+            leftover.leave(used.stream());
+        }
+        EXPECT_EQ(readBack(L" 1.5 10 end"), fresh) << leftover.name;
+    }
+
+    NumberInput outer(L"1 2");
+    NumberInput inner(L"3 4");
+    EXPECT_NE(&outer.stream(), &inner.stream());
+    int a = 0, b = 0;
+    outer.stream() >> a;
+    inner.stream() >> b;
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 3);
+}
+
+// Four floats read as `in >> a >> b >> c >> d` reads them: the same answer,
+// values, state and position, so that what the line reads next is the same.
+TEST(NumberText, FloatsAreWhatTheStreamReads)
+{
+    const std::wstring longBlank(300, L' ');
+    const std::vector<std::wstring> texts = {
+        L"1 2 3 4", L"1 2 3 4 ", L"1 2 3 4 word", L" 10.5\t-3e2  7 8 \r", L"1 2 3", L"1 2 x 3 4", L"1e 2 3 4",
+        L"1.2.3 4 5 6", L"0x10 1 2 3", L"3.4028236e38 1 2 3", L"1e-50 1 2 3", L"1e-40 1 2 3", L"1 2\u00a03 4 5",
+        L"", L"   ", L"inf 1 2 3", L"+1 -2 1.e1 .5", L"1,5 2 3 4", L"1 2 \u0661 3 4", L"1-2 3 4 5", L"1 2 3 4\u00e9",
+        L"1 2 3 4e", L"1 2 3 4.", L"12345678901234567890 1 2 3", longBlank + L"1 2 3 4",
+        std::wstring(250, L' ') + L"1 2 3 45678", std::wstring(249, L' ') + L"1 2 3 4 5"};
+    const auto check = [](const std::wstring& text, bool skipBlanks) {
+        std::wistringstream expected = numberInput(text);
+        std::wistringstream in = numberInput(text);
+        if (!skipBlanks) {
+            expected >> std::noskipws;
+            in >> std::noskipws;
+        }
+        float wanted[4] = {};
+        const bool readAll = static_cast<bool>(expected >> wanted[0] >> wanted[1] >> wanted[2] >> wanted[3]);
+        float read[4] = {};
+        const std::string name = narrowToUtf8(text);
+        ASSERT_EQ(readFloats(in, read), readAll) << name;
+        EXPECT_EQ(in.rdstate(), expected.rdstate()) << name;
+        if (readAll)
+            EXPECT_EQ(std::memcmp(read, wanted, sizeof read), 0) << name;
+        in.clear();
+        expected.clear();
+        EXPECT_EQ(in.tellg(), expected.tellg()) << name;
+        std::wstring next, nextExpected;
+        in >> next;
+        expected >> nextExpected;
+        EXPECT_EQ(next, nextExpected) << name;
+    };
+    for (const std::wstring& text : texts) {
+        check(text, true);
+        check(text, false);
+    }
+
+    // From where an earlier read stopped.
+    std::wistringstream line = numberInput(L"black 60 105 12 10");
+    std::wstring word;
+    line >> word;
+    float box[4] = {};
+    ASSERT_TRUE(readFloats(line, box));
+    EXPECT_EQ(box[0], 60.0f);
+    EXPECT_EQ(box[3], 10.0f);
+    EXPECT_TRUE(line.eof());
+}
+
 // The writers' numbers are made without a stream; they must be the bytes a
 // classic stream writes for the float, in the default and in fixed notation,
 // beyond the writers' own fixtures: ties, the notation's switch points, the

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace quillane;
 using quillane::testing::lineTexts;
 using quillane::testing::RecordingPainter;
@@ -200,6 +202,62 @@ TEST(ScriptInk, RebuildTakesTheCarriedPoints)
     ink.rebuild();
     ASSERT_EQ(ink.units.size(), 1u);
     EXPECT_EQ(ink.units[0].strokes, (StrokeList{Stroke{{1, 2}, {3, 4}}, Stroke{{7, 7}}}));
+}
+
+// Assigning again over an earlier segmentation gives what a fresh assignment
+// of the strokes as they are now gives, whatever changed in between: a point
+// moved (even from 0 to -0), a point added, strokes renumbered, a line's
+// command rewritten.
+TEST(ScriptInk, AssigningAgainTakesTheStrokesAsTheyAreNow)
+{
+    // One box, and two boxes over the same strokes.
+    const Script oneBox = Script::parse(L"StartInputUnit AUTO\nAddActiveBox -100 -100 200 200\nEndInputUnit\n");
+    const Script twoBoxes = Script::parse(
+        L"StartInputUnit AUTO\nAddActiveBox -100 -100 200 200\nAddActiveBox 0 0 6 7\nEndInputUnit\n");
+    const StrokeList before{Stroke{{0.1234567f, 0.0f}, {3, 4}}, Stroke{{5, 6}}, Stroke{{7.654321f, 8}}};
+    struct Case {
+        const char* name;
+        StrokeList now;
+        bool rewriteCommand = false;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", before},
+        {"moved to -0", StrokeList{Stroke{{0.1234567f, -0.0f}, {3, 4}}, Stroke{{5, 6}}, Stroke{{7.654321f, 8}}}},
+        {"point added", StrokeList{Stroke{{0.1234567f, 0.0f}, {3, 4}}, Stroke{{5, 6}, {5, 7}}, Stroke{{7.654321f, 8}}}},
+        {"renumbered", StrokeList{Stroke{{1, 1}}, Stroke{{0.1234567f, 0.0f}, {3, 4}}, Stroke{{5, 6}}}},
+        {"fewer strokes", StrokeList{Stroke{{0.1234567f, 0.0f}, {3, 4}}}},
+        {"command rewritten", before, true},
+    };
+    for (const Script& lines : {oneBox, twoBoxes}) {
+        for (const Case& c : cases) {
+            ScriptInk ink;
+            ink.assign(lines, before);
+            if (c.rewriteCommand)
+                for (ScriptLine& line : ink.script)
+                    if (line.carriedStroke())
+                        line.command = L"addstroke2";
+            ink.assign(lines, c.now);
+            ScriptInk fresh;
+            fresh.assign(lines, c.now);
+            EXPECT_EQ(lineTexts(ink.script), lineTexts(fresh.script)) << c.name;
+            ASSERT_EQ(ink.script.size(), fresh.script.size()) << c.name;
+            ASSERT_EQ(ink.units.size(), 1u) << c.name;
+            ASSERT_EQ(fresh.units.size(), 1u) << c.name;
+            EXPECT_EQ(ink.units[0].strokes, fresh.units[0].strokes) << c.name;
+            EXPECT_EQ(ink.units[0].strokeIndices, fresh.units[0].strokeIndices) << c.name;
+            auto other = fresh.script.begin();
+            for (auto line = ink.script.begin(); line != ink.script.end(); ++line, ++other) {
+                ASSERT_EQ(line->carriedStroke() != nullptr, other->carriedStroke() != nullptr) << c.name;
+                if (const CarriedStroke* carried = line->carriedStroke()) {
+                    EXPECT_EQ(carried->number(), other->carriedStroke()->number()) << c.name;
+                    EXPECT_EQ(std::memcmp(carried->points().data(), other->carriedStroke()->points().data(),
+                                          carried->points().size() * sizeof(Point)),
+                              0)
+                        << c.name;
+                }
+            }
+        }
+    }
 }
 
 TEST(ScriptInk, AssignRebuildsTheUnits)
