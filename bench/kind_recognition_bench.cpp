@@ -296,6 +296,12 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, Row row
     std::int64_t engineTotal = 0;
     std::chrono::steady_clock::duration wholeTotal{};
     for (auto _ : state) {
+        // Each run is the page's first: an earlier run's segmentation would
+        // give its stroke lines again (what running again on the same ink
+        // gains), which the user's first run does not have.
+        state.PauseTiming();
+        page.scriptInk = ScriptInk();
+        state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const std::int64_t engineBefore = fixture->engineNanoseconds();
         applyGeneralConfiguration(page, getRecognitionPreferences(), Script());
