@@ -46,6 +46,45 @@ std::vector<RowSpan> splitRows(int rows, unsigned count)
     return bands;
 }
 
+std::vector<RowSpan> splitByWork(int rows, const std::vector<RowSpan>& items, const std::vector<std::size_t>& work,
+                                 unsigned threads, int lowest)
+{
+    if (rows <= 0)
+        return {};
+    const unsigned n = std::max(threads, 1u);
+    std::vector<double> rowWork(static_cast<std::size_t>(rows), 0.0);
+    double total = 0;
+    for (std::size_t i = 0; i < items.size() && i < work.size(); ++i) {
+        if (items[i].last <= items[i].first || items[i].last <= 0 || items[i].first >= rows)
+            continue;
+        rowWork[static_cast<std::size_t>(std::max(items[i].first, 0))] += static_cast<double>(work[i]);
+        total += static_cast<double>(work[i]);
+    }
+    if (total <= 0)
+        return splitRows(rows, n * kBandsPerThread);
+    // A tier of bands per thread with three fifths of the work, one with a
+    // quarter, one with the rest.
+    std::vector<double> ends;
+    double end = 0;
+    for (const double tier : {0.6, 0.25, 0.15}) {
+        for (unsigned i = 0; i < n; ++i)
+            ends.push_back(end += tier / n * total);
+    }
+    std::vector<RowSpan> bands;
+    int first = 0;
+    double done = 0;
+    for (int row = 0; row < rows && bands.size() + 1 < ends.size(); ++row) {
+        done += rowWork[static_cast<std::size_t>(row)];
+        if (row + 1 - first >= lowest && done >= ends[bands.size()]) {
+            bands.push_back({first, row + 1});
+            first = row + 1;
+        }
+    }
+    if (first < rows)
+        bands.push_back({first, rows});
+    return bands;
+}
+
 std::vector<std::vector<std::size_t>> binByRows(const std::vector<RowSpan>& bands, const std::vector<RowSpan>& items)
 {
     std::vector<std::vector<std::size_t>> bins(bands.size());

@@ -34,6 +34,14 @@ PaintSplit paintSplit(int rows);
 // lower when it does not divide); fewer when there are fewer rows.
 std::vector<RowSpan> splitRows(int rows, unsigned count);
 
+// Rows [0, rows) in bands for `threads` threads taking them one by one, cut
+// by the work of the items drawn (each item's work counted at its first row
+// within the surface): the first bands hold most of the work and the last
+// ones little, so that the threads end close together. Bands are at least
+// `lowest` rows high but the last; equal bands where there is no work.
+std::vector<RowSpan> splitByWork(int rows, const std::vector<RowSpan>& items, const std::vector<std::size_t>& work,
+                                 unsigned threads, int lowest);
+
 // For each band, the indices of the items whose rows (inclusive first,
 // exclusive last) meet it, in the items' order.
 std::vector<std::vector<std::size_t>> binByRows(const std::vector<RowSpan>& bands, const std::vector<RowSpan>& items);

@@ -16,6 +16,20 @@ namespace {
 // anti-aliased drawing writes the coverage into the alpha byte.
 constexpr int kArgbWithCoverage = 4;
 
+// The lowest band cut by work: a stroke drawn in two bands costs its outline
+// twice.
+constexpr int kLowestWorkBand = 12;
+
+// Stroking costs by the points.
+std::vector<std::size_t> workOf(const InkBatch& batch)
+{
+    std::vector<std::size_t> work;
+    work.reserve(batch.lines().size());
+    for (const InkBatch::Line& line : batch.lines())
+        work.push_back(line.count + 1);
+    return work;
+}
+
 std::vector<RowSpan> rowsOf(const InkBatch& batch)
 {
     std::vector<RowSpan> rows;
@@ -170,8 +184,11 @@ void renderBatch(const InkBatch& batch, const InkRendering& rendering, std::uint
 
 void strokeLines(const InkBatch& batch, const ImagePixels& pixels, PaintSplit split)
 {
-    const std::vector<RowSpan> bands = splitRows(pixels.height, split.bands);
-    const std::vector<std::vector<std::size_t>> bins = binByRows(bands, rowsOf(batch));
+    const std::vector<RowSpan> rows = rowsOf(batch);
+    const std::vector<RowSpan> bands = split.threads > 1
+        ? splitByWork(pixels.height, rows, workOf(batch), split.threads, kLowestWorkBand)
+        : splitRows(pixels.height, split.bands);
+    const std::vector<std::vector<std::size_t>> bins = binByRows(bands, rows);
     paintBands(bands.size(), split.threads, [&](std::size_t b) { strokeBand(batch, bins[b], pixels, bands[b]); });
 }
 

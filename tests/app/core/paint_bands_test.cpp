@@ -1,5 +1,6 @@
 #include "app/core/paint_bands.h"
 
+#include <algorithm>
 #include <atomic>
 #include <sched.h>
 #include <stdexcept>
@@ -27,6 +28,54 @@ TEST(PaintBands, RowsSplitIntoBandsThatCoverThemOnce)
     };
     for (const Case& c : cases)
         EXPECT_EQ(splitRows(c.rows, c.count), c.bands) << c.rows << " rows in " << c.count;
+}
+
+// Bands cut by work cover the rows once; the first take the most work and
+// the last the least, none lower than asked but the last.
+TEST(PaintBands, BandsCutByWorkEndTogether)
+{
+    const auto workIn = [](const std::vector<RowSpan>& items, const std::vector<std::size_t>& work, RowSpan band) {
+        std::size_t sum = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (std::max(items[i].first, 0) >= band.first && std::max(items[i].first, 0) < band.last)
+                sum += work[i];
+        }
+        return sum;
+    };
+    struct Case {
+        const char* name;
+        int rows;
+        std::vector<RowSpan> items;
+    };
+    std::vector<Case> cases;
+    Case even{"even", 1000, {}};
+    for (int row = 0; row < 1000; row += 2)
+        even.items.push_back({row, row + 8});
+    cases.push_back(even);
+    Case top{"top third, some above the surface", 900, {{-40, 3}}};
+    for (int row = 0; row < 300; ++row)
+        top.items.push_back({row, row + 5});
+    cases.push_back(top);
+    cases.push_back({"no work", 100, {}});
+    for (const Case& c : cases) {
+        const std::vector<std::size_t> work(c.items.size(), 10);
+        const std::vector<RowSpan> bands = splitByWork(c.rows, c.items, work, 4, 12);
+        ASSERT_FALSE(bands.empty()) << c.name;
+        EXPECT_EQ(bands.front().first, 0) << c.name;
+        EXPECT_EQ(bands.back().last, c.rows) << c.name;
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            if (b + 1 < bands.size()) {
+                EXPECT_EQ(bands[b].last, bands[b + 1].first) << c.name;
+                EXPECT_GE(bands[b].last - bands[b].first, 12) << c.name << ", band " << b;
+            }
+        }
+        if (c.items.empty()) {
+            EXPECT_EQ(bands, splitRows(c.rows, 8)) << c.name;
+            continue;
+        }
+        EXPECT_LE(bands.size(), 12u) << c.name;
+        EXPECT_GT(workIn(c.items, work, bands.front()), 2 * workIn(c.items, work, bands[bands.size() - 2])) << c.name;
+    }
 }
 
 TEST(PaintBands, ItemsGoToEveryBandTheyReachInTheirOrder)
