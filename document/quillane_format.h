@@ -33,10 +33,11 @@ private:
 // up to three runs a thread, each handed on in order as soon as it and those
 // before it are converted, while the later ones still are. Windows keep the memory a read touches small
 // (fresh memory costs a page fault per page) and the text in the cache
-// between reading and converting.
+// between reading and converting; runs are kept large enough that their
+// stores come from memory the process holds rather than fresh pages.
 struct QnfReadSplit {
     std::size_t windowBytes = std::size_t{1} << 20;
-    std::size_t runBytes = std::size_t{1} << 17;
+    std::size_t runBytes = std::size_t{1} << 19;
     unsigned threads = 0;
 };
 
