@@ -31,10 +31,10 @@ private:
 // each thread at a time, and the lines of each window are converted in runs
 // of at least runBytes on up to `threads` threads (none: the usable cores),
 // up to three runs a thread, each handed on in order as soon as it and those
-// before it are converted, while the later ones still are. Windows keep the memory a read touches small
-// (fresh memory costs a page fault per page) and the text in the cache
-// between reading and converting; runs are kept large enough that their
-// stores come from memory the process holds rather than fresh pages.
+// before it are converted, while the later ones still are. Windows keep the
+// memory a read touches small (fresh memory costs a page fault per page) and
+// the text in the cache between reading and converting; runs are kept large
+// enough that their stores come from memory the process holds.
 struct QnfReadSplit {
     std::size_t windowBytes = std::size_t{1} << 20;
     std::size_t runBytes = std::size_t{1} << 19;
