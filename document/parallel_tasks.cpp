@@ -143,16 +143,22 @@ Workers& workers()
     return shared;
 }
 
+// The job on up to `threads` threads, the calling one doing `ownWork`; what
+// a task threw is thrown again here.
+void runJob(Job& job, std::size_t count, unsigned threads, const std::function<void()>& ownWork)
+{
+    const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, count > 0 ? count - 1 : 0);
+    if (helpers == 0 || !workers().run(job, helpers, ownWork))
+        ownWork();
+    job.rethrow();
+}
+
 } // namespace
 
 void runTasks(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task)
 {
     Job job(count, task);
-    const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, count > 0 ? count - 1 : 0);
-    const auto ownWork = [&] { job.work(); };
-    if (helpers == 0 || !workers().run(job, helpers, ownWork))
-        ownWork();
-    job.rethrow();
+    runJob(job, count, threads, [&] { job.work(); });
 }
 
 bool runTasksInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task,
@@ -174,10 +180,7 @@ bool runTasksInOrder(std::size_t count, unsigned threads, const std::function<vo
         }
         job.stop();
     };
-    const std::size_t helpers = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, count > 0 ? count - 1 : 0);
-    if (helpers == 0 || !workers().run(job, helpers, ownWork))
-        ownWork();
-    job.rethrow();
+    runJob(job, count, threads, ownWork);
     return taken;
 }
 

@@ -65,8 +65,8 @@ void QuillaneWriter::addCommand(const std::wstring& line)
 
 namespace {
 
-// Runs a thread: while the first runs are handed on, the threads convert the
-// later ones.
+// Runs a thread at most: while the first runs are handed on, the threads
+// convert the later ones.
 constexpr std::size_t kRunsPerThread = 3;
 
 // Each session page replays everything read before it, so a small file could
@@ -369,7 +369,7 @@ bool QuillaneReader::read(DocumentReceiver& receiver, const std::wstring& path)
     std::string_view text;
     while (lines.nextLines(text)) {
         const std::vector<std::string_view> pieces =
-            splitAtLines(text, std::clamp<std::size_t>(text.size() / runBytes, 1, std::size_t{threads} * kRunsPerThread));
+            splitAtLines(text, std::clamp<std::size_t>(text.size() / runBytes, 1, threads * kRunsPerThread));
         std::vector<LineRun> runs(pieces.size());
         if (!runTasksInOrder(
                 pieces.size(), threads, [&](std::size_t i) { convertLines(pieces[i], runs[i]); },

@@ -91,11 +91,10 @@ void strokeBand(const InkBatch& batch, const std::vector<std::size_t>& lines, co
     cairo_t* cr = cairo_create(surface);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // The source, width and offset stay while lines share them: a new
-    // source per line is a pattern taken from and given back to cairo's
-    // pools, which every band's thread shares.
-    // The lines are placed by their points rather than by a translation,
-    // which cairo would apply to every point again.
+    // The source and width stay while lines share them (a new source per
+    // line is a pattern taken from and given back to cairo's pools, which
+    // every band's thread shares); lines are placed by their points rather
+    // than by a translation, which cairo would apply to every point again.
     int colour = -1;
     int width = 0;
     for (std::size_t index : lines) {

@@ -329,8 +329,7 @@ bool PagePainter::gatherLine(const Point* points, std::size_t count)
     if (std::max(std::abs(deviceLeft), std::abs(deviceRight + 1)) > kFar
         || std::max(std::abs(deviceTop), std::abs(deviceBottom)) > kFar)
         return false;
-    const LinesPlace place{cr, target.surface, target.dx, target.dy, transform_->offsetX, transform_->offsetY,
-                           transform_->zoom};
+    const LinesPlace place{cr, target.surface, target.dx, target.dy};
     if (!batch_.empty() || (!lines_.empty() && !(place == linesPlace_)))
         flush();
     linesPlace_ = place;
@@ -353,11 +352,7 @@ void PagePainter::flushLines()
                              cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
                              cairo_image_surface_get_format(surface)};
     const PaintSplit split = lines_.pointCount() >= kPointsWorthThreads ? paintSplit(pixels.height) : PaintSplit{};
-    ViewTransform transform;
-    transform.offsetX = linesPlace_.offsetX;
-    transform.offsetY = linesPlace_.offsetY;
-    transform.zoom = linesPlace_.zoom;
-    lines_.placePagePoints(transform, linesPlace_.dx, linesPlace_.dy, split.threads);
+    lines_.placePagePoints(*transform_, linesPlace_.dx, linesPlace_.dy, split.threads);
     strokeLines(lines_, pixels, split);
     cairo_surface_mark_dirty(surface);
     lines_.clear();

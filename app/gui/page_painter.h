@@ -114,17 +114,14 @@ private:
     std::vector<std::uint8_t> layer_;
     IntRect layerArea_;
     std::vector<std::uint32_t> premultiplied_;
-    // Plain lines not yet on the context, in page points; where they go:
-    // the context and its surface, moved by (dx, dy), and the transform they
-    // go through.
+    // Plain lines not yet on the context, in page points (the painter's
+    // transform takes them to the device); where they go: the context and
+    // its surface, moved by (dx, dy).
     struct LinesPlace {
         void* cairo = nullptr;
         void* surface = nullptr;
         int dx = 0;
         int dy = 0;
-        int offsetX = 0;
-        int offsetY = 0;
-        double zoom = 1.0;
 
         bool operator==(const LinesPlace&) const = default;
     };
