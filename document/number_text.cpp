@@ -247,8 +247,53 @@ char* putPoint(char* out, Point p, FloatNotation notation)
     return putNumber(out, p.y, notation);
 }
 
+namespace {
+
+// What reading the general text gives, for the magnitudes page coordinates
+// take (1e-7 to below 1e6); none elsewhere, and where rounding the double to
+// a float could round twice. The decimal exponent comes from the binary one
+// and one power of ten, without the trial loop whose unpredictable branches
+// made most of a stroke line's cost.
+std::optional<float> quickGeneralRead(float value)
+{
+    static constexpr double exactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    // 10^-7 to 10^6; the negative ones are the nearest doubles, so a float
+    // right at one may be given the exponent below, which the digits' range
+    // check then refuses.
+    static constexpr double powersAbove[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    const int binary = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFFu) - 127;
+    if (binary < -24 || binary > 19)
+        return std::nullopt;
+    const double magnitude = std::fabs(static_cast<double>(value));
+    const int below = (binary * 315653) >> 20;  // floor(binary * log10 2)
+    const int exponent = below + (magnitude >= powersAbove[below + 8] ? 1 : 0);
+    const int scale = 5 - exponent;
+    if (scale < 0 || scale >= static_cast<int>(std::size(exactPowersOfTen)))
+        return std::nullopt;
+    // Exact: 24 bits times 5^scale stay within a double's 53.
+    const double scaled = magnitude * exactPowersOfTen[scale];
+    if (!(scaled >= 1e5 && scaled < 1e6))
+        return std::nullopt;
+    // Six digits as "%g" rounds them, a tie to the even one; 999999.5 and up
+    // give 10^6, the text's next exponent, which is the same value.
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const double rest = scaled - static_cast<double>(whole);
+    const std::int64_t digits = whole + static_cast<std::int64_t>((rest > 0.5) | ((rest == 0.5) & ((whole & 1) != 0)));
+    const double text = static_cast<double>(digits) / exactPowersOfTen[scale];
+    const auto bits = std::bit_cast<std::uint64_t>(text);
+    if ((bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28))
+        return std::nullopt;
+    return static_cast<float>(std::signbit(value) ? -text : text);
+}
+
+} // namespace
+
 bool readGeneralText(float value, float& read)
 {
+    if (const std::optional<float> quick = quickGeneralRead(value)) {
+        read = *quick;
+        return true;
+    }
     static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (value == 0.0f) {

@@ -406,4 +406,15 @@ TEST(NumberText, GeneralTextValueIsWhatTheTextReads)
     // Every float of a stretch of page coordinates.
     for (float value = 1000.0f; value < 1000.5f && failures < 10; value = std::nextafter(value, 2000.0f))
         failures += !check(value);
+    // The floats on either side of each power of ten and of each rounding up
+    // to one (x99999.5), where the decimal exponent changes.
+    for (int exponent = -9; exponent <= 8; ++exponent) {
+        for (const double edge : {std::pow(10.0, exponent), 0.9999995 * std::pow(10.0, exponent)}) {
+            float value = std::nextafter(static_cast<float>(edge), 0.0f);
+            for (int step = 0; step < 8; ++step, value = std::nextafter(value, 1e30f)) {
+                failures += !check(value);
+                failures += !check(-value);
+            }
+        }
+    }
 }
