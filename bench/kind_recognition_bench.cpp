@@ -29,6 +29,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/wupdlock.h>
 
 #include <chrono>
 #include <cmath>
@@ -36,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -305,6 +307,8 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, Row row
         const auto start = std::chrono::steady_clock::now();
         const std::int64_t engineBefore = fixture->engineNanoseconds();
         applyGeneralConfiguration(page, getRecognitionPreferences(), Script());
+        // As the window's run: the tree places its items once, at the end.
+        std::optional<wxWindowUpdateLocker> frozen(tree);
         tree->clear();
         results = 0;
         const std::optional<std::string> failure =
@@ -314,6 +318,7 @@ void BM_RecognizePage(benchmark::State& state, const KindPage& kindPage, Row row
                     ++results;
                 }
             });
+        frozen.reset();
         if (row == Row::AllItems && !failure)
             tree->GetCount();
         engineTotal += fixture->engineNanoseconds() - engineBefore;

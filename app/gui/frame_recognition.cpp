@@ -13,6 +13,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 #include <optional>
 #include <string>
@@ -35,6 +36,11 @@ void QuillaneFrame::recognize()
     {
         const wxBusyCursor busy;
         applyGeneralConfiguration();
+        // The tree places its items once, when the run ends, rather than
+        // again for each result it expands.
+        wxWindowUpdateLocker frozen;
+        if (resultTree_)
+            frozen.Lock(resultTree_);
         clearResultTree();
         failure = runRecognition(ExtensionRegistry::instance().activeExtension(), currentPage(), applicationDirectory_,
                                  [this](RecognitionResult* result) { onRecognitionResult(result); });
