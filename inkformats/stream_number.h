@@ -65,30 +65,30 @@ StreamNumber readStreamNumber(const char*& p, const char* end, Number& value)
     const bool negative = p < end && *p == '-';
     if (p < end && (*p == '+' || *p == '-'))
         ++p;
-    bool mantissa = false;
-    bool point = false;
-    bool exponent = false;
+    // Whole digits, then after a point the decimals, then the exponent: one
+    // test a character in the runs of digits that make most of the text.
     std::uint64_t digits = 0;
-    int digitCount = 0;
+    const char* first = p;
+    while (p < end && isDigit(*p))
+        digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    const int wholeDigits = static_cast<int>(p - first);
     int decimals = 0;
-    while (p < end) {
-        if (isDigit(*p)) {
-            mantissa = true;
-            if (!exponent) {
-                digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-                ++digitCount;
-                decimals += point ? 1 : 0;
-            }
-        } else if (*p == '.' && !point && !exponent) {
-            point = true;
-        } else if ((*p == 'e' || *p == 'E') && mantissa && !exponent) {
-            exponent = true;
-            if (p + 1 < end && (p[1] == '+' || p[1] == '-'))
-                ++p;
-        } else {
-            break;
-        }
+    if (p < end && *p == '.') {
+        const char* afterPoint = ++p;
+        while (p < end && isDigit(*p))
+            digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        decimals = static_cast<int>(p - afterPoint);
+    }
+    const int digitCount = wholeDigits + decimals;
+    const bool mantissa = digitCount > 0;
+    bool exponent = false;
+    if (mantissa && p < end && (*p == 'e' || *p == 'E')) {
+        exponent = true;
         ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        while (p < end && isDigit(*p))
+            ++p;
     }
     if (mantissa && !exponent && digitCount <= 15 && quickDecimal(negative, digits, decimals, value))
         return StreamNumber::Read;
