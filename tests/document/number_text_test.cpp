@@ -379,6 +379,10 @@ TEST(NumberText, GeneralTextValueIsWhatTheTextReads)
             return false;
         }
         if (reads) {
+            // The value read writes the very text again.
+            char again[floatTextCapacity];
+            const char* againEnd = putNumber(again, read, FloatNotation::General);
+            EXPECT_EQ(std::string(static_cast<const char*>(again), againEnd), written) << std::hexfloat << value;
             std::wistringstream in = numberInput(std::wstring(written.begin(), written.end()));
             float streamed = 0.0f;
             EXPECT_TRUE(in >> streamed) << written;

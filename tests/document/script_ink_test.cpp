@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace quillane;
@@ -206,8 +207,8 @@ TEST(ScriptInk, RebuildTakesTheCarriedPoints)
 
 // Assigning again over an earlier segmentation gives what a fresh assignment
 // of the strokes as they are now gives, whatever changed in between: a point
-// moved (even from 0 to -0), a point added, strokes renumbered, a line's
-// command rewritten.
+// moved (even from 0 to -0, or by less than its text shows), a point added,
+// strokes renumbered, a line's command rewritten.
 TEST(ScriptInk, AssigningAgainTakesTheStrokesAsTheyAreNow)
 {
     // One box, and two boxes over the same strokes.
@@ -223,6 +224,8 @@ TEST(ScriptInk, AssigningAgainTakesTheStrokesAsTheyAreNow)
     const std::vector<Case> cases = {
         {"unchanged", before},
         {"moved to -0", StrokeList{Stroke{{0.1234567f, -0.0f}, {3, 4}}, Stroke{{5, 6}}, Stroke{{7.654321f, 8}}}},
+        {"moved within its six digits",
+         StrokeList{Stroke{{std::nextafter(0.1234567f, 1.0f), 0.0f}, {3, 4}}, Stroke{{5, 6}}, Stroke{{7.654321f, 8}}}},
         {"point added", StrokeList{Stroke{{0.1234567f, 0.0f}, {3, 4}}, Stroke{{5, 6}, {5, 7}}, Stroke{{7.654321f, 8}}}},
         {"renumbered", StrokeList{Stroke{{1, 1}}, Stroke{{0.1234567f, 0.0f}, {3, 4}}, Stroke{{5, 6}}}},
         {"fewer strokes", StrokeList{Stroke{{0.1234567f, 0.0f}, {3, 4}}}},
