@@ -41,6 +41,10 @@ bool readsBackAs(const Stroke& points, const Stroke& read)
 {
     if (points.size() != read.size())
         return false;
+    // Points that are their own reading (whole numbers, say) read back as
+    // themselves.
+    if (points.empty() || std::memcmp(points.data(), read.data(), points.size() * sizeof(Point)) == 0)
+        return true;
     for (std::size_t i = 0; i < points.size(); ++i) {
         Point back;
         if (!readGeneralText(points[i].x, back.x) || !readGeneralText(points[i].y, back.y) ||
