@@ -5,6 +5,8 @@
 
 #include "recognition/engine_library.h"
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,12 +57,35 @@ public:
     void reset(qzObject object = nullptr) { EngineObjectRef::reset(object, Expected, true); }
 };
 
+// The resource files read during one recognition run, so that the fields
+// that name the same file load it from memory rather than finding, opening
+// and reading it again (four or five system calls apiece, a fifth of a page's
+// own time with a field a line). Files beyond the budget are read from disk
+// each time.
+class ResourceFiles {
+public:
+    explicit ResourceFiles(std::size_t budget = std::size_t{64} << 20) : budget_(budget) {}
+
+    // The bytes kept under the key, or null.
+    const std::string* find(const std::wstring& key) const;
+    // Keeps the bytes when they fit what is left of the budget; the kept
+    // bytes, or null.
+    const std::string* keep(const std::wstring& key, std::string bytes);
+    std::size_t room() const { return budget_ - used_; }
+
+private:
+    std::size_t budget_;
+    std::size_t used_ = 0;
+    std::map<std::wstring, std::string> files_;
+};
+
 // The engine object read from a resource file: the name as given (relative
 // to the current directory), else the name in each directory in order; only
 // regular files are opened. Throws QuillaneException "Cannot open file " and
 // the name when none opens. The holder is empty when the engine refused the
-// file: the caller checks it.
+// file: the caller checks it. With kept, a file found and read once is not
+// looked for again.
 EngineObjectRef loadEngineResource(const EngineHandle& engine, const std::vector<std::wstring>& directories,
-                                   const std::wstring& fileName);
+                                   const std::wstring& fileName, ResourceFiles* kept = nullptr);
 
 } // namespace quillane

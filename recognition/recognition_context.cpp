@@ -93,11 +93,22 @@ void RecognitionContext::runScript(Recognizer* recognizer, const std::vector<Scr
     if (!recognizer)
         return;
     results_.clear();
+    ResourceFiles files;
+    runFiles_ = &files;
+    struct Forget {
+        ResourceFiles*& files;
+        ~Forget() { files = nullptr; }
+    } forget{runFiles_};
     for (const ScriptLine& line : prologue)
         recognizer->processLine(line);
     for (const ScriptLine& line : segmentation)
         recognizer->processLine(line);
     recognizer->processLine(ScriptLine::fromText(L"EndField"));
+}
+
+EngineObjectRef RecognitionContext::loadResource(const EngineHandle& engine, const std::wstring& fileName)
+{
+    return loadEngineResource(engine, resourceDirectories_, fileName, runFiles_);
 }
 
 void RecognitionContext::deliverResult(std::unique_ptr<RecognitionResult> result)

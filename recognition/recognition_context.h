@@ -8,6 +8,7 @@
 #include "document/document.h"
 #include "recognition/engine_errors.h"
 #include "recognition/engine_library.h"
+#include "recognition/engine_object_ref.h"
 
 #include <cstddef>
 #include <functional>
@@ -17,7 +18,6 @@
 
 namespace quillane {
 
-class EngineObjectRef;
 class Recognizer;
 class RecognitionResult;
 class Script;
@@ -69,6 +69,10 @@ public:
     // Appends the directory with environment variables and "~" expanded and
     // no trailing separator, unless the same text is in the list already.
     void addResourceDirectory(const std::wstring& directory);
+    // A resource file looked for in the resource directories as
+    // loadEngineResource looks; during a run, one read is kept for the rest
+    // of the run.
+    EngineObjectRef loadResource(const EngineHandle& engine, const std::wstring& fileName);
 
     // Records the callback when none is recorded yet. With a recognizer, drops
     // the previous run's results and sends the prologue lines, the
@@ -104,6 +108,7 @@ private:
     std::wstring engineLibraryPath_;
     EngineHandle engine_;
     std::vector<std::wstring> resourceDirectories_;
+    ResourceFiles* runFiles_ = nullptr;  // the resource files of the run going on
     std::vector<std::unique_ptr<RecognitionResult>> results_;
 };
 

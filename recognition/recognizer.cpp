@@ -39,7 +39,7 @@ const EngineHandle& Recognizer::getEngine()
 void Recognizer::attachResource(const std::function<qzObject()>& owner, const std::wstring& name)
 {
     const EngineHandle& engine = getEngine();
-    const EngineObjectRef resource = loadEngineResource(engine, context_.resourceDirectories(), name);
+    const EngineObjectRef resource = context_.loadResource(engine, name);
     context_.check(resource.object() != nullptr);
     const auto& attachments = requireEngineInterface<qzAttachmentsTable>(engine.get(), QZ_IF_ATTACHMENTS);
     context_.check(attachments.attach(engine.get(), owner(), resource.object()) != 0);

@@ -143,7 +143,7 @@ void AnalyzerRecognizer::attach(qzObject owner, qzObject attachment)
 void AnalyzerRecognizer::addResource(const std::wstring& name)
 {
     const EngineHandle& engine = getEngine();
-    const EngineObjectRef resource = loadEngineResource(engine, context().resourceDirectories(), name);
+    const EngineObjectRef resource = context().loadResource(engine, name);
     context().check(resource.object() != nullptr);
     switch (resourceKind(engine.get(), resource.object())) {
     case ResourceKind::Text: {

@@ -131,7 +131,7 @@ qzObject InkSearchRecognizer::indexer()
 void InkSearchRecognizer::addResource(const std::wstring& name)
 {
     const EngineHandle& engine = getEngine();
-    const EngineObjectRef resource = loadEngineResource(engine, context().resourceDirectories(), name);
+    const EngineObjectRef resource = context().loadResource(engine, name);
     context().check(resource.object() != nullptr);
     const qzEngine e = engine.get();
     context().check(calls<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS).attach(e, indexer(), resource.object()) != 0);

@@ -110,7 +110,7 @@ qzObject ShapeRecognizer::getDocument()
 void ShapeRecognizer::addResource(const std::wstring& name)
 {
     const EngineHandle& engine = getEngine();
-    const EngineObjectRef resource = loadEngineResource(engine, context().resourceDirectories(), name);
+    const EngineObjectRef resource = context().loadResource(engine, name);
     context().check(resource.object() != nullptr);
     const qzEngine e = engine.get();
     const auto& attachments = requireEngineInterface<qzAttachmentsTable>(e, QZ_IF_ATTACHMENTS);

@@ -369,7 +369,7 @@ void TextRecognizer::addCharacter(const InputCharacterObject& character)
 void TextRecognizer::addResource(const std::wstring& name)
 {
     const EngineHandle& engine = getEngine();
-    const EngineObjectRef resource = loadEngineResource(engine, context().resourceDirectories(), name);
+    const EngineObjectRef resource = context().loadResource(engine, name);
     context().check(resource.object() != nullptr);
     attachChecked(getTextObject303(), resource.object());
 }

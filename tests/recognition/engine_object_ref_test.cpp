@@ -180,3 +180,31 @@ TEST_F(EngineObjects, TheContextsDirectoriesAreSearchedAfterTheCurrentOne)
         EXPECT_STREQ(error.what(), "Cannot open file missing \xC3\xA9.res");
     }
 }
+
+// A kept resource file, once found and read, loads from memory, also after
+// it left the disk; looked for in other directories, or beyond the budget,
+// a file is found and read again.
+TEST_F(EngineObjects, KeptResourceFilesLoadFromMemory)
+{
+    const qztest::TempFolder temp;
+    fs::create_directories(temp.path() / "one");
+    fs::create_directories(temp.path() / "two");
+    const fs::path file = temp.path() / "one/r.res";
+    const std::string resource = R"({"qzres": 1, "type": "shape"})";
+    const std::wstring one = qztest::widePath(temp.path() / "one");
+    const std::wstring two = qztest::widePath(temp.path() / "two");
+
+    std::ofstream(file, std::ios::binary) << resource;
+    ResourceFiles kept;
+    ASSERT_NE(loadEngineResource(engine, {one}, L"r.res", &kept).object(), nullptr);
+    fs::remove(file);
+    const EngineObjectRef again = loadEngineResource(engine, {one}, L"r.res", &kept);
+    EXPECT_EQ(api.qzGetType(e, again.object()), QZ_T_SHAPE_RESOURCE);
+    EXPECT_THROW(loadEngineResource(engine, {two, one}, L"r.res", &kept), QuillaneException);
+
+    std::ofstream(file, std::ios::binary) << resource;
+    ResourceFiles small(resource.size() - 1);
+    ASSERT_NE(loadEngineResource(engine, {one}, L"r.res", &small).object(), nullptr);
+    fs::remove(file);
+    EXPECT_THROW(loadEngineResource(engine, {one}, L"r.res", &small), QuillaneException);
+}

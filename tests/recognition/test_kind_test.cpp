@@ -102,6 +102,21 @@ TEST_F(TestKindRun, ARunDeliversOneResultPerFieldFromTheEngine)
     EXPECT_EQ(context.engineLibraryPath(), qztest::widePath(qztest::engineLibraryPath()));
 }
 
+// A run reads a resource file once for all its fields; the next run looks
+// for it and reads it anew, so that a file removed or changed since is seen.
+TEST_F(TestKindRun, EachRunReadsItsResourceFilesAnew)
+{
+    RecognitionContext context;
+    EXPECT_EQ(run(context, L"StartField a\nAddResource text.res\nStartField b\nAddResource text.res\n").size(), 2u);
+    std::filesystem::remove(temp.path() / "res/text.res");
+    std::string error;
+    run(context, L"StartField a\nAddResource text.res\n", &error);
+    EXPECT_EQ(error, "AddResource text.res: Cannot open file text.res!");
+    qztest::writeBytes(temp.path() / "res/text.res", "not a resource");
+    run(context, L"StartField a\nAddResource text.res\n", &error);
+    EXPECT_EQ(error, "AddResource text.res: UNSUPPORTED_SERIALIZATION!");
+}
+
 TEST_F(TestKindRun, FailuresNameTheirLine)
 {
     struct Case {

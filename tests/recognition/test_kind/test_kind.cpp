@@ -73,8 +73,7 @@ bool TestRecognizer::handle(const ScriptLine& line)
         endField();
         name_ = line.argumentText();
     } else if (line.isCommand(L"addresource")) {
-        EngineObjectRef resource =
-            loadEngineResource(getEngine(), context().resourceDirectories(), line.argumentText());
+        EngineObjectRef resource = context().loadResource(getEngine(), line.argumentText());
         context().check(resource.object() != nullptr);
         resources_.push_back(std::move(resource));
     } else if (line.isCommand(L"addstroke")) {
