@@ -35,39 +35,25 @@ std::wstring strokeLineText(std::size_t number, const Stroke& points)
     return text;
 }
 
-// Whether every number of the points reads back from its text, bit for bit as
-// the read points hold it.
-bool readsBackAs(const Stroke& points, const Stroke& read)
-{
-    if (points.size() != read.size())
-        return false;
-    // Points that are their own reading (whole numbers, say) read back as
-    // themselves.
-    if (points.empty() || std::memcmp(points.data(), read.data(), points.size() * sizeof(Point)) == 0)
-        return true;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        Point back;
-        if (!readGeneralText(points[i].x, back.x) || !readGeneralText(points[i].y, back.y) ||
-            std::memcmp(&back, &read[i], sizeof back) != 0)
-            return false;
-    }
-    return true;
-}
-
-// A page stroke's line that carries the points its text reads back as. The
-// read points write the very text the page's points write (a float is much
-// nearer the six digits it was read from than to the next six digits), so
-// the line keeps no copy of the page's points.
+// A page stroke's line that carries the points its text reads back as.
 class PageStrokeLine final : public CarriedStroke {
 public:
-    PageStrokeLine(std::int32_t number, Stroke read) : CarriedStroke(number, std::move(read)) {}
+    PageStrokeLine(std::int32_t number, Stroke read, const Stroke& points)
+        : CarriedStroke(number, std::move(read)), points_(points)
+    {
+    }
 
-    // For any points that read back as this line's: its text and points are
-    // then exactly what a new line for them would have.
-    bool standsFor(const Stroke& points) const { return readsBackAs(points, this->points()); }
+    // Bit for bit, since the points read back depend on nothing else.
+    bool standsFor(const Stroke& points) const
+    {
+        return points.size() == points_.size() &&
+            (points.empty() || std::memcmp(points.data(), points_.data(), points.size() * sizeof(Point)) == 0);
+    }
 
 private:
-    std::wstring writeText() const override { return strokeLineText(static_cast<std::size_t>(number()), points()); }
+    std::wstring writeText() const override { return strokeLineText(static_cast<std::size_t>(number()), points_); }
+
+    Stroke points_;  // as on the page
 };
 
 // The page stroke lines an earlier segmentation made, by stroke number: a
@@ -124,7 +110,7 @@ ScriptLine pageStrokeLine(std::size_t number, const Stroke& points)
     }
     if (!readable)
         return ScriptLine(L"AddStroke2", strokeLineText(number, points));
-    return ScriptLine(std::make_shared<const PageStrokeLine>(static_cast<std::int32_t>(number), std::move(read)));
+    return ScriptLine(std::make_shared<const PageStrokeLine>(static_cast<std::int32_t>(number), std::move(read), points));
 }
 
 void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strokes,
