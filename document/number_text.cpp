@@ -129,16 +129,18 @@ char* putFixed(char* out, float value)
     return putSixDigits(out, static_cast<std::uint32_t>(*millionths % 1000000));
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+
 // scaledMagnitude, in doubles where they are exact: a float's 24 bits times
 // 5^scale (below 2^28 up to 10^12) stay within a double's 53, so the product,
 // its whole part and the rest are exact. Page coordinates all take this way,
 // which is several times quicker than the integer work.
 std::optional<std::uint64_t> roundedScaled(double magnitude, float value, int scale)
 {
-    static constexpr double exactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-    if (scale < 0 || scale >= static_cast<int>(std::size(exactPowersOfTen)))
+    if (scale < 0 || scale >= static_cast<int>(std::size(kExactPowersOfTen)))
         return scaledMagnitude(value, scale);
-    const double product = magnitude * exactPowersOfTen[scale];
+    const double product = magnitude * kExactPowersOfTen[scale];
     const double whole = std::floor(product);
     const double rest = product - whole;
     const auto rounded = static_cast<std::uint64_t>(whole);
@@ -256,7 +258,6 @@ namespace {
 // made most of a stroke line's cost.
 std::optional<float> quickGeneralRead(float value)
 {
-    static constexpr double exactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
     // 10^-7 to 10^6; the negative ones are the nearest doubles, so a float
     // right at one may be given the exponent below, which the digits' range
     // check then refuses.
@@ -268,10 +269,10 @@ std::optional<float> quickGeneralRead(float value)
     const int below = (binary * 315653) >> 20;  // floor(binary * log10 2)
     const int exponent = below + (magnitude >= powersAbove[below + 8] ? 1 : 0);
     const int scale = 5 - exponent;
-    if (scale < 0 || scale >= static_cast<int>(std::size(exactPowersOfTen)))
+    if (scale < 0 || scale >= static_cast<int>(std::size(kExactPowersOfTen)))
         return std::nullopt;
     // Exact: 24 bits times 5^scale stay within a double's 53.
-    const double scaled = magnitude * exactPowersOfTen[scale];
+    const double scaled = magnitude * kExactPowersOfTen[scale];
     if (!(scaled >= 1e5 && scaled < 1e6))
         return std::nullopt;
     // Six digits as "%g" rounds them, a tie to the even one; 999999.5 and up
@@ -279,7 +280,7 @@ std::optional<float> quickGeneralRead(float value)
     const auto whole = static_cast<std::int64_t>(scaled);
     const double rest = scaled - static_cast<double>(whole);
     const std::int64_t digits = whole + static_cast<std::int64_t>((rest > 0.5) | ((rest == 0.5) & ((whole & 1) != 0)));
-    const double text = static_cast<double>(digits) / exactPowersOfTen[scale];
+    const double text = static_cast<double>(digits) / kExactPowersOfTen[scale];
     const auto bits = std::bit_cast<std::uint64_t>(text);
     if ((bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28))
         return std::nullopt;
@@ -294,30 +295,7 @@ bool readGeneralText(float value, float& read)
         read = *quick;
         return true;
     }
-    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (value == 0.0f) {
-        read = value;  // "0" or "-0"
-        return true;
-    }
-    // The text's value in one correctly rounded operation on exact doubles;
-    // rounding that to a float is the float's correct rounding, as a reader
-    // of the text gets it, unless it lies exactly halfway between two floats.
-    if (const std::optional<SixDigits> six = sixSignificantDigits(value)) {
-        const int scale = six->exponent - 5;
-        const auto digits = static_cast<double>(six->digits);
-        const std::size_t power = static_cast<std::size_t>(std::abs(scale));
-        if (power < std::size(powersOfTen)) {
-            const double magnitude = scale < 0 ? digits / powersOfTen[power] : digits * powersOfTen[power];
-            const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-            const bool halfway = (bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28);
-            if (!halfway && magnitude >= static_cast<double>(std::numeric_limits<float>::min()) &&
-                magnitude <= static_cast<double>(std::numeric_limits<float>::max())) {
-                read = static_cast<float>(std::signbit(value) ? -magnitude : magnitude);
-                return true;
-            }
-        }
-    }
+    // Elsewhere (zeros, unusual magnitudes) the text itself is read.
     char text[floatTextCapacity];
     const char* at = text;
     return qz::readStreamNumber(at, static_cast<const char*>(putGeneral(text, value)), read) ==

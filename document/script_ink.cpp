@@ -62,7 +62,6 @@ private:
 // A line is taken over once, moved out of the earlier script.
 class MadeStrokeLines {
 public:
-    MadeStrokeLines() = default;
     MadeStrokeLines(Script& made, std::size_t strokeCount) : made_(&made)
     {
         for (auto line = made.lines.begin(); line != made.lines.end(); ++line) {
@@ -221,13 +220,6 @@ void ScriptInk::assign(const Script& lines, const StrokeList& strokes)
     for (const ScriptLine& line : source)
         convertLine(*this, line, strokes, centroids, made);
     rebuild();
-}
-
-void ScriptInk::appendConverted(const ScriptLine& line, const StrokeList& strokes,
-                                const std::vector<std::optional<Point>>& centroids)
-{
-    MadeStrokeLines none;
-    convertLine(*this, line, strokes, centroids, none);
 }
 
 void ScriptInk::setScript(const ScriptInk& other)

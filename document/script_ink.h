@@ -44,8 +44,6 @@ public:
     // The segmentation becomes the given lines, each "AddActiveBox" line turned
     // into "AddStroke2" lines of the strokes whose centroid lies in its box.
     void assign(const Script& lines, const StrokeList& strokes);
-    void appendConverted(const ScriptLine& line, const StrokeList& strokes,
-                         const std::vector<std::optional<Point>>& centroids);
     void setScript(const ScriptInk& other);
     // The type of unit index; empty for an index outside the units.
     std::wstring unitType(int index) const;

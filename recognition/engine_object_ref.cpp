@@ -183,12 +183,10 @@ const std::string* ResourceFiles::find(const std::wstring& key) const
     return found == files_.end() ? nullptr : &found->second;
 }
 
-const std::string* ResourceFiles::keep(const std::wstring& key, std::string bytes)
+const std::string& ResourceFiles::keep(const std::wstring& key, std::string bytes)
 {
-    if (bytes.size() > room() || files_.count(key) != 0)
-        return nullptr;
     used_ += bytes.size();
-    return &files_.emplace(key, std::move(bytes)).first->second;
+    return files_.insert_or_assign(key, std::move(bytes)).first->second;
 }
 
 EngineObjectRef loadEngineResource(const EngineHandle& engine, const std::vector<std::wstring>& directories,
@@ -210,8 +208,7 @@ EngineObjectRef loadEngineResource(const EngineHandle& engine, const std::vector
         throw QuillaneException(L"Cannot open file " + fileName);
     if (kept)
         if (std::optional<std::string> bytes = file->readAll(kept->room()))
-            if (const std::string* held = kept->keep(key, std::move(*bytes)))
-                return fromBytes(*held);
+            return fromBytes(kept->keep(key, std::move(*bytes)));
     return EngineObjectRef(engine, engineApi().qzLoadObject(engine.get(), ReadOnlyFile::read, &*file));
 }
 

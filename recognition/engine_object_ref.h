@@ -68,9 +68,8 @@ public:
 
     // The bytes kept under the key, or null.
     const std::string* find(const std::wstring& key) const;
-    // Keeps the bytes when they fit what is left of the budget; the kept
-    // bytes, or null.
-    const std::string* keep(const std::wstring& key, std::string bytes);
+    // Keeps bytes of at most room() under a key not kept yet.
+    const std::string& keep(const std::wstring& key, std::string bytes);
     std::size_t room() const { return budget_ - used_; }
 
 private:
