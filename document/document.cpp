@@ -70,9 +70,9 @@ void Page::drawBox(Painter& painter) const
     painter.drawBox(box);
 }
 
-void Page::assignSegmentation(const Script& lines)
+void Page::assignSegmentation(Script lines)
 {
-    scriptInk.assign(lines, strokes);
+    scriptInk.assign(std::move(lines), strokes);
 }
 
 Document::Document(int count)

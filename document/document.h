@@ -57,7 +57,7 @@ public:
     void sendTo(DocumentReceiver& receiver) const;
     void drawBox(Painter& painter) const;
 
-    void assignSegmentation(const Script& lines);
+    void assignSegmentation(Script lines);
 };
 
 // Owns its pages; never copied, whole documents change hands by swap.

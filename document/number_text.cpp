@@ -256,7 +256,7 @@ namespace {
 // a float could round twice. The decimal exponent comes from the binary one
 // and one power of ten, without the trial loop whose unpredictable branches
 // made most of a stroke line's cost.
-std::optional<float> quickGeneralRead(float value)
+inline std::optional<float> quickGeneralRead(float value)
 {
     // 10^-7 to 10^6; the negative ones are the nearest doubles, so a float
     // right at one may be given the exponent below, which the digits' range
@@ -275,12 +275,13 @@ std::optional<float> quickGeneralRead(float value)
     const double scaled = magnitude * kExactPowersOfTen[scale];
     if (!(scaled >= 1e5 && scaled < 1e6))
         return std::nullopt;
-    // Six digits as "%g" rounds them, a tie to the even one; 999999.5 and up
-    // give 10^6, the text's next exponent, which is the same value.
-    const auto whole = static_cast<std::int64_t>(scaled);
-    const double rest = scaled - static_cast<double>(whole);
-    const std::int64_t digits = whole + static_cast<std::int64_t>((rest > 0.5) | ((rest == 0.5) & ((whole & 1) != 0)));
-    const double text = static_cast<double>(digits) / kExactPowersOfTen[scale];
+    // Six digits as "%g" rounds them, a tie to the even one: adding and
+    // taking away 2^52 leaves the nearest whole number in the default
+    // rounding. 999999.5 and up give 10^6, the text's next exponent, which is
+    // the same value.
+    constexpr double kWholeNumbers = 4503599627370496.0;
+    const double digits = (scaled + kWholeNumbers) - kWholeNumbers;
+    const double text = digits / kExactPowersOfTen[scale];
     const auto bits = std::bit_cast<std::uint64_t>(text);
     if ((bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28))
         return std::nullopt;
@@ -289,17 +290,42 @@ std::optional<float> quickGeneralRead(float value)
 
 } // namespace
 
-bool readGeneralText(float value, float& read)
+namespace {
+
+// Elsewhere than the quick way covers (zeros, unusual magnitudes) the text
+// itself is read.
+bool readWrittenGeneralText(float value, float& read)
+{
+    char text[floatTextCapacity];
+    const char* at = text;
+    return qz::readStreamNumber(at, static_cast<const char*>(putGeneral(text, value)), read) ==
+        qz::StreamNumber::Read;
+}
+
+inline bool readGeneral(float value, float& read)
 {
     if (const std::optional<float> quick = quickGeneralRead(value)) {
         read = *quick;
         return true;
     }
-    // Elsewhere (zeros, unusual magnitudes) the text itself is read.
-    char text[floatTextCapacity];
-    const char* at = text;
-    return qz::readStreamNumber(at, static_cast<const char*>(putGeneral(text, value)), read) ==
-        qz::StreamNumber::Read;
+    return readWrittenGeneralText(value, read);
+}
+
+} // namespace
+
+bool readGeneralText(float value, float& read)
+{
+    return readGeneral(value, read);
+}
+
+bool readGeneralPoints(const Point* from, std::size_t count, Point* to)
+{
+    bool readable = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        readable &= readGeneral(from[i].x, to[i].x);
+        readable &= readGeneral(from[i].y, to[i].y);
+    }
+    return readable;
 }
 
 std::wstring formatNumber(float value)

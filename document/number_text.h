@@ -40,6 +40,9 @@ char* putNumber(char* out, float value, FloatNotation notation);
 // as a float (below the normal range or beyond the float range once
 // rounded, infinities, NaN).
 bool readGeneralText(float value, float& read);
+// readGeneralText of every coordinate of count points from from, written to
+// to; false when a coordinate's text would not read.
+bool readGeneralPoints(const Point* from, std::size_t count, Point* to);
 
 // "x y" at out, which has room for pointTextCapacity characters; returns the
 // end.

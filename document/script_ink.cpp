@@ -99,27 +99,24 @@ private:
 // number of its text reads back, else it holds the text alone.
 ScriptLine pageStrokeLine(std::size_t number, const Stroke& points)
 {
-    Stroke read;
-    read.reserve(points.size());
-    bool readable = number <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    for (const Point& p : points) {
-        Point back;
-        readable = readable && readGeneralText(p.x, back.x) && readGeneralText(p.y, back.y);
-        read.push_back(back);
-    }
+    Stroke read(points.size());
+    const bool readable = number <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) &&
+        readGeneralPoints(points.data(), points.size(), read.data());
     if (!readable)
         return ScriptLine(L"AddStroke2", strokeLineText(number, points));
     return ScriptLine(std::make_shared<const PageStrokeLine>(static_cast<std::int32_t>(number), std::move(read), points));
 }
 
-void convertLine(ScriptInk& ink, const ScriptLine& line, const StrokeList& strokes,
+// Moves the line at position from source to the end of the ink's script, an
+// "AddActiveBox" line turned into the lines of the strokes in its box.
+void convertLine(ScriptInk& ink, Script& source, Script::iterator position, const StrokeList& strokes,
                  const std::vector<std::optional<Point>>& centroids, MadeStrokeLines& made)
 {
-    if (!equalsIgnoringCase(line.command, L"AddActiveBox")) {
-        ink.script.append(line);
+    if (!equalsIgnoringCase(position->command, L"AddActiveBox")) {
+        ink.script.lines.splice(ink.script.lines.end(), source.lines, position);
         return;
     }
-    std::wistringstream in = numberInput(line.argumentText());
+    std::wistringstream in = numberInput(position->argumentText());
     FloatBox box;
     if (!readActiveBox(in, box) || box.width < 0.0f || box.height < 0.0f)
         return;
@@ -207,18 +204,17 @@ FloatBox ScriptInk::boundingBox() const
     return box;
 }
 
-void ScriptInk::assign(const Script& lines, const StrokeList& strokes)
+void ScriptInk::assign(Script lines, const StrokeList& strokes)
 {
     std::vector<std::optional<Point>> centroids;
     centroids.reserve(strokes.size());
     for (const Stroke& stroke : strokes)
         centroids.push_back(stroke.centroid());
-    const Script source = lines;  // lines may be this script itself
     Script earlier;
     earlier.swap(script);
     MadeStrokeLines made(earlier, strokes.size());
-    for (const ScriptLine& line : source)
-        convertLine(*this, line, strokes, centroids, made);
+    for (auto line = lines.begin(); line != lines.end();)
+        convertLine(*this, lines, line++, strokes, centroids, made);
     rebuild();
 }
 

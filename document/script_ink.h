@@ -43,7 +43,7 @@ public:
 
     // The segmentation becomes the given lines, each "AddActiveBox" line turned
     // into "AddStroke2" lines of the strokes whose centroid lies in its box.
-    void assign(const Script& lines, const StrokeList& strokes);
+    void assign(Script lines, const StrokeList& strokes);
     void setScript(const ScriptInk& other);
     // The type of unit index; empty for an index outside the units.
     std::wstring unitType(int index) const;

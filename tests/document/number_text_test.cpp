@@ -422,3 +422,24 @@ TEST(NumberText, GeneralTextValueIsWhatTheTextReads)
         }
     }
 }
+
+// A stroke's points read back as each coordinate does, and the whole fails
+// when one coordinate does.
+TEST(NumberText, PointsReadBackAsTheirCoordinates)
+{
+    const std::vector<float> values = {0.0f, 1234.5678f, 1.0f / 3, 999999.5f, 1e-30f, 3.4e38f, -123.456789f, 7e-5f};
+    std::vector<Point> points;
+    for (std::size_t i = 0; i + 1 < values.size(); ++i)
+        points.push_back({values[i], -values[i + 1]});
+    std::vector<Point> read(points.size());
+    EXPECT_TRUE(readGeneralPoints(points.data(), points.size(), read.data()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Point expected;
+        ASSERT_TRUE(readGeneralText(points[i].x, expected.x) && readGeneralText(points[i].y, expected.y));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read[i]), std::bit_cast<std::uint64_t>(expected)) << i;
+    }
+    for (const float unreadable : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        points[3].y = unreadable;
+        EXPECT_FALSE(readGeneralPoints(points.data(), points.size(), read.data())) << unreadable;
+    }
+}
