@@ -288,10 +288,6 @@ inline std::optional<float> quickGeneralRead(float value)
     return static_cast<float>(std::signbit(value) ? -text : text);
 }
 
-} // namespace
-
-namespace {
-
 // Elsewhere than the quick way covers (zeros, unusual magnitudes) the text
 // itself is read.
 bool readWrittenGeneralText(float value, float& read)
