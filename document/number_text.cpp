@@ -132,53 +132,82 @@ char* putFixed(char* out, float value)
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 
-// scaledMagnitude, in doubles where they are exact: a float's 24 bits times
-// 5^scale (below 2^28 up to 10^12) stay within a double's 53, so the product,
-// its whole part and the rest are exact. Page coordinates all take this way,
-// which is several times quicker than the integer work.
-std::optional<std::uint64_t> roundedScaled(double magnitude, float value, int scale)
+// The whole number nearest to a value from 0 to below 2^52, a tie to the
+// even one as printf rounds: adding and taking away 2^52 leaves it in the
+// default rounding, without a branch on which way it rounds that the
+// processor cannot predict.
+constexpr double kWholeNumbers = 4503599627370496.0;
+inline double nearestWhole(double value)
 {
-    if (scale < 0 || scale >= static_cast<int>(std::size(kExactPowersOfTen)))
-        return scaledMagnitude(value, scale);
-    const double product = magnitude * kExactPowersOfTen[scale];
-    const double whole = std::floor(product);
-    const double rest = product - whole;
-    const auto rounded = static_cast<std::uint64_t>(whole);
-    return rounded + (rest > 0.5 || (rest == 0.5 && (rounded & 1u) != 0) ? 1u : 0u);
+    return (value + kWholeNumbers) - kWholeNumbers;
+}
+
+// scaledMagnitude, in doubles where they are exact: a float's 24 bits times
+// 5^scale (below 2^28 up to 10^12) stay within a double's 53, so the product
+// is exact. Page coordinates all take this way, which is several times
+// quicker than the integer work. kNotScaled where that does not fit (not an
+// optional: its flag went through memory on every number, and reading it
+// back waited for the store).
+constexpr std::uint64_t kNotScaled = std::numeric_limits<std::uint64_t>::max();
+std::uint64_t roundedScaled(double magnitude, float value, int scale)
+{
+    const double product = scale >= 0 && scale < static_cast<int>(std::size(kExactPowersOfTen))
+        ? magnitude * kExactPowersOfTen[scale]
+        : kWholeNumbers;
+    if (!(product < kWholeNumbers))
+        return scaledMagnitude(value, scale).value_or(kNotScaled);
+    return static_cast<std::uint64_t>(nearestWhole(product));
 }
 
 // A nonzero float rounded to six significant digits, as "%g" rounds it:
-// digits * 10^(exponent - 5), 10^5 <= digits < 10^6.
+// digits * 10^(exponent - 5), 10^5 <= digits < 10^6; digits 0 for none.
 struct SixDigits {
-    std::uint32_t digits;
-    int exponent;
+    std::uint32_t digits = 0;
+    int exponent = 0;
 };
+
+// floor(log10 magnitude) of a normal float's magnitude from its binary
+// exponent and, from 10^-7 to 10^6 where page coordinates lie, one power of
+// ten; elsewhere one below at most. A loop of trial exponents had branches
+// the processor could not predict, most of a stroke line's cost.
+inline int decimalExponent(int binary, double magnitude)
+{
+    // The negative ones are the nearest doubles, so a float right at one may
+    // be given the exponent above or below, which the caller's digit range
+    // check mends.
+    static constexpr double powersAbove[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    const int below = (binary * 315653) >> 20;  // floor(binary * log10 2)
+    const int index = below + 8;
+    if (index < 0 || index >= static_cast<int>(std::size(powersAbove)))
+        return below;
+    return below + (magnitude >= powersAbove[index] ? 1 : 0);
+}
 
 // None for zero, infinities, NaN, values below the normal range and where
 // the exact work does not fit (std::to_chars then decides).
-std::optional<SixDigits> sixSignificantDigits(float value)
+SixDigits sixSignificantDigits(float value)
 {
     if (value == 0.0f || !std::isfinite(value))
-        return std::nullopt;
-    // About floor(log10 |value|) from the binary exponent; the loop settles
-    // it.
+        return {};
     const int field = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFFu);
     if (field == 0)
-        return std::nullopt;
-    int exponent = ((field - 127) * 1233) >> 12;
+        return {};
     const double magnitude = std::fabs(static_cast<double>(value));
+    // The loop settles the exponent where rounding reaches 10^6 or the first
+    // guess was one below.
+    int exponent = decimalExponent(field - 127, magnitude);
     for (int tries = 0; tries < 4; ++tries) {
-        const std::optional<std::uint64_t> scaled = roundedScaled(magnitude, value, 5 - exponent);
-        if (!scaled)
-            return std::nullopt;
-        if (*scaled >= 1000000)
+        const std::uint64_t scaled = roundedScaled(magnitude, value, 5 - exponent);
+        if (scaled == kNotScaled)
+            return {};
+        if (scaled >= 1000000)
             ++exponent;
-        else if (*scaled < 100000)
+        else if (scaled < 100000)
             --exponent;
         else
-            return SixDigits{static_cast<std::uint32_t>(*scaled), exponent};
+            return SixDigits{static_cast<std::uint32_t>(scaled), exponent};
     }
-    return std::nullopt;
+    return {};
 }
 
 // "%g": the six significant digits d, and the decimal exponent x of the first;
@@ -191,12 +220,12 @@ char* putGeneral(char* out, float value)
         *out++ = '0';
         return out;
     }
-    const std::optional<SixDigits> six = sixSignificantDigits(value);
-    if (!six)
+    const SixDigits six = sixSignificantDigits(value);
+    if (six.digits == 0)
         return std::to_chars(out, out + floatTextCapacity, static_cast<double>(value), std::chars_format::general, 6)
             .ptr;
-    const std::uint64_t digits = six->digits;
-    const int exponent = six->exponent;
+    const std::uint64_t digits = six.digits;
+    const int exponent = six.exponent;
     char text[6];
     putSixDigits(text, static_cast<std::uint32_t>(digits));
     int last = 5;
@@ -253,35 +282,25 @@ namespace {
 
 // What reading the general text gives, for the magnitudes page coordinates
 // take (1e-7 to below 1e6); none elsewhere, and where rounding the double to
-// a float could round twice. The decimal exponent comes from the binary one
-// and one power of ten, without the trial loop whose unpredictable branches
-// made most of a stroke line's cost.
+// a float could round twice. The six digits stay a double from the scaling
+// to the division, which sixSignificantDigits' loop and whole number would
+// make twice as slow.
 inline std::optional<float> quickGeneralRead(float value)
 {
-    // 10^-7 to 10^6; the negative ones are the nearest doubles, so a float
-    // right at one may be given the exponent below, which the digits' range
-    // check then refuses.
-    static constexpr double powersAbove[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
     const int binary = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFFu) - 127;
     if (binary < -24 || binary > 19)
         return std::nullopt;
     const double magnitude = std::fabs(static_cast<double>(value));
-    const int below = (binary * 315653) >> 20;  // floor(binary * log10 2)
-    const int exponent = below + (magnitude >= powersAbove[below + 8] ? 1 : 0);
-    const int scale = 5 - exponent;
+    const int scale = 5 - decimalExponent(binary, magnitude);
     if (scale < 0 || scale >= static_cast<int>(std::size(kExactPowersOfTen)))
         return std::nullopt;
     // Exact: 24 bits times 5^scale stay within a double's 53.
     const double scaled = magnitude * kExactPowersOfTen[scale];
     if (!(scaled >= 1e5 && scaled < 1e6))
         return std::nullopt;
-    // Six digits as "%g" rounds them, a tie to the even one: adding and
-    // taking away 2^52 leaves the nearest whole number in the default
-    // rounding. 999999.5 and up give 10^6, the text's next exponent, which is
-    // the same value.
-    constexpr double kWholeNumbers = 4503599627370496.0;
-    const double digits = (scaled + kWholeNumbers) - kWholeNumbers;
-    const double text = digits / kExactPowersOfTen[scale];
+    // 999999.5 and up give 10^6, the text's next exponent, which is the same
+    // value.
+    const double text = nearestWhole(scaled) / kExactPowersOfTen[scale];
     const auto bits = std::bit_cast<std::uint64_t>(text);
     if ((bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28))
         return std::nullopt;
