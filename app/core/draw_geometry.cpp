@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillane {
 
 namespace {
@@ -26,6 +30,60 @@ float intoHalfOpenTurn(float angle)
 }
 
 } // namespace
+
+std::optional<PointBounds> finiteBounds(const Point* points, std::size_t count)
+{
+    if (count == 0)
+        return std::nullopt;
+#if defined(__SSE2__)
+    // Two points a register and two registers a step: the pass over a dense
+    // page's strokes is on the paint's one thread, where four chains of
+    // scalar minimums waited on each other. A coordinate less itself is not
+    // zero only when it is not finite.
+    static_assert(sizeof(Point) == 2 * sizeof(float));
+    const float* xy = &points[0].x;
+    const __m128 first = _mm_setr_ps(xy[0], xy[1], xy[0], xy[1]);
+    __m128 low[2] = {first, first};
+    __m128 high[2] = {first, first};
+    __m128 odd[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (int k = 0; k < 2; ++k) {
+            const __m128 v = _mm_loadu_ps(xy + 2 * i + 4 * k);
+            low[k] = _mm_min_ps(low[k], v);
+            high[k] = _mm_max_ps(high[k], v);
+            odd[k] = _mm_or_ps(odd[k], _mm_sub_ps(v, v));
+        }
+    }
+    for (; i < count; ++i) {
+        const __m128 v = _mm_setr_ps(xy[2 * i], xy[2 * i + 1], xy[2 * i], xy[2 * i + 1]);
+        low[0] = _mm_min_ps(low[0], v);
+        high[0] = _mm_max_ps(high[0], v);
+        odd[0] = _mm_or_ps(odd[0], _mm_sub_ps(v, v));
+    }
+    __m128 lo = _mm_min_ps(low[0], low[1]);
+    __m128 hi = _mm_max_ps(high[0], high[1]);
+    const __m128 bad = _mm_or_ps(odd[0], odd[1]);
+    if (_mm_movemask_ps(_mm_cmpneq_ps(bad, _mm_setzero_ps())) != 0)
+        return std::nullopt;
+    lo = _mm_min_ps(lo, _mm_movehl_ps(lo, lo));
+    hi = _mm_max_ps(hi, _mm_movehl_ps(hi, hi));
+    alignas(16) float l[4], h[4];
+    _mm_store_ps(l, lo);
+    _mm_store_ps(h, hi);
+    return PointBounds{{l[0], l[1]}, {h[0], h[1]}};
+#else
+    PointBounds bounds{points[0], points[0]};
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point p = points[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return std::nullopt;
+        bounds.low = {std::min(bounds.low.x, p.x), std::min(bounds.low.y, p.y)};
+        bounds.high = {std::max(bounds.high.x, p.x), std::max(bounds.high.y, p.y)};
+    }
+    return bounds;
+#endif
+}
 
 IntRect intersect(const IntRect& a, const IntRect& b)
 {

@@ -8,9 +8,20 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quillane {
+
+// The corners of the points' bounds; none when a coordinate is not finite or
+// there are no points.
+struct PointBounds {
+    Point low;
+    Point high;
+
+    bool operator==(const PointBounds&) const = default;
+};
+std::optional<PointBounds> finiteBounds(const Point* points, std::size_t count);
 
 // The common part of two rectangles, empty (all 0) when they do not meet.
 IntRect intersect(const IntRect& a, const IntRect& b);

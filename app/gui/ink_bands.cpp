@@ -67,6 +67,7 @@ void renderBand(const InkBatch& batch, const std::vector<std::size_t>& lines, co
     qzRendererEnableSoftAntialiasing(renderer.get(), rendering.softAntialiasing ? 1 : 0);
     qzRendererSetBuffer(renderer.get(), layer + static_cast<std::size_t>(top) * stride, static_cast<int>(stride),
                         width, band.last - top);
+    std::vector<DevicePoint> room;
     for (std::size_t index : lines) {
         const InkBatch::Line& line = batch.lines()[index];
         const std::unique_ptr<QzInkStroke, void (*)(QzInkStroke*)> stroke(qzCreateInkStroke(), qzInkStrokeDestroy);
@@ -74,7 +75,7 @@ void renderBand(const InkBatch& batch, const std::vector<std::size_t>& lines, co
             throw std::bad_alloc();
         qzInkStrokeSetColor(stroke.get(), 255, (line.colour >> 16) & 255, (line.colour >> 8) & 255,
                             line.colour & 255);
-        const DevicePoint* points = batch.points(line);
+        const DevicePoint* points = batch.points(line, room);
         for (std::size_t i = 0; i < line.count; ++i)
             qzInkStrokeAddPoint(stroke.get(), points[i].x, points[i].y - top, 1, 1);
         qzInkStrokeRender(stroke.get(), 0, -1, renderer.get());
@@ -97,9 +98,10 @@ void strokeBand(const InkBatch& batch, const std::vector<std::size_t>& lines, co
     // than by a translation, which cairo would apply to every point again.
     int colour = -1;
     int width = 0;
+    std::vector<DevicePoint> room;
     for (std::size_t index : lines) {
         const InkBatch::Line& line = batch.lines()[index];
-        const DevicePoint* points = batch.points(line);
+        const DevicePoint* points = batch.points(line, room);
         if (line.width != width) {
             cairo_set_line_width(cr, line.width);
             width = line.width;
@@ -132,27 +134,38 @@ DevicePoint* InkBatch::add(std::size_t count, int colour, RowSpan rows, int widt
 {
     lines_.push_back({points_.size(), count, colour, rows, width});
     points_.resize(points_.size() + count);
+    pointCount_ += count;
     return points_.data() + lines_.back().first;
 }
 
-void InkBatch::addOnPage(const Point* points, std::size_t count, int colour, RowSpan rows, int width)
+void InkBatch::addOnPage(const Point* points, std::size_t count, int colour, RowSpan rows, int width, bool kept)
 {
-    lines_.push_back({pagePoints_.size(), count, colour, rows, width});
-    pagePoints_.insert(pagePoints_.end(), points, points + count);
+    lines_.push_back({pagePoints_.size(), count, colour, rows, width, true, kept ? points : nullptr});
+    if (!kept)
+        pagePoints_.insert(pagePoints_.end(), points, points + count);
+    pointCount_ += count;
 }
 
-void InkBatch::placePagePoints(const ViewTransform& transform, int dx, int dy, unsigned threads)
+void InkBatch::placeOnPage(const ViewTransform& transform, int dx, int dy)
 {
-    constexpr std::size_t kChunk = std::size_t{1} << 15;
-    const std::size_t count = pagePoints_.size();
-    points_.resize(count);
-    runTasks((count + kChunk - 1) / kChunk, threads, [&](std::size_t chunk) {
-        const std::size_t end = std::min(count, (chunk + 1) * kChunk);
-        for (std::size_t i = chunk * kChunk; i < end; ++i) {
-            const DevicePoint d = transform.toDevicePoint(pagePoints_[i]);
-            points_[i] = {d.x + dx, d.y + dy};
-        }
-    });
+    transform_ = &transform;
+    dx_ = dx;
+    dy_ = dy;
+}
+
+const DevicePoint* InkBatch::points(const Line& line, std::vector<DevicePoint>& room) const
+{
+    if (!line.onPage)
+        return points_.data() + line.first;
+    const Point* page = line.kept ? line.kept : pagePoints_.data() + line.first;
+    room.resize(line.count);
+    static const ViewTransform identity;
+    const ViewTransform& transform = transform_ ? *transform_ : identity;
+    for (std::size_t i = 0; i < line.count; ++i) {
+        const DevicePoint d = transform.toDevicePoint(page[i]);
+        room[i] = {d.x + dx_, d.y + dy_};
+    }
+    return room.data();
 }
 
 void InkBatch::clear()
@@ -160,6 +173,8 @@ void InkBatch::clear()
     points_.clear();
     pagePoints_.clear();
     lines_.clear();
+    pointCount_ = 0;
+    transform_ = nullptr;
 }
 
 void renderBatch(const InkBatch& batch, const InkRendering& rendering, std::uint8_t* layer, int width, int height,

@@ -27,26 +27,36 @@ public:
         int colour = 0;  // 0xRRGGBB
         RowSpan rows;  // the rows its pixels may reach
         int width = 1;  // the pen's, for plain lines
+        bool onPage = false;  // points on the page, to be placed
+        const Point* kept = nullptr;  // its page points where they were not copied
     };
 
     // Room for the line's points, to be filled before the next add.
     DevicePoint* add(std::size_t count, int colour, RowSpan rows, int width = 1);
-    // A line of points on the page instead, which placePagePoints converts;
-    // a batch holds lines of one kind.
-    void addOnPage(const Point* points, std::size_t count, int colour, RowSpan rows, int width);
-    // The page points through the transform, moved by (dx, dy), become the
-    // lines' points; converted on up to `threads` threads.
-    void placePagePoints(const ViewTransform& transform, int dx, int dy, unsigned threads);
+    // A line of points on the page instead, which the placement set by
+    // placeOnPage takes to the surface as the line is drawn; a batch holds
+    // lines of one kind. The points are copied, unless `kept` says they stay
+    // as they are until the batch is cleared.
+    void addOnPage(const Point* points, std::size_t count, int colour, RowSpan rows, int width, bool kept = false);
+    // Lines on the page go through the transform, moved by (dx, dy); the
+    // transform must outlive the drawing.
+    void placeOnPage(const ViewTransform& transform, int dx, int dy);
     bool empty() const { return lines_.empty(); }
     void clear();
     const std::vector<Line>& lines() const { return lines_; }
-    std::size_t pointCount() const { return std::max(points_.size(), pagePoints_.size()); }
-    const DevicePoint* points(const Line& line) const { return points_.data() + line.first; }
+    std::size_t pointCount() const { return pointCount_; }
+    // The line's points on the surface, converted into `room` for a line on
+    // the page.
+    const DevicePoint* points(const Line& line, std::vector<DevicePoint>& room) const;
 
 private:
     std::vector<DevicePoint> points_;
     std::vector<Point> pagePoints_;
     std::vector<Line> lines_;
+    std::size_t pointCount_ = 0;
+    const ViewTransform* transform_ = nullptr;
+    int dx_ = 0;
+    int dy_ = 0;
 };
 
 // The renderer settings of a paint.

@@ -100,12 +100,10 @@ constexpr int kWidestGathered = 64;
 
 // Lines the toolkit strokes as strokeLines does: a solid opaque pen with
 // round ends, put over what is there.
-bool gathersLines(const wxDC& dc)
+bool gathersLines(const wxPen& pen)
 {
-    const wxPen& pen = dc.GetPen();
     return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetWidth() >= 1 && pen.GetWidth() <= kWidestGathered
-        && pen.GetCap() == wxCAP_ROUND && pen.GetJoin() == wxJOIN_ROUND && pen.GetColour().Alpha() == wxALPHA_OPAQUE
-        && dc.GetLogicalFunction() == wxCOPY;
+        && pen.GetCap() == wxCAP_ROUND && pen.GetJoin() == wxJOIN_ROUND && pen.GetColour().Alpha() == wxALPHA_OPAQUE;
 }
 
 // The cairo drawing's pixels, when it draws unclipped into an image surface
@@ -276,13 +274,17 @@ void PagePainter::strokeDeviceLines(std::size_t count)
     gc->StrokePath(path);
 }
 
-void PagePainter::drawPolyline(const Point* points, std::size_t count)
+void PagePainter::drawPolyline(const Point* points, std::size_t count) { drawPoints(points, count, false); }
+
+void PagePainter::drawKeptPolyline(const Point* points, std::size_t count) { drawPoints(points, count, true); }
+
+void PagePainter::drawPoints(const Point* points, std::size_t count, bool kept)
 {
     if (renderInk) {
         renderStroke(points, count);
         return;
     }
-    if (count == 0 || gatherLine(points, count))
+    if (count == 0 || gatherLine(points, count, kept))
         return;
     points_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -291,9 +293,12 @@ void PagePainter::drawPolyline(const Point* points, std::size_t count)
     strokeDeviceLines(count);
 }
 
-bool PagePainter::gatherLine(const Point* points, std::size_t count)
+bool PagePainter::gatherLine(const Point* points, std::size_t count, bool kept)
 {
-    if (!gathersLines(*dc_))
+    const wxPen& pen = dc_->GetPen();
+    if (!pen.IsSameAs(gatheredPen_.pen))
+        gatheredPen_ = {pen, gathersLines(pen), penColour(), pen.IsOk() ? pen.GetWidth() : 1};
+    if (!gatheredPen_.gathers || dc_->GetLogicalFunction() != wxCOPY)
         return false;
     cairo_t* cr = cairoOf(*dc_);
     if (!cr)
@@ -305,20 +310,14 @@ bool PagePainter::gatherLine(const Point* points, std::size_t count)
     if ((lines_.empty() || cr != linesPlace_.cairo) && !imageTargetOf(cr, target))
         return false;
     // The line's bounds on the page give its bounds on the surface, the
-    // transform never falling as a coordinate grows; a number that is none
-    // has no place in that order, and its line is converted point by point.
-    float left = points[0].x, right = left, top = points[0].y, bottom = top;
-    bool numbers = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Point p = points[i];
-        numbers &= p.x == p.x && p.y == p.y;
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    if (!numbers)
+    // transform never falling as a coordinate grows; a coordinate that is
+    // not finite has no place in that order, and its line is converted point
+    // by point.
+    const std::optional<PointBounds> bounds = finiteBounds(points, count);
+    if (!bounds)
         return false;
+    const auto [left, top] = bounds->low;
+    const auto [right, bottom] = bounds->high;
     const long long deviceLeft = static_cast<long long>(transform_->toDeviceX(left)) + target.dx;
     const long long deviceRight = static_cast<long long>(transform_->toDeviceX(right)) + target.dx;
     const long long deviceTop = static_cast<long long>(transform_->toDeviceY(top)) + target.dy;
@@ -335,10 +334,10 @@ bool PagePainter::gatherLine(const Point* points, std::size_t count)
     linesPlace_ = place;
     // Half the pen and a pixel of anti-aliasing around the points, which
     // are converted when the lines are drawn, on every core.
-    const int width = dc_->GetPen().GetWidth();
+    const int width = gatheredPen_.width;
     const long long reach = width / 2 + 2;
-    lines_.addOnPage(points, count, penColour(), {clampedRow(deviceTop - reach), clampedRow(deviceBottom + 1 + reach)},
-                     width);
+    lines_.addOnPage(points, count, gatheredPen_.colour,
+                     {clampedRow(deviceTop - reach), clampedRow(deviceBottom + 1 + reach)}, width, kept);
     return true;
 }
 
@@ -352,7 +351,7 @@ void PagePainter::flushLines()
                              cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
                              cairo_image_surface_get_format(surface)};
     const PaintSplit split = lines_.pointCount() >= kPointsWorthThreads ? paintSplit(pixels.height) : PaintSplit{};
-    lines_.placePagePoints(*transform_, linesPlace_.dx, linesPlace_.dy, split.threads);
+    lines_.placeOnPage(*transform_, linesPlace_.dx, linesPlace_.dy);
     strokeLines(lines_, pixels, split);
     cairo_surface_mark_dirty(surface);
     lines_.clear();

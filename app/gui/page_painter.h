@@ -49,6 +49,9 @@ public:
     void clearBrush();
 
     void drawPolyline(const Point* points, std::size_t count) override;
+    // A polyline whose points stay as they are while the painter lives, as a
+    // page's strokes do: pending plain lines keep them without a copy.
+    void drawKeptPolyline(const Point* points, std::size_t count);
     void drawLine(const Point& a, const Point& b) override;
     void drawPoint(const Point& point) override;
     void drawMarker(const Point& point, int kind, unsigned size) override;
@@ -97,7 +100,8 @@ private:
     void flushRendered(const IntRect& dirty);
     // Adds the line to the pending plain lines, when the context and its pen
     // allow it.
-    bool gatherLine(const Point* points, std::size_t count);
+    bool gatherLine(const Point* points, std::size_t count, bool kept);
+    void drawPoints(const Point* points, std::size_t count, bool kept);
     void flushLines();
 
     wxDC* dc_;
@@ -127,6 +131,15 @@ private:
     };
     InkBatch lines_;
     LinesPlace linesPlace_;
+    // The pen whose lines were last offered, whether they are gathered, its
+    // colour and width: a dense page asks for every stroke.
+    struct GatheredPen {
+        wxPen pen;
+        bool gathers = false;
+        int colour = 0;
+        int width = 1;
+    };
+    GatheredPen gatheredPen_;
 };
 
 } // namespace quillane

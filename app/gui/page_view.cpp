@@ -338,7 +338,7 @@ bool PageView::renderPage(wxDC& dc)
             painter.setPen(kLayoutInk, 1, false);
             for (const Stroke& stroke : page.strokes) {
                 if (!stroke.empty())
-                    painter.drawPolyline(stroke.data(), stroke.size());
+                    painter.drawKeptPolyline(stroke.data(), stroke.size());
             }
             break;
         case FrameTab::InkEdition:
@@ -389,7 +389,7 @@ void PageView::drawStrokes(PagePainter& painter, int first, int end)
         // Selected strokes are drawn by the selection.
         if (stroke.empty() || host_.isStrokeSelected(static_cast<std::size_t>(i)))
             continue;
-        painter.drawPolyline(stroke.data(), stroke.size());
+        painter.drawKeptPolyline(stroke.data(), stroke.size());
     }
     if (getShowStrokesDirection())
         drawDirectionMarks(painter, first, end);

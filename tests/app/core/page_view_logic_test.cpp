@@ -118,6 +118,34 @@ TEST(DrawGeometry, RenderedPixelsGiveBackTheInkColourAndItsCoverage)
     EXPECT_EQ(premultiplied[2], 0x4F310000u);
 }
 
+// Each point in turn holds the extremes, or the one coordinate that is not
+// finite, at every place of a short run of points (the quick path takes
+// points four at a time).
+TEST(DrawGeometry, BoundsOfPointsThatAreAllFinite)
+{
+    EXPECT_EQ(finiteBounds(nullptr, 0), std::nullopt);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (std::size_t count = 1; count <= 9; ++count) {
+        for (std::size_t at = 0; at < count; ++at) {
+            std::vector<Point> points;
+            for (std::size_t i = 0; i < count; ++i)
+                points.push_back({static_cast<float>(i % 3), 10.0f + static_cast<float>(i % 2)});
+            points[at] = {-7.5f, 40.25f};
+            PointBounds expected{{-7.5f, 40.25f}, {-7.5f, 40.25f}};
+            for (const Point p : points)
+                expected = {{std::min(expected.low.x, p.x), std::min(expected.low.y, p.y)},
+                            {std::max(expected.high.x, p.x), std::max(expected.high.y, p.y)}};
+            EXPECT_EQ(finiteBounds(points.data(), count), expected) << count << " points, extreme at " << at;
+            for (const Point odd : {Point{nan, 1}, Point{1, nan}, Point{inf, 1}, Point{1, -inf}}) {
+                std::vector<Point> withOdd = points;
+                withOdd[at] = odd;
+                EXPECT_EQ(finiteBounds(withOdd.data(), count), std::nullopt) << count << " points, odd at " << at;
+            }
+        }
+    }
+}
+
 namespace {
 
 void addStroke(Page& page, std::initializer_list<Point> points)
