@@ -11,7 +11,7 @@ ShapeRecognitionResult::ShapeRecognitionResult(std::vector<StrokeList> ink, cons
                                                std::vector<ShapeSegment> segments)
     : RecognitionResult(std::move(ink), L"Field", std::wstring()),
       document_(acquireEngineObject(document.sharedEngine(), document.object())),
-      segments_(std::move(segments))
+      segments_(std::make_shared<const std::vector<ShapeSegment>>(std::move(segments)))
 {
 }
 
@@ -41,7 +41,7 @@ FloatBox ShapeRecognitionResult::inkRangesBoundingBox(const std::vector<ShapeInk
 bool ShapeRecognitionResult::containsPoint(const Point& point) const
 {
     FloatBox box;
-    for (const ShapeSegment& segment : segments_)
+    for (const ShapeSegment& segment : *segments_)
         uniteBoxes(box, inkRangesBoundingBox(segment.inkRanges));
     if (box.isUnset())
         return false;

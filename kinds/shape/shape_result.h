@@ -7,6 +7,7 @@
 #include "recognition/engine_object_ref.h"
 #include "recognition/recognizer.h"
 
+#include <memory>
 #include <vector>
 
 namespace quillane {
@@ -25,7 +26,10 @@ public:
     bool isEmpty() const override { return document_.object() == nullptr; }
 
     const EngineObjectRef& document() const { return document_; }
-    const std::vector<ShapeSegment>& segments() const { return segments_; }
+    const std::vector<ShapeSegment>& segments() const { return *segments_; }
+    // The same segments, for a view that outlives the result (a tree whose
+    // items are opened later).
+    const std::shared_ptr<const std::vector<ShapeSegment>>& sharedSegments() const { return segments_; }
 
     // The box of the ranges' ink in the result's first ink group; unset
     // (width and height -1) when no range names a stroke of it.
@@ -33,7 +37,7 @@ public:
 
 private:
     EngineObjectRef document_;
-    std::vector<ShapeSegment> segments_;
+    std::shared_ptr<const std::vector<ShapeSegment>> segments_;
 };
 
 // Whole point indices of a range: the floor of its first point and the

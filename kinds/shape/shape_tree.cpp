@@ -49,8 +49,8 @@ void ShapeRecognitionTree::fillTree(const RecognitionResult& result, const wxTre
     if (shape == nullptr)
         return;
     const wxTreeItemId segments = appendSegmentsNode(item);
-    // The tree's own copy: the result may be gone when an item is opened.
-    const auto kept = std::make_shared<const std::vector<ShapeSegment>>(shape->segments());
+    // Shared: the result may be gone when an item is opened.
+    const std::shared_ptr<const std::vector<ShapeSegment>>& kept = shape->sharedSegments();
     // Read once per result, not per segment: a read of the settings store
     // costs more than a segment's item.
     const bool showIndex = getShowSelectedCandidateIndex();

@@ -115,8 +115,17 @@ void RecognitionTree::clear()
     int size = getTreeFontSize();
     if (size < 1)
         size = wxNORMAL_FONT->GetPointSize();
-    SetFont(wxFont(size, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, recognitionTreeFontName(),
-                   wxFONTENCODING_DEFAULT));
+    const std::wstring face = recognitionTreeFontName();
+    // Comparing fonts costs the toolkit as much as emptying a tree of a
+    // thousand items, and it compares them on every change: the font is
+    // made again only when its settings or the tree's font changed.
+    if (size != fontSize_ || face != fontFace_ || !GetFont().IsSameAs(font_)) {
+        font_ = wxFont(size, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face,
+                       wxFONTENCODING_DEFAULT);
+        SetFont(font_);
+        fontSize_ = size;
+        fontFace_ = face;
+    }
     AddRoot(std::wstring(kRootItemText));
     matches_.clear();
     currentMatch_ = 0;

@@ -167,6 +167,10 @@ private:
     std::size_t currentMatch_ = 0;
     bool lastMatchCase_ = false;
     bool lastWholeText_ = false;
+    // The font clear last set, and the settings it was made of.
+    wxFont font_;
+    int fontSize_ = 0;
+    std::wstring fontFace_;
 };
 
 // The first item, depth-first from the start item (the item, its subtree,

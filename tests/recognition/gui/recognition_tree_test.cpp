@@ -99,6 +99,11 @@ TEST_F(TreeTest, ClearTakesTheFontFromTheSettings)
     EXPECT_EQ(tree.GetFont().GetPointSize(), 14);
     tree.clear();
     EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 0u);
+    // A font set otherwise in between gives way to the settings' again.
+    tree.SetFont(wxFont(wxFontInfo(20).Bold()));
+    tree.clear();
+    EXPECT_EQ(tree.GetFont().GetPointSize(), 14);
+    EXPECT_EQ(tree.GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
 }
 
 TEST_F(TreeTest, ItemOperationsGiveTextsAndImages)
