@@ -61,22 +61,27 @@ std::size_t encodeUtf8(char32_t c, char* out)
 
 std::wstring widenUtf8(std::string_view text)
 {
-    std::wstring out;
-    out.reserve(text.size());
+    // No more characters than bytes: written in place and cut to length,
+    // without a check of room for every character (a result's text is tens
+    // of kilobytes).
+    std::wstring out(text.size(), L'\0');
+    wchar_t* const to = out.data();
+    std::size_t written = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         // Results and documents are mostly ASCII, which widens as it is.
         if (static_cast<unsigned char>(text[i]) < 0x80) {
-            out.push_back(static_cast<wchar_t>(text[i++]));
+            to[written++] = static_cast<wchar_t>(text[i++]);
             continue;
         }
         Utf8Sequence s = decodeUtf8(text.substr(i));
         // A sequence cut off by the end of the text is one bad byte.
         if (s.length == 0)
             s.length = 1;
-        out.push_back(static_cast<wchar_t>(s.value));
+        to[written++] = static_cast<wchar_t>(s.value);
         i += s.length;
     }
+    out.resize(written);
     return out;
 }
 

@@ -94,10 +94,15 @@ std::wstring getApplicationDirectory()
     const std::wstring variable = environmentValue("APPDIR");
     if (!variable.empty())
         return variable;
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && executable.is_absolute())
-        return directoryPart(widenUtf8(executable.string()));
+    // The running program's file does not move under it: read once, as
+    // every recognition run asks for the resource folders beside it.
+    static const std::wstring executableDirectory = [] {
+        std::error_code error;
+        const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+        return !error && executable.is_absolute() ? directoryPart(widenUtf8(executable.string())) : std::wstring();
+    }();
+    if (!executableDirectory.empty())
+        return executableDirectory;
     return findApplicationDirectory(firstArgument(), currentDirectory(), std::wstring());
 }
 
