@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace quillane {
 
@@ -130,25 +131,19 @@ void convertLine(ScriptInk& ink, Script& source, Script::iterator position, cons
     }
 }
 
-} // namespace
+// Gathers the script's lines into input units, a unit ending where the next
+// begins or a field or engine starts.
+class UnitBuilder {
+public:
+    explicit UnitBuilder(std::vector<InputUnit>& units) : units_(units) {}
 
-void ScriptInk::swap(ScriptInk& other) noexcept
-{
-    script.swap(other.script);
-    units.swap(other.units);
-}
-
-void ScriptInk::rebuild()
-{
-    units.clear();
-    current = InputUnit();
-    strokeCounter = 0;
-    for (const ScriptLine& line : script) {
+    void add(const ScriptLine& line)
+    {
         const std::wstring& command = line.command;
         const bool numbered = equalsIgnoringCase(command, L"addstroke2");
         if (numbered || equalsIgnoringCase(command, L"addstroke")) {
-            if (current.type == L"AUTO")
-                current.type = L"INK";
+            if (current_.type == L"AUTO")
+                current_.type = L"INK";
             Stroke stroke;
             if (const CarriedStroke* carried = line.carriedStroke()) {
                 stroke = carried->points();
@@ -161,43 +156,69 @@ void ScriptInk::rebuild()
                 appendPointPairs(in, stroke);
             }
             if (!stroke.empty()) {
-                current.strokes.push_back(std::move(stroke));
-                current.strokeIndices.push_back(strokeCounter++);
-                current.closed = false;
+                current_.strokes.push_back(std::move(stroke));
+                current_.strokeIndices.push_back(strokeCounter_++);
+                current_.closed = false;
             }
         } else if (equalsIgnoringCase(command, L"startinputunit")) {
-            endInputUnit();
-            current.type = line.argumentText();
-            current.closed = false;
+            end();
+            current_.type = line.argumentText();
+            current_.closed = false;
         } else if (equalsIgnoringCase(command, L"SetGuideBox")) {
             std::wistringstream in = numberInput(line.argumentText());
             FloatBox box;
             if (readActiveBox(in, box) && box.width >= 0.0f && box.height >= 0.0f) {
-                current.box = box;
-                current.closed = false;
+                current_.box = box;
+                current_.closed = false;
             }
         } else if (isAnyOf(command, {L"startfield", L"createengine", L"loaddravelinengine", L"endinputunit"})) {
-            endInputUnit();
+            end();
         }
     }
-    endInputUnit();
+
+    void end()
+    {
+        if (current_.closed)
+            return;
+        if (current_.type == L"AUTO")
+            current_.type = L"SPACE";
+        units_.push_back(std::move(current_));
+        current_ = InputUnit();
+        strokeCounter_ = 0;
+    }
+
+private:
+    std::vector<InputUnit>& units_;
+    InputUnit current_;
+    std::uint32_t strokeCounter_ = 0;
+};
+
+} // namespace
+
+void ScriptInk::swap(ScriptInk& other) noexcept
+{
+    script.swap(other.script);
+    units_.swap(other.units_);
+    std::swap(unitsMade_, other.unitsMade_);
 }
 
-void ScriptInk::endInputUnit()
+const std::vector<InputUnit>& ScriptInk::units() const
 {
-    if (current.closed)
-        return;
-    if (current.type == L"AUTO")
-        current.type = L"SPACE";
-    units.push_back(std::move(current));
-    current = InputUnit();
-    strokeCounter = 0;
+    if (!unitsMade_) {
+        units_.clear();
+        UnitBuilder builder(units_);
+        for (const ScriptLine& line : script)
+            builder.add(line);
+        builder.end();
+        unitsMade_ = true;
+    }
+    return units_;
 }
 
 FloatBox ScriptInk::boundingBox() const
 {
     FloatBox box;
-    for (const InputUnit& unit : units) {
+    for (const InputUnit& unit : units()) {
         box.unite(unit.box);
         box.unite(unit.strokes.boundingBox());
     }
@@ -228,16 +249,18 @@ void ScriptInk::setScript(const ScriptInk& other)
 
 std::wstring ScriptInk::unitType(int index) const
 {
-    if (index < 0 || std::size_t(index) >= units.size())
+    const std::vector<InputUnit>& made = units();
+    if (index < 0 || std::size_t(index) >= made.size())
         return std::wstring();
-    return units[std::size_t(index)].type;
+    return made[std::size_t(index)].type;
 }
 
 void ScriptInk::draw(Painter& painter, int currentIndex) const
 {
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    const std::vector<InputUnit>& made = units();
+    for (std::size_t i = 0; i < made.size(); ++i) {
         const bool isCurrent = currentIndex >= 0 && i == std::size_t(currentIndex);
-        const InputUnit& unit = units[i];
+        const InputUnit& unit = made[i];
         unit.strokes.draw(painter, !isCurrent, false);
         painter.setPen(isCurrent ? 0xFF0000 : 0x000000, 1, false);
         if (!unit.box.isUnset())
@@ -248,13 +271,14 @@ void ScriptInk::draw(Painter& painter, int currentIndex) const
 FloatBox ScriptInk::rangeBox(const StrokeListRange& range) const
 {
     FloatBox box;
-    if (units.empty())
+    const std::vector<InputUnit>& made = units();
+    if (made.empty())
         return box;
-    const int lastUnit = static_cast<int>(std::min<std::size_t>(units.size() - 1, std::numeric_limits<int>::max()));
+    const int lastUnit = static_cast<int>(std::min<std::size_t>(made.size() - 1, std::numeric_limits<int>::max()));
     const int from = std::max(range.firstList, 0);
     const int to = std::min(range.lastList, lastUnit);
     for (int u = from; u <= to; ++u) {
-        const StrokeList& strokes = units[std::size_t(u)].strokes;
+        const StrokeList& strokes = made[std::size_t(u)].strokes;
         if (strokes.empty())
             continue;
         StrokeRange part;

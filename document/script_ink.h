@@ -29,15 +29,14 @@ public:
 class ScriptInk {
 public:
     Script script;
-    std::vector<InputUnit> units;  // derived from script by rebuild()
-    InputUnit current;
-    std::uint32_t strokeCounter = 0;
 
-    // Exchanges the scripts and the units, not the unit being filled.
     void swap(ScriptInk& other) noexcept;
 
-    void rebuild();
-    void endInputUnit();
+    // The units follow the script again. They are worked out when next asked
+    // for: a recognition run reads the script alone, and the units copy
+    // every stroke.
+    void rebuild() { unitsMade_ = false; }
+    const std::vector<InputUnit>& units() const;
     // Union of the units' guide boxes and stroke boxes.
     FloatBox boundingBox() const;
 
@@ -52,6 +51,10 @@ public:
     // Box of the part of the units' strokes that the range covers (units as
     // lists, positions rounded outward to whole points), kept within the units.
     FloatBox rangeBox(const StrokeListRange& range) const;
+
+private:
+    mutable std::vector<InputUnit> units_;
+    mutable bool unitsMade_ = true;  // no script, no units
 };
 
 } // namespace quillane

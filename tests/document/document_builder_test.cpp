@@ -113,8 +113,8 @@ TEST(DocumentBuilder, SegmentationModeRecordsCommandsAndStrokes)
     EXPECT_EQ(page.strokes, (StrokeList{Stroke{{0.5f, 1}, {2, 3}}}));
     EXPECT_EQ(lineTexts(page.scriptInk.script),
               (std::vector<std::wstring>{L"StartInputUnit AUTO", L"AddStroke 0.5 1 2 3"}));
-    ASSERT_EQ(page.scriptInk.units.size(), 1u);
-    EXPECT_EQ(page.scriptInk.units[0].type, L"INK");
+    ASSERT_EQ(page.scriptInk.units().size(), 1u);
+    EXPECT_EQ(page.scriptInk.units()[0].type, L"INK");
 }
 
 TEST(DocumentBuilder, SegmentationGoesToThePageItWasReceivedOn)
@@ -148,8 +148,8 @@ TEST(DocumentBuilder, FinishFitsTheLastPageBeforeItsUnitsAreRebuilt)
     const Document& doc = builder.finish();
     const Page& page = doc.page(0);
     EXPECT_EQ(page.box, FloatBox(1, 1, 0, 0));
-    ASSERT_EQ(page.scriptInk.units.size(), 1u);
-    EXPECT_EQ(page.scriptInk.units[0].box, FloatBox(0, 0, 50, 50));
+    ASSERT_EQ(page.scriptInk.units().size(), 1u);
+    EXPECT_EQ(page.scriptInk.units()[0].box, FloatBox(0, 0, 50, 50));
 }
 
 TEST(DocumentBuilder, StrokeLinesUseTheStreamsNumberFormatInTheClassicLocale)

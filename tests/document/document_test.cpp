@@ -133,7 +133,6 @@ TEST(Page, SwapExchangesContentNamesIncluded)
     Page a, b;
     fill(a, "1.2.3.4", 1);
     fill(b, "5.6.7.8", 2);
-    a.scriptInk.current.type = L"open in a";
 
     a.swap(b);
     EXPECT_EQ(a.name, "5.6.7.8");  // page deletion and its undo rely on names moving too
@@ -142,12 +141,11 @@ TEST(Page, SwapExchangesContentNamesIncluded)
     EXPECT_EQ(a.script.toText(), L"Line 2\n");
     EXPECT_EQ(a.strokes, (StrokeList{Stroke{{2, 2}}}));
     EXPECT_EQ(a.scriptInk.script.toText(), L"AddStroke 2 0\n");
-    ASSERT_EQ(a.scriptInk.units.size(), 1u);
-    EXPECT_EQ(a.scriptInk.units[0].strokes, (StrokeList{Stroke{{2, 0}}}));
+    ASSERT_EQ(a.scriptInk.units().size(), 1u);
+    EXPECT_EQ(a.scriptInk.units()[0].strokes, (StrokeList{Stroke{{2, 0}}}));
     ASSERT_EQ(recognitionOf(a).resultCount(), 1u);
     EXPECT_EQ(resultName(a, 0), "5.6.7.8");
     EXPECT_EQ(resultName(b, 0), "1.2.3.4");
-    EXPECT_EQ(a.scriptInk.current.type, L"open in a");  // the unit being filled stays
 
     // Deleting a page and undoing it: the deleted content and name come back.
     Document doc(2);
@@ -170,7 +168,7 @@ TEST(Page, ClearEmptiesWhatSwapExchanges)
     EXPECT_TRUE(page.script.empty());
     EXPECT_TRUE(page.strokes.empty());
     EXPECT_TRUE(page.scriptInk.script.empty());
-    EXPECT_TRUE(page.scriptInk.units.empty());
+    EXPECT_TRUE(page.scriptInk.units().empty());
     EXPECT_EQ(recognitionOf(page).resultCount(), 0u);
     EXPECT_TRUE(page.name.empty());
 }
@@ -295,8 +293,8 @@ TEST(Page, AssignSegmentationUsesThePageStrokes)
     page.strokes = StrokeList{Stroke{{1, 1}}, Stroke{{20, 20}}};
     page.assignSegmentation(Script::parse(L"StartInputUnit AUTO\nAddActiveBox 0 0 10 10\n"));
     EXPECT_EQ(page.scriptInk.script.toText(), L"StartInputUnit AUTO\nAddStroke2 0 1 1\n");
-    ASSERT_EQ(page.scriptInk.units.size(), 1u);
-    EXPECT_EQ(page.scriptInk.units[0].type, L"INK");
+    ASSERT_EQ(page.scriptInk.units().size(), 1u);
+    EXPECT_EQ(page.scriptInk.units()[0].type, L"INK");
 }
 
 TEST(Page, RunRecognitionSendsTheSegmentationScript)

@@ -125,9 +125,9 @@ TEST(InkReader, BuildsPagesWithSegmentation)
     EXPECT_EQ(lineTexts(first.scriptInk.script),
               (std::vector<std::wstring>{L"StartField f", L"StartInputUnit WORD", L"SetGuideBox 0 0 10 10",
                                          L"AddStroke 0.5 1 2 3"}));
-    ASSERT_EQ(first.scriptInk.units.size(), 1u);
-    EXPECT_EQ(first.scriptInk.units[0].type, L"WORD");
-    EXPECT_EQ(first.scriptInk.units[0].strokes.size(), 1u);
+    ASSERT_EQ(first.scriptInk.units().size(), 1u);
+    EXPECT_EQ(first.scriptInk.units()[0].type, L"WORD");
+    EXPECT_EQ(first.scriptInk.units()[0].strokes.size(), 1u);
 
     const Page& second = doc.page(1);
     EXPECT_EQ(second.strokes, (StrokeList{Stroke{{7, 8}}}));

@@ -34,10 +34,8 @@ std::vector<UnitView> unitsOf(const std::wstring& script)
     ink.script = Script::parse(script);
     ink.rebuild();
     std::vector<UnitView> views;
-    for (const InputUnit& u : ink.units)
+    for (const InputUnit& u : ink.units())
         views.push_back({u.type, std::vector<Stroke>(u.strokes.begin(), u.strokes.end()), u.strokeIndices, u.box});
-    EXPECT_TRUE(ink.current.closed);  // left fresh
-    EXPECT_EQ(ink.strokeCounter, 0u);
     return views;
 }
 
@@ -154,13 +152,13 @@ TEST(ScriptInk, AssignedUnitsHoldThePointsTheLinesRead)
     ScriptInk reread;
     reread.script = Script::parse(ink.script.toText());
     reread.rebuild();
-    ASSERT_EQ(ink.units.size(), 1u);
-    ASSERT_EQ(reread.units.size(), 1u);
-    EXPECT_EQ(ink.units[0].strokes, reread.units[0].strokes);
-    EXPECT_EQ(ink.units[0].strokeIndices, reread.units[0].strokeIndices);
-    EXPECT_EQ(ink.units[0].type, L"INK");
-    ASSERT_FALSE(ink.units[0].strokes.empty());
-    EXPECT_NE(ink.units[0].strokes[0], strokes[0]) << "rounded as the text wrote it";
+    ASSERT_EQ(ink.units().size(), 1u);
+    ASSERT_EQ(reread.units().size(), 1u);
+    EXPECT_EQ(ink.units()[0].strokes, reread.units()[0].strokes);
+    EXPECT_EQ(ink.units()[0].strokeIndices, reread.units()[0].strokeIndices);
+    EXPECT_EQ(ink.units()[0].type, L"INK");
+    ASSERT_FALSE(ink.units()[0].strokes.empty());
+    EXPECT_NE(ink.units()[0].strokes[0], strokes[0]) << "rounded as the text wrote it";
 }
 
 // Each stroke line that assigning writes carries the stroke's number and
@@ -201,8 +199,8 @@ TEST(ScriptInk, RebuildTakesTheCarriedPoints)
     ink.script.append(quillane::testing::carryingLine(4, Stroke{{1, 2}, {3, 4}}, L"4 9 9"));
     ink.script.append(ScriptLine::fromText(L"AddStroke2 5 7 7"));
     ink.rebuild();
-    ASSERT_EQ(ink.units.size(), 1u);
-    EXPECT_EQ(ink.units[0].strokes, (StrokeList{Stroke{{1, 2}, {3, 4}}, Stroke{{7, 7}}}));
+    ASSERT_EQ(ink.units().size(), 1u);
+    EXPECT_EQ(ink.units()[0].strokes, (StrokeList{Stroke{{1, 2}, {3, 4}}, Stroke{{7, 7}}}));
 }
 
 // Assigning again over an earlier segmentation gives what a fresh assignment
@@ -244,10 +242,10 @@ TEST(ScriptInk, AssigningAgainTakesTheStrokesAsTheyAreNow)
             fresh.assign(lines, c.now);
             EXPECT_EQ(lineTexts(ink.script), lineTexts(fresh.script)) << c.name;
             ASSERT_EQ(ink.script.size(), fresh.script.size()) << c.name;
-            ASSERT_EQ(ink.units.size(), 1u) << c.name;
-            ASSERT_EQ(fresh.units.size(), 1u) << c.name;
-            EXPECT_EQ(ink.units[0].strokes, fresh.units[0].strokes) << c.name;
-            EXPECT_EQ(ink.units[0].strokeIndices, fresh.units[0].strokeIndices) << c.name;
+            ASSERT_EQ(ink.units().size(), 1u) << c.name;
+            ASSERT_EQ(fresh.units().size(), 1u) << c.name;
+            EXPECT_EQ(ink.units()[0].strokes, fresh.units()[0].strokes) << c.name;
+            EXPECT_EQ(ink.units()[0].strokeIndices, fresh.units()[0].strokeIndices) << c.name;
             auto other = fresh.script.begin();
             for (auto line = ink.script.begin(); line != ink.script.end(); ++line, ++other) {
                 ASSERT_EQ(line->carriedStroke() != nullptr, other->carriedStroke() != nullptr) << c.name;
@@ -268,13 +266,28 @@ TEST(ScriptInk, AssignRebuildsTheUnits)
     ScriptInk ink;
     ink.assign(Script::parse(L"StartInputUnit AUTO\nAddActiveBox 0 0 5 5\nEndInputUnit\n"),
                StrokeList{Stroke{{1, 1}, {2, 2}}, Stroke{{9, 9}}});
-    ASSERT_EQ(ink.units.size(), 1u);
-    EXPECT_EQ(ink.units[0].type, L"INK");
-    EXPECT_EQ(ink.units[0].strokes, (StrokeList{Stroke{{1, 1}, {2, 2}}}));
+    ASSERT_EQ(ink.units().size(), 1u);
+    EXPECT_EQ(ink.units()[0].type, L"INK");
+    EXPECT_EQ(ink.units()[0].strokes, (StrokeList{Stroke{{1, 1}, {2, 2}}}));
 
     // The script may be given its own lines.
     ink.assign(ink.script, StrokeList());
-    EXPECT_EQ(ink.units.size(), 1u);
+    EXPECT_EQ(ink.units().size(), 1u);
+
+    // Units once asked for follow a later assignment, and go with a swap
+    // whether or not they were asked for.
+    ink.assign(Script::parse(L"StartInputUnit A\nAddActiveBox 8 8 2 2\nStartInputUnit B\n"),
+               StrokeList{Stroke{{1, 1}}, Stroke{{9, 9}}});
+    ScriptInk other;
+    other.script = Script::parse(L"StartInputUnit C\n");
+    other.rebuild();
+    ink.swap(other);
+    ASSERT_EQ(other.units().size(), 2u);
+    EXPECT_EQ(other.units()[0].type, L"A");
+    EXPECT_EQ(other.units()[0].strokes, (StrokeList{Stroke{{9, 9}}}));
+    EXPECT_EQ(other.units()[1].type, L"B");
+    ASSERT_EQ(ink.units().size(), 1u);
+    EXPECT_EQ(ink.units()[0].type, L"C");
 }
 
 TEST(ScriptInk, SetScriptSwapAndUnitType)
@@ -286,7 +299,7 @@ TEST(ScriptInk, SetScriptSwapAndUnitType)
     EXPECT_EQ(b.script, a.script);
     EXPECT_EQ(b.unitType(0), L"CHAR");
     b.setScript(b);
-    EXPECT_EQ(b.units.size(), 1u);
+    EXPECT_EQ(b.units().size(), 1u);
 
     struct Case {
         int index;
@@ -296,12 +309,9 @@ TEST(ScriptInk, SetScriptSwapAndUnitType)
         EXPECT_EQ(b.unitType(c.index), c.type);
 
     ScriptInk empty;
-    empty.current.type = L"open";
-    empty.current.closed = false;
     b.swap(empty);
-    EXPECT_TRUE(b.units.empty());
+    EXPECT_TRUE(b.units().empty());
     EXPECT_EQ(empty.unitType(0), L"CHAR");
-    EXPECT_EQ(empty.current.type, L"open");  // the unit being filled stays
 }
 
 TEST(ScriptInk, DrawsUnitsWithTheCurrentOneApart)
