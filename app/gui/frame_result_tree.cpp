@@ -85,12 +85,10 @@ void QuillaneFrame::onResultSelected(wxTreeEvent& event)
     const int length = timeLineLength();
     // The tree may still list the results of another page.
     const int position = std::clamp(static_cast<int>(std::max(selectedResultIndex(), 0L)), 0, length);
-    if (slider_) {
-        slider_->SetRange(0, std::max(length, 1));
-        slider_->SetValue(position);
-    }
     timeLine_.setPosition(position, length);
     updateTimeLineStatus();
+    if (slider_)
+        showOnSlider(position, length);
 }
 
 void QuillaneFrame::onResultTreeKey(wxTreeEvent& event)

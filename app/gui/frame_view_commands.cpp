@@ -174,13 +174,11 @@ void QuillaneFrame::moveTimeLine(int position)
     const int length = timeLineLength();
     position = std::clamp(position, 0, length);
     setTimeLinePosition(position);
-    if (slider_) {
-        slider_->SetRange(0, std::max(length, 1));
-        slider_->SetValue(position);
-    }
     if (pageView_)
         pageView_->refreshTimeLine();
     updateTimeLineStatus();
+    if (slider_)
+        showOnSlider(position, length);
 }
 
 void QuillaneFrame::onSliderMoved(wxCommandEvent&)

@@ -284,18 +284,20 @@ void QuillaneFrame::setTimeLinePosition(int position)
     timeLine_.setPosition(position, timeLineLength());
 }
 
+// Called last of what a move changes: where the page was refreshed and a
+// status text set after the value in the same event, the toolkit left the
+// knob drawn one move behind until something else redrew it.
+void QuillaneFrame::showOnSlider(int position, int length)
+{
+    // A slider needs a range of at least one step.
+    slider_->SetRange(0, std::max(length, 1));
+    slider_->SetValue(std::min(position, std::max(length, 1)));
+}
+
 void QuillaneFrame::updateTitle()
 {
     if (pageView_)
         pageView_->relayout();
-    const int length = timeLineLength();
-    if (slider_) {
-        // A slider needs a range of at least one step; an empty time line
-        // has nothing to move.
-        slider_->SetRange(0, std::max(length, 1));
-        slider_->SetValue(std::min(timeLine_.position(), std::max(length, 1)));
-        slider_->Enable(length > 0);
-    }
     if (GetStatusBar()) {
         const DocumentSession::FileList& list = session_.fileList();
         setStatus(2, fileStatusText(list.index, list.count));
@@ -304,6 +306,12 @@ void QuillaneFrame::updateTitle()
         updateTimeLineStatus();
     }
     SetTitle(frameTitle(session_.name(), session_.modified()));
+    if (slider_) {
+        const int length = timeLineLength();
+        showOnSlider(timeLine_.position(), length);
+        // An empty time line has nothing to move.
+        slider_->Enable(length > 0);
+    }
 }
 
 void QuillaneFrame::updateTimeLineStatus()

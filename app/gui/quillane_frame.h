@@ -275,6 +275,7 @@ private:
     // The time line's position moved to a new value, with the slider, the
     // view and the status following.
     void moveTimeLine(int position);
+    void showOnSlider(int position, int length);
 
     wxConfigBase& store_;
     DocumentSession session_;

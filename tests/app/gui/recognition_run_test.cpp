@@ -14,6 +14,7 @@
 #include "dialog_expectations.h"
 #include "gui_kinds.h"
 #include "main_frame_fixture.h"
+#include "outside_program.h"
 #include "result_tree_fixture.h"
 
 #include <wx/dcmemory.h>
@@ -21,6 +22,8 @@
 #include <wx/testing.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -335,6 +338,56 @@ TEST_F(RecognitionRunTest, TimeLineMovesAndTheSlider)
     frame.slider()->GetEventHandler()->ProcessEvent(moved);
     EXPECT_EQ(frame.timeLinePosition(), 1);
     EXPECT_EQ(status(5), "Stroke 1/3");
+}
+
+namespace {
+
+// The slider's pixels on the screen, as raw RGB.
+std::string sliderPixels(wxSlider& slider, const std::filesystem::path& file)
+{
+    const wxRect area = slider.GetScreenRect();
+    const qztest::ProgramRun grab = qztest::runProgram(
+        {"import", "-window", "root", "-crop",
+         std::to_string(area.width) + "x" + std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +
+             std::to_string(area.y),
+         "-depth", "8", "rgb:" + file.string()});
+    EXPECT_EQ(grab.status, 0) << grab.output;
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// The toolkit drew the knob one move behind when the page and the status
+// text changed in the same event: what the screen shows after each move is
+// what it shows once the slider is drawn again.
+TEST_F(RecognitionRunTest, TheSliderIsDrawnWhereTheTimeLineIs)
+{
+    QuillaneFrame& frame = open();
+    frame.SetSize(900, 700);
+    ASSERT_TRUE(frame.openFile(inkFile("six.qnf", 6)));
+    ASSERT_EQ(frame.selectedTab(), FrameTab::InkEdition);
+    // The theme's fades between a control's states end first.
+    const auto settle = [] {
+        for (int i = 0; i < 50; ++i) {
+            qztest::processEvents();
+            wxMilliSleep(10);
+        }
+    };
+    settle();
+    wxSlider& slider = *frame.slider();
+    for (int step = 1; step <= 3; ++step) {
+        command(ids::TimeLineBackward);
+        settle();
+        ASSERT_EQ(slider.GetValue(), 6 - step);
+        const std::string shown = sliderPixels(slider, folder_.path() / "shown.rgb");
+        slider.Refresh();
+        slider.Update();
+        settle();
+        const std::string drawnAgain = sliderPixels(slider, folder_.path() / "again.rgb");
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown == drawnAgain) << "step " << step;
+    }
 }
 
 TEST_F(RecognitionRunTest, OnTheRecognitionTabUpAndDownWalkTheShownTree)
