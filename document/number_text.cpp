@@ -12,6 +12,10 @@
 #include <cwctype>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillane {
 
 std::string formatNumberText(double value)
@@ -166,21 +170,28 @@ struct SixDigits {
     int exponent = 0;
 };
 
+// The negative ones are the nearest doubles, so a float right at one may be
+// given the exponent above or below, which the callers' digit range checks
+// mend.
+constexpr double kPowersAbove[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+
+// floor(binary * log10 2): the decimal exponent of 2^binary.
+constexpr int decimalExponentBelow(int binary)
+{
+    return (binary * 315653) >> 20;
+}
+
 // floor(log10 magnitude) of a normal float's magnitude from its binary
 // exponent and, from 10^-7 to 10^6 where page coordinates lie, one power of
 // ten; elsewhere one below at most. A loop of trial exponents had branches
 // the processor could not predict, most of a stroke line's cost.
 inline int decimalExponent(int binary, double magnitude)
 {
-    // The negative ones are the nearest doubles, so a float right at one may
-    // be given the exponent above or below, which the caller's digit range
-    // check mends.
-    static constexpr double powersAbove[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-    const int below = (binary * 315653) >> 20;  // floor(binary * log10 2)
+    const int below = decimalExponentBelow(binary);
     const int index = below + 8;
-    if (index < 0 || index >= static_cast<int>(std::size(powersAbove)))
+    if (index < 0 || index >= static_cast<int>(std::size(kPowersAbove)))
         return below;
-    return below + (magnitude >= powersAbove[index] ? 1 : 0);
+    return below + (magnitude >= kPowersAbove[index] ? 1 : 0);
 }
 
 // None for zero, infinities, NaN, values below the normal range and where
@@ -280,31 +291,79 @@ char* putPoint(char* out, Point p, FloatNotation notation)
 
 namespace {
 
-// What reading the general text gives, for the magnitudes page coordinates
-// take (1e-7 to below 1e6); none elsewhere, and where rounding the double to
-// a float could round twice. The six digits stay a double from the scaling
-// to the division, which sixSignificantDigits' loop and whole number would
-// make twice as slow.
-inline std::optional<float> quickGeneralRead(float value)
+// What reading the general text gives is worked out in doubles for the
+// magnitudes page coordinates take (1e-7 to below 1e6): the six digits are
+// the magnitude times a power of ten, rounded, and the value read is they
+// divided by it. For each exponent field of a float, the power of ten for a
+// magnitude below the next power of ten and the one for a magnitude from it;
+// both 0 where the quick way does not serve, which fails the digit range
+// check. A row a float's bits pick is quicker than working the exponent out.
+struct QuickScales {
+    double next = 0.0;  // the power of ten above 2^binary
+    double below = 0.0;
+    double from = 0.0;
+};
+
+constexpr std::array<QuickScales, 256> kQuickScales = [] {
+    std::array<QuickScales, 256> rows{};
+    const auto power = [](int scale) {
+        return scale >= 0 && scale < static_cast<int>(std::size(kExactPowersOfTen)) ? kExactPowersOfTen[scale] : 0.0;
+    };
+    for (int binary = -24; binary <= 19; ++binary) {
+        const int exponent = decimalExponentBelow(binary);
+        rows[static_cast<std::size_t>(binary + 127)] = {kPowersAbove[exponent + 8], power(5 - exponent),
+                                                        power(4 - exponent)};
+    }
+    return rows;
+}();
+
+// The value read as a double, exact: 24 bits times 5^scale stay within a
+// double's 53, and 999999.5 and up give 10^6, the text's next exponent, which
+// is the same value. False where the quick way does not serve, and where
+// rounding the double to a float could round twice (its bits below a float's
+// a half exactly).
+constexpr std::uint64_t kBelowFloatBits = (std::uint64_t{1} << 29) - 1;
+constexpr std::uint64_t kHalfFloatBit = std::uint64_t{1} << 28;
+
+inline bool quickGeneralRead(float value, float& read)
 {
-    const int binary = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFFu) - 127;
-    if (binary < -24 || binary > 19)
-        return std::nullopt;
+    const QuickScales& row = kQuickScales[(std::bit_cast<std::uint32_t>(value) >> 23) & 0xFFu];
     const double magnitude = std::fabs(static_cast<double>(value));
-    const int scale = 5 - decimalExponent(binary, magnitude);
-    if (scale < 0 || scale >= static_cast<int>(std::size(kExactPowersOfTen)))
-        return std::nullopt;
-    // Exact: 24 bits times 5^scale stay within a double's 53.
-    const double scaled = magnitude * kExactPowersOfTen[scale];
-    if (!(scaled >= 1e5 && scaled < 1e6))
-        return std::nullopt;
-    // 999999.5 and up give 10^6, the text's next exponent, which is the same
-    // value.
-    const double text = nearestWhole(scaled) / kExactPowersOfTen[scale];
-    const auto bits = std::bit_cast<std::uint64_t>(text);
-    if ((bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28))
-        return std::nullopt;
-    return static_cast<float>(std::signbit(value) ? -text : text);
+    const double power = magnitude >= row.next ? row.from : row.below;
+    const double scaled = magnitude * power;
+    const double text = nearestWhole(scaled) / power;
+    read = std::copysign(static_cast<float>(text), value);
+    return scaled >= 1e5 && scaled < 1e6 && (std::bit_cast<std::uint64_t>(text) & kBelowFloatBits) != kHalfFloatBit;
+}
+
+// quickGeneralRead of both coordinates side by side, in the two lanes of the
+// processor's double vectors: half the divisions and one test of both.
+inline bool quickGeneralRead(Point point, Point& read)
+{
+#if defined(__SSE2__)
+    const QuickScales& x = kQuickScales[(std::bit_cast<std::uint32_t>(point.x) >> 23) & 0xFFu];
+    const QuickScales& y = kQuickScales[(std::bit_cast<std::uint32_t>(point.y) >> 23) & 0xFFu];
+    const __m128d value = _mm_cvtps_pd(_mm_castsi128_ps(_mm_cvtsi64_si128(std::bit_cast<std::int64_t>(point))));
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d magnitude = _mm_andnot_pd(sign, value);
+    const __m128d from = _mm_cmpge_pd(magnitude, _mm_set_pd(y.next, x.next));
+    const __m128d power =
+        _mm_or_pd(_mm_and_pd(from, _mm_set_pd(y.from, x.from)), _mm_andnot_pd(from, _mm_set_pd(y.below, x.below)));
+    const __m128d scaled = _mm_mul_pd(magnitude, power);
+    const __m128d whole = _mm_set1_pd(kWholeNumbers);
+    const __m128d text = _mm_div_pd(_mm_sub_pd(_mm_add_pd(scaled, whole), whole), power);
+    const __m128d digits = _mm_and_pd(_mm_cmpge_pd(scaled, _mm_set1_pd(1e5)), _mm_cmplt_pd(scaled, _mm_set1_pd(1e6)));
+    // A 64-bit lane is equal where both its 32-bit halves are.
+    const __m128i half = _mm_cmpeq_epi32(_mm_and_si128(_mm_castpd_si128(text), _mm_set1_epi64x(kBelowFloatBits)),
+                                         _mm_set1_epi64x(kHalfFloatBit));
+    const __m128i halfLanes = _mm_and_si128(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128 signed_ = _mm_cvtpd_ps(_mm_or_pd(text, _mm_and_pd(sign, value)));
+    read = std::bit_cast<Point>(_mm_cvtsi128_si64(_mm_castps_si128(signed_)));
+    return _mm_movemask_pd(_mm_andnot_pd(_mm_castsi128_pd(halfLanes), digits)) == 3;
+#else
+    const bool x = quickGeneralRead(point.x, read.x);
+    return quickGeneralRead(point.y, read.y) && x;
+#endif
 }
 
 // Elsewhere than the quick way covers (zeros, unusual magnitudes) the text
@@ -319,11 +378,7 @@ bool readWrittenGeneralText(float value, float& read)
 
 inline bool readGeneral(float value, float& read)
 {
-    if (const std::optional<float> quick = quickGeneralRead(value)) {
-        read = *quick;
-        return true;
-    }
-    return readWrittenGeneralText(value, read);
+    return quickGeneralRead(value, read) || readWrittenGeneralText(value, read);
 }
 
 } // namespace
@@ -337,8 +392,11 @@ bool readGeneralPoints(const Point* from, std::size_t count, Point* to)
 {
     bool readable = true;
     for (std::size_t i = 0; i < count; ++i) {
-        readable &= readGeneral(from[i].x, to[i].x);
-        readable &= readGeneral(from[i].y, to[i].y);
+        const Point point = from[i];
+        if (!quickGeneralRead(point, to[i])) {
+            readable &= readGeneral(point.x, to[i].x);
+            readable &= readGeneral(point.y, to[i].y);
+        }
     }
     return readable;
 }

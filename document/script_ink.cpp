@@ -2,11 +2,14 @@
 
 #include "document/number_text.h"
 #include "document/painter.h"
+#include "document/parallel_tasks.h"
 #include "document/script_values.h"
+#include "document/usable_cores.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -108,10 +111,27 @@ ScriptLine pageStrokeLine(std::size_t number, const Stroke& points)
     return ScriptLine(std::make_shared<const PageStrokeLine>(static_cast<std::int32_t>(number), std::move(read), points));
 }
 
+// Calls work(from, to) over consecutive ranges of the count items on every
+// core: reading back a page's points is most of a segmentation's own work.
+void inRangesOnEveryCore(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work)
+{
+    constexpr std::size_t kItemsPerTask = 64;
+    runTasks((count + kItemsPerTask - 1) / kItemsPerTask, usableCores(),
+             [&](std::size_t task) { work(task * kItemsPerTask, std::min(count, (task + 1) * kItemsPerTask)); });
+}
+
+// A page stroke's line still to be made, in its place in the script.
+struct PendingStrokeLine {
+    Script::iterator line;
+    std::size_t stroke;
+};
+
 // Moves the line at position from source to the end of the ink's script, an
-// "AddActiveBox" line turned into the lines of the strokes in its box.
+// "AddActiveBox" line turned into the lines of the strokes in its box; the
+// lines not taken from an earlier segmentation are left to make.
 void convertLine(ScriptInk& ink, Script& source, Script::iterator position, const StrokeList& strokes,
-                 const std::vector<std::optional<Point>>& centroids, MadeStrokeLines& made)
+                 const std::vector<std::optional<Point>>& centroids, MadeStrokeLines& made,
+                 std::vector<PendingStrokeLine>& pending)
 {
     if (!equalsIgnoringCase(position->command, L"AddActiveBox")) {
         ink.script.lines.splice(ink.script.lines.end(), source.lines, position);
@@ -127,7 +147,7 @@ void convertLine(ScriptInk& ink, Script& source, Script::iterator position, cons
         if (!centroids[i] || !box.contains(*centroids[i]))
             continue;
         if (!made.takeInto(ink.script, i, strokes[i]))
-            ink.script.lines.push_back(pageStrokeLine(i, strokes[i]));
+            pending.push_back({ink.script.lines.insert(ink.script.lines.end(), ScriptLine()), i});
     }
 }
 
@@ -227,15 +247,22 @@ FloatBox ScriptInk::boundingBox() const
 
 void ScriptInk::assign(Script lines, const StrokeList& strokes)
 {
-    std::vector<std::optional<Point>> centroids;
-    centroids.reserve(strokes.size());
-    for (const Stroke& stroke : strokes)
-        centroids.push_back(stroke.centroid());
+    std::vector<std::optional<Point>> centroids(strokes.size());
+    inRangesOnEveryCore(strokes.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            centroids[i] = strokes[i].centroid();
+    });
     Script earlier;
     earlier.swap(script);
     MadeStrokeLines made(earlier, strokes.size());
+    std::vector<PendingStrokeLine> pending;
     for (auto line = lines.begin(); line != lines.end();)
-        convertLine(*this, lines, line++, strokes, centroids, made);
+        convertLine(*this, lines, line++, strokes, centroids, made, pending);
+    // Each task fills lines of its own; the list itself does not change.
+    inRangesOnEveryCore(pending.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            *pending[i].line = pageStrokeLine(pending[i].stroke, strokes[pending[i].stroke]);
+    });
     rebuild();
 }
 

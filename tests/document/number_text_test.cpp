@@ -359,9 +359,9 @@ TEST(NumberText, PutNumberWritesWhatAStreamWrites)
     }
 }
 
-// The value of the general text, worked out without it: what reading the
-// text gives, bit for bit, and false exactly where the text would not read
-// as a float.
+// The value of the general text, worked out without it, alone and as a
+// point's coordinate: what reading the text gives, bit for bit, and false
+// exactly where the text would not read as a float.
 TEST(NumberText, GeneralTextValueIsWhatTheTextReads)
 {
     const auto check = [](float value) {
@@ -376,6 +376,18 @@ TEST(NumberText, GeneralTextValueIsWhatTheTextReads)
         if (got != reads || (reads && std::bit_cast<std::uint32_t>(read) != std::bit_cast<std::uint32_t>(expected))) {
             ADD_FAILURE() << std::hexfloat << value << " (" << written << "): " << got << " " << read
                           << " instead of " << reads << " " << expected;
+            return false;
+        }
+        // Points read both coordinates side by side: the value as either one,
+        // beside a coordinate that reads.
+        const Point pair[] = {{value, 0.25f}, {1.0f / 3, value}};
+        Point pairRead[2];
+        const bool pairGot = readGeneralPoints(pair, 2, pairRead);
+        if (pairGot != reads ||
+            (reads && (std::bit_cast<std::uint32_t>(pairRead[0].x) != std::bit_cast<std::uint32_t>(expected) ||
+                       std::bit_cast<std::uint32_t>(pairRead[1].y) != std::bit_cast<std::uint32_t>(expected)))) {
+            ADD_FAILURE() << std::hexfloat << value << " (" << written << ") in a point: " << pairGot << " "
+                          << pairRead[0].x << " " << pairRead[1].y << " instead of " << reads << " " << expected;
             return false;
         }
         if (reads) {

@@ -192,6 +192,49 @@ TEST(ScriptInk, AssignedStrokeLinesCarryWhatTheirTextsRead)
     }
 }
 
+// A page of many strokes, whose lines are made on several threads: the lines
+// come in the order of the boxes and, within a box, of the strokes, each
+// carrying what its text reads, a stroke in two boxes in both.
+TEST(ScriptInk, ManyStrokesAreSegmentedInTheirOrder)
+{
+    StrokeList strokes;
+    for (int i = 0; i < 700; ++i) {
+        const float x = static_cast<float>(i) + 0.123457f, y = static_cast<float>(i % 7) * 1.1f;
+        strokes.push_back(i % 50 == 0 ? Stroke() : Stroke{{x, y}, {x + 0.5f, y + 0.25f}, {x + 0.75f, y - 1e-4f}});
+    }
+    ScriptInk ink;
+    ink.assign(Script::parse(L"StartField a\nAddActiveBox 0 -10 400 30\nStartField b\nAddActiveBox 300 -10 1000 30\n"),
+               strokes);
+    std::vector<std::wstring> expected;
+    const auto box = [&](const wchar_t* field, int from, int to) {
+        expected.push_back(std::wstring(L"StartField ") + field);
+        for (int i = from; i < to; ++i) {
+            if (strokes[static_cast<std::size_t>(i)].empty())
+                continue;
+            std::wstring line = L"AddStroke2 " + std::to_wstring(i);
+            for (const Point& p : strokes[static_cast<std::size_t>(i)])
+                line += L" " + formatNumber(p.x) + L" " + formatNumber(p.y);
+            expected.push_back(line);
+        }
+    };
+    box(L"a", 0, 400);
+    box(L"b", 300, 700);
+    EXPECT_EQ(lineTexts(ink.script), expected);
+    for (const ScriptLine& line : ink.script) {
+        if (line.command != L"AddStroke2")
+            continue;
+        const CarriedStroke* stroke = line.carriedStroke();
+        ASSERT_NE(stroke, nullptr) << line.toText();
+        std::wistringstream in = numberInput(line.argumentText());
+        long long number = -1;
+        in >> number;
+        Stroke read;
+        appendPointPairs(in, read);
+        EXPECT_EQ(stroke->number(), number);
+        EXPECT_EQ(stroke->points(), read) << number;
+    }
+}
+
 // The units take a line's carried points, not its text.
 TEST(ScriptInk, RebuildTakesTheCarriedPoints)
 {
