@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace quillane {
 
@@ -14,56 +15,77 @@ std::int64_t indentation(const TextSink& sink)
     return 2 * static_cast<std::int64_t>(std::max<std::int32_t>(sink.indent, 0));
 }
 
-void countBytes(TextSink& sink, const char* text, std::size_t size)
+// Takes the text a run between line feeds at a time into out, the
+// indentation in front of a line's first byte that is not a line feed, as
+// long as out has room: out.room(), out.put(bytes, count) and
+// out.blanks(count), count within the room. Once out is full nothing more
+// changes, not even the line state.
+template <typename Out>
+void takeText(TextSink& sink, std::string_view text, Out& out)
 {
-    std::int64_t total = sink.length;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (text[i] == '\n') {
+    while (!text.empty() && out.room() > 0) {
+        if (text.front() == '\n') {
+            out.put(text.data(), 1);
             sink.atLineStart = true;
-        } else if (sink.atLineStart) {
-            total += indentation(sink);
-            sink.atLineStart = false;
-        }
-    }
-    total += static_cast<std::int64_t>(size);
-    sink.length = static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
-}
-
-void fillBytes(TextSink& sink, const char* text, std::size_t size)
-{
-    for (std::size_t i = 0; i < size && sink.length < sink.capacity; ++i) {
-        if (text[i] == '\n') {
-            sink.data[sink.length++] = '\n';
-            sink.atLineStart = true;
+            text.remove_prefix(1);
             continue;
         }
         if (sink.atLineStart) {
-            const std::int64_t blanks = std::min<std::int64_t>(indentation(sink), sink.capacity - sink.length);
-            std::memset(sink.data + sink.length, ' ', static_cast<std::size_t>(blanks));
-            sink.length += static_cast<std::int32_t>(blanks);
+            out.blanks(static_cast<std::size_t>(std::min<std::int64_t>(indentation(sink), out.room())));
             sink.atLineStart = false;
+            if (out.room() == 0)
+                break;
         }
-        if (sink.length < sink.capacity)
-            sink.data[sink.length++] = text[i];
+        const std::size_t run = std::min({text.find('\n'), text.size(), static_cast<std::size_t>(out.room())});
+        out.put(text.data(), run);
+        text.remove_prefix(run);
     }
 }
 
-void growBytes(TextSink& sink, const char* text, std::size_t size)
+void countBytes(TextSink& sink, std::string_view text)
 {
-    std::string& grown = *sink.grown;
-    constexpr auto largest = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    for (std::size_t i = 0; i < size && grown.size() < largest; ++i) {
-        if (text[i] == '\n') {
-            sink.atLineStart = true;
-        } else if (sink.atLineStart) {
-            grown.append(std::min(static_cast<std::size_t>(indentation(sink)), largest - grown.size()), ' ');
-            sink.atLineStart = false;
-            if (grown.size() == largest)
-                break;
+    struct Count {
+        std::int64_t total;
+        std::int64_t room() const { return std::numeric_limits<std::int64_t>::max(); }
+        void put(const char*, std::size_t count) { total += static_cast<std::int64_t>(count); }
+        void blanks(std::size_t count) { total += static_cast<std::int64_t>(count); }
+    } out{sink.length};
+    takeText(sink, text, out);
+    sink.length = static_cast<std::int32_t>(std::min<std::int64_t>(out.total, std::numeric_limits<std::int32_t>::max()));
+}
+
+void fillBytes(TextSink& sink, std::string_view text)
+{
+    struct Fill {
+        TextSink& sink;
+        std::int64_t room() const { return sink.capacity - sink.length; }
+        void put(const char* bytes, std::size_t count)
+        {
+            std::memcpy(sink.data + sink.length, bytes, count);
+            sink.length += static_cast<std::int32_t>(count);
         }
-        grown.push_back(text[i]);
-    }
-    sink.length = static_cast<std::int32_t>(grown.size());
+        void blanks(std::size_t count)
+        {
+            std::memset(sink.data + sink.length, ' ', count);
+            sink.length += static_cast<std::int32_t>(count);
+        }
+    } out{sink};
+    takeText(sink, text, out);
+}
+
+void growBytes(TextSink& sink, std::string_view text)
+{
+    struct Grow {
+        std::string& grown;
+        std::int64_t room() const
+        {
+            return std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(grown.size());
+        }
+        void put(const char* bytes, std::size_t count) { grown.append(bytes, count); }
+        void blanks(std::size_t count) { grown.append(count, ' '); }
+    } out{*sink.grown};
+    takeText(sink, text, out);
+    sink.length = static_cast<std::int32_t>(sink.grown->size());
 }
 
 } // namespace
@@ -72,13 +94,13 @@ void textSinkWrite(TextSink& sink, const char* text, std::ptrdiff_t count)
 {
     if (text == nullptr || count < -1)
         return;
-    const std::size_t size = count == -1 ? std::strlen(text) : static_cast<std::size_t>(count);
+    const std::string_view bytes(text, count == -1 ? std::strlen(text) : static_cast<std::size_t>(count));
     if (sink.grown != nullptr)
-        growBytes(sink, text, size);
+        growBytes(sink, bytes);
     else if (sink.data == nullptr)
-        countBytes(sink, text, size);
+        countBytes(sink, bytes);
     else
-        fillBytes(sink, text, size);
+        fillBytes(sink, bytes);
 }
 
 void textSinkOpen(TextSink& sink, const char* text, std::ptrdiff_t count)
