@@ -293,11 +293,12 @@ namespace {
 
 // What reading the general text gives is worked out in doubles for the
 // magnitudes page coordinates take (1e-7 to below 1e6): the six digits are
-// the magnitude times a power of ten, rounded, and the value read is they
-// divided by it. For each exponent field of a float, the power of ten for a
-// magnitude below the next power of ten and the one for a magnitude from it;
-// both 0 where the quick way does not serve, which fails the digit range
-// check. A row a float's bits pick is quicker than working the exponent out.
+// the magnitude times a power of ten, rounded, and the value read is those
+// digits divided by it. For each exponent field of a float, the power of ten
+// for a magnitude below the next power of ten and the one for a magnitude
+// from it; both 0 where the quick way does not serve, which fails the digit
+// range check. A row a float's bits pick is quicker than working the
+// exponent out.
 struct QuickScales {
     double next = 0.0;  // the power of ten above 2^binary
     double below = 0.0;
@@ -320,8 +321,8 @@ constexpr std::array<QuickScales, 256> kQuickScales = [] {
 // The value read as a double, exact: 24 bits times 5^scale stay within a
 // double's 53, and 999999.5 and up give 10^6, the text's next exponent, which
 // is the same value. False where the quick way does not serve, and where
-// rounding the double to a float could round twice (its bits below a float's
-// a half exactly).
+// rounding the double to a float could round twice (what lies below a float's
+// last bit exactly a half).
 constexpr std::uint64_t kBelowFloatBits = (std::uint64_t{1} << 29) - 1;
 constexpr std::uint64_t kHalfFloatBit = std::uint64_t{1} << 28;
 
@@ -337,7 +338,7 @@ inline bool quickGeneralRead(float value, float& read)
 }
 
 // quickGeneralRead of both coordinates side by side, in the two lanes of the
-// processor's double vectors: half the divisions and one test of both.
+// processor's double vectors: half the divisions and one test for both.
 inline bool quickGeneralRead(Point point, Point& read)
 {
 #if defined(__SSE2__)
