@@ -1,6 +1,9 @@
 #include "kinds/math/latex_symbols.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
+#include <vector>
 
 namespace quillane {
 
@@ -208,12 +211,26 @@ constexpr LaTeXSymbol kSymbols[] = {
     {"△", "\\triangle "},
 };
 static_assert(std::size(kSymbols) == 199);
+static_assert(std::ranges::none_of(kSymbols, [](const LaTeXSymbol& symbol) { return symbol.label.empty(); }));
 
 } // namespace
 
-std::span<const LaTeXSymbol> latexSymbolTable()
+const LaTeXSymbol* latexSymbolAt(std::string_view text)
 {
-    return kSymbols;
+    if (text.empty())
+        return nullptr;
+    // The symbols by the first byte of their label, in the table's order: a
+    // label's every character was compared with the whole table before.
+    static const std::array<std::vector<const LaTeXSymbol*>, 256> byFirstByte = [] {
+        std::array<std::vector<const LaTeXSymbol*>, 256> index;
+        for (const LaTeXSymbol& symbol : kSymbols)
+            index[static_cast<unsigned char>(symbol.label.front())].push_back(&symbol);
+        return index;
+    }();
+    for (const LaTeXSymbol* symbol : byFirstByte[static_cast<unsigned char>(text.front())])
+        if (text.starts_with(symbol->label))
+            return symbol;
+    return nullptr;
 }
 
 } // namespace quillane

@@ -3,7 +3,6 @@
 // TeX reserves, each with the LaTeX text that stands for it.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 namespace quillane {
@@ -13,8 +12,9 @@ struct LaTeXSymbol {
     std::string_view latex;
 };
 
-// In the order a label is matched against them: a text that begins another
-// ("cos", "lim", "sin") stands after it.
-std::span<const LaTeXSymbol> latexSymbolTable();
+// The symbol whose label begins the text, null for none. The symbols are
+// matched in the order of their table: a text that begins another ("cos",
+// "lim", "sin") stands after it.
+const LaTeXSymbol* latexSymbolAt(std::string_view text);
 
 } // namespace quillane

@@ -52,19 +52,16 @@ bool isControlCharacter(unsigned char c)
 
 bool writeLaTeXSymbols(std::string_view label, LaTeXSink& sink)
 {
-    const std::span<const LaTeXSymbol> table = latexSymbolTable();
     std::size_t pending = 0;
     std::size_t at = 0;
     while (at < label.size()) {
         const std::string_view rest = label.substr(at);
         std::string_view replacement;
         std::size_t matched = 0;
-        for (const LaTeXSymbol& symbol : table)
-            if (rest.starts_with(symbol.label)) {
-                replacement = symbol.latex;
-                matched = symbol.label.size();
-                break;
-            }
+        if (const LaTeXSymbol* symbol = latexSymbolAt(rest)) {
+            replacement = symbol->latex;
+            matched = symbol->label.size();
+        }
         if (matched == 0) {
             const auto c = static_cast<unsigned char>(rest.front());
             if (isControlCharacter(c)) {
