@@ -418,6 +418,13 @@ std::wstring formatFixed(double value, int decimals)
     return std::wstring(buffer, result.ptr);
 }
 
+std::wstring formatInteger(long long value)
+{
+    char buffer[24];  // the 19 digits and sign of the lowest long long
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::wstring(buffer, result.ptr);
+}
+
 std::wistringstream numberInput(const std::wstring& text)
 {
     std::wistringstream in(text);

@@ -78,6 +78,10 @@ std::string formatNumberText(double value);
 // default (120.500000).
 std::wstring formatFixed(double value, int decimals = 6);
 
+// What std::to_wstring gives for a whole number, without the wide printf it
+// goes through (a label per item of a result tree).
+std::wstring formatInteger(long long value);
+
 // A wide input stream over text that parses numbers the classic way.
 std::wistringstream numberInput(const std::wstring& text);
 

@@ -65,7 +65,7 @@ bool hasArrowHead(std::int32_t decoration)
 
 std::wstring segmentText(int position)
 {
-    return L"Segment " + std::to_wstring(position);
+    return L"Segment " + formatInteger(position);
 }
 
 std::wstring candidateText(const ShapeCandidate& candidate, bool selected)

@@ -78,6 +78,14 @@ TEST(NumberText, FixedNotationLikePrintf)
     EXPECT_EQ(formatFixed(0.5), L"0.500000");
 }
 
+TEST(NumberText, IntegersAsToWstringWritesThem)
+{
+    quillane::testing::GlobalCommaLocale comma;
+    for (const long long value : {0LL, 7LL, -1LL, 1234567LL, std::numeric_limits<long long>::max(),
+                                  std::numeric_limits<long long>::min()})
+        EXPECT_EQ(formatInteger(value), std::to_wstring(value));
+}
+
 TEST(NumberText, NumberInputIsClassic)
 {
     quillane::testing::GlobalCommaLocale comma;
