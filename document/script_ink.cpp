@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace quillane {
@@ -39,25 +40,33 @@ std::wstring strokeLineText(std::size_t number, const Stroke& points)
     return text;
 }
 
-// A page stroke's line that carries the points its text reads back as.
+// A page stroke's line that carries the points its text reads back as. It
+// keeps no copy of the page's points: six significant digits read back as a
+// float write the same six digits again, so the points read back write the
+// text, and a stroke reads back as them exactly when its line would be this.
 class PageStrokeLine final : public CarriedStroke {
 public:
-    PageStrokeLine(std::int32_t number, Stroke read, const Stroke& points)
-        : CarriedStroke(number, std::move(read)), points_(points)
-    {
-    }
+    PageStrokeLine(std::int32_t number, Stroke read) : CarriedStroke(number, std::move(read)) {}
 
-    // Bit for bit, since the points read back depend on nothing else.
+    // Whether the points read back as those carried, bit for bit.
     bool standsFor(const Stroke& points) const
     {
-        return points.size() == points_.size() &&
-            (points.empty() || std::memcmp(points.data(), points_.data(), points.size() * sizeof(Point)) == 0);
+        const Stroke& read = this->points();
+        if (points.size() != read.size())
+            return false;
+        constexpr std::size_t kChunk = 64;
+        Point chunk[kChunk];
+        for (std::size_t at = 0; at < points.size(); at += kChunk) {
+            const std::size_t count = std::min(kChunk, points.size() - at);
+            if (!readGeneralPoints(points.data() + at, count, chunk) ||
+                std::memcmp(chunk, read.data() + at, count * sizeof(Point)) != 0)
+                return false;
+        }
+        return true;
     }
 
 private:
-    std::wstring writeText() const override { return strokeLineText(static_cast<std::size_t>(number()), points_); }
-
-    Stroke points_;  // as on the page
+    std::wstring writeText() const override { return strokeLineText(static_cast<std::size_t>(number()), points()); }
 };
 
 // The page stroke lines an earlier segmentation made, by stroke number: a
@@ -80,18 +89,21 @@ public:
         }
     }
 
-    // Moves the line of stroke number to the end of the script when it
-    // stands for the points; false otherwise.
-    bool takeInto(Script& script, std::size_t number, const Stroke& points)
+    // Whether the earlier line of stroke number stands for the points and
+    // is still there to take.
+    bool canTake(std::size_t number, const Stroke& points) const
     {
-        if (number >= lines_.size() || lines_[number] == made_->lines.end())
-            return false;
+        return number < lines_.size() && lines_[number] != made_->lines.end() &&
+            static_cast<const PageStrokeLine*>(lines_[number]->carriedStroke())->standsFor(points);
+    }
+
+    // Moves the line of stroke number, which canTake, to the end of the script.
+    Script::iterator takeInto(Script& script, std::size_t number)
+    {
         const Script::iterator line = lines_[number];
-        if (!static_cast<const PageStrokeLine*>(line->carriedStroke())->standsFor(points))
-            return false;
         script.lines.splice(script.lines.end(), made_->lines, line);
         lines_[number] = made_->lines.end();
-        return true;
+        return line;
     }
 
 private:
@@ -108,7 +120,7 @@ ScriptLine pageStrokeLine(std::size_t number, const Stroke& points)
         readGeneralPoints(points.data(), points.size(), read.data());
     if (!readable)
         return ScriptLine(L"AddStroke2", strokeLineText(number, points));
-    return ScriptLine(std::make_shared<const PageStrokeLine>(static_cast<std::int32_t>(number), std::move(read), points));
+    return ScriptLine(std::make_shared<const PageStrokeLine>(static_cast<std::int32_t>(number), std::move(read)));
 }
 
 // Calls work(from, to) over consecutive ranges of the count items on every
@@ -120,35 +132,63 @@ void inRangesOnEveryCore(std::size_t count, const std::function<void(std::size_t
              [&](std::size_t task) { work(task * kItemsPerTask, std::min(count, (task + 1) * kItemsPerTask)); });
 }
 
-// A page stroke's line still to be made, in its place in the script.
-struct PendingStrokeLine {
-    Script::iterator line;
-    std::size_t stroke;
+// What a segmentation knows of a page stroke before placing its lines.
+struct StrokeInBoxes {
+    std::optional<Point> centroid;  // none for an empty stroke, which lies in no box
+    std::size_t firstBox = 0;       // the first box it lies in, if inAny
+    bool inAny = false;
+    bool inMore = false;            // lies in a later box too
+    bool taken = false;             // its line is the earlier segmentation's
+    Script::Lines line;             // its new line, until placed
+    Script::iterator placed;        // its first line in the script, once placed
+    bool isPlaced = false;
 };
 
-// Moves the line at position from source to the end of the ink's script, an
-// "AddActiveBox" line turned into the lines of the strokes in its box; the
-// lines not taken from an earlier segmentation are left to make.
-void convertLine(ScriptInk& ink, Script& source, Script::iterator position, const StrokeList& strokes,
-                 const std::vector<std::optional<Point>>& centroids, MadeStrokeLines& made,
-                 std::vector<PendingStrokeLine>& pending)
-{
-    if (!equalsIgnoringCase(position->command, L"AddActiveBox")) {
-        ink.script.lines.splice(ink.script.lines.end(), source.lines, position);
-        return;
+// The strokes of each box, in their order on the page: one table of them
+// all, each box's a slice of it (a page's boxes are mostly apart).
+class StrokesByBox {
+public:
+    StrokesByBox(const std::vector<StrokeInBoxes>& strokes, const std::vector<FloatBox>& boxes)
+        : starts_(boxes.size() + 1, 0)
+    {
+        const auto forEachBox = [&](const StrokeInBoxes& stroke, auto visit) {
+            if (!stroke.inAny)
+                return;
+            visit(stroke.firstBox);
+            if (stroke.inMore)
+                for (std::size_t b = stroke.firstBox + 1; b < boxes.size(); ++b)
+                    if (boxes[b].contains(*stroke.centroid))
+                        visit(b);
+        };
+        for (const StrokeInBoxes& stroke : strokes)
+            forEachBox(stroke, [&](std::size_t b) { ++starts_[b + 1]; });
+        for (std::size_t b = 1; b < starts_.size(); ++b)
+            starts_[b] += starts_[b - 1];
+        strokes_.resize(starts_.back());
+        std::vector<std::size_t> filled(starts_.begin(), starts_.end() - 1);
+        for (std::size_t i = 0; i < strokes.size(); ++i)
+            forEachBox(strokes[i], [&](std::size_t b) { strokes_[filled[b]++] = i; });
     }
-    std::wistringstream in = numberInput(position->argumentText());
+
+    std::span<const std::size_t> of(std::size_t box) const
+    {
+        return std::span<const std::size_t>(strokes_).subspan(starts_[box], starts_[box + 1] - starts_[box]);
+    }
+
+private:
+    std::vector<std::size_t> starts_;
+    std::vector<std::size_t> strokes_;
+};
+
+// The box of an "AddActiveBox" line; none when it does not read or is
+// negative in size, and the line is then dropped.
+std::optional<FloatBox> activeBoxOf(const ScriptLine& line)
+{
+    std::wistringstream in = numberInput(line.argumentText());
     FloatBox box;
     if (!readActiveBox(in, box) || box.width < 0.0f || box.height < 0.0f)
-        return;
-    const std::size_t count = std::min(strokes.size(), centroids.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        // An empty stroke has no centroid and so lies in no box.
-        if (!centroids[i] || !box.contains(*centroids[i]))
-            continue;
-        if (!made.takeInto(ink.script, i, strokes[i]))
-            pending.push_back({ink.script.lines.insert(ink.script.lines.end(), ScriptLine()), i});
-    }
+        return std::nullopt;
+    return box;
 }
 
 // Gathers the script's lines into input units, a unit ending where the next
@@ -247,22 +287,70 @@ FloatBox ScriptInk::boundingBox() const
 
 void ScriptInk::assign(Script lines, const StrokeList& strokes)
 {
-    std::vector<std::optional<Point>> centroids(strokes.size());
-    inRangesOnEveryCore(strokes.size(), [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            centroids[i] = strokes[i].centroid();
-    });
+    std::vector<std::optional<FloatBox>> lineBoxes;
+    std::vector<FloatBox> boxes;
+    for (const ScriptLine& line : lines) {
+        if (!equalsIgnoringCase(line.command, L"AddActiveBox"))
+            continue;
+        lineBoxes.push_back(activeBoxOf(line));
+        if (lineBoxes.back())
+            boxes.push_back(*lineBoxes.back());
+    }
     Script earlier;
     earlier.swap(script);
     MadeStrokeLines made(earlier, strokes.size());
-    std::vector<PendingStrokeLine> pending;
-    for (auto line = lines.begin(); line != lines.end();)
-        convertLine(*this, lines, line++, strokes, centroids, made, pending);
-    // Each task fills lines of its own; the list itself does not change.
-    inRangesOnEveryCore(pending.size(), [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            *pending[i].line = pageStrokeLine(pending[i].stroke, strokes[pending[i].stroke]);
+    // Every stroke that some box takes gets its line made here, on every
+    // core; the lines are then placed in the script's order below.
+    std::vector<StrokeInBoxes> inBoxes(boxes.empty() ? 0 : strokes.size());
+    inRangesOnEveryCore(inBoxes.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            StrokeInBoxes& stroke = inBoxes[i];
+            stroke.centroid = strokes[i].centroid();
+            if (!stroke.centroid)
+                continue;
+            for (std::size_t b = 0; b < boxes.size() && !stroke.inMore; ++b) {
+                if (!boxes[b].contains(*stroke.centroid))
+                    continue;
+                stroke.inMore = stroke.inAny;
+                if (!stroke.inAny)
+                    stroke.firstBox = b;
+                stroke.inAny = true;
+            }
+            if (!stroke.inAny)
+                continue;
+            stroke.taken = made.canTake(i, strokes[i]);
+            if (!stroke.taken)
+                stroke.line.push_back(pageStrokeLine(i, strokes[i]));
+        }
     });
+    const StrokesByBox byBox(inBoxes, boxes);
+    std::size_t boxIndex = 0;
+    std::size_t validBox = 0;
+    for (auto line = lines.begin(); line != lines.end();) {
+        const Script::iterator position = line++;
+        if (!equalsIgnoringCase(position->command, L"AddActiveBox")) {
+            script.lines.splice(script.lines.end(), lines.lines, position);
+            continue;
+        }
+        const std::optional<FloatBox>& box = lineBoxes[boxIndex++];
+        if (!box)
+            continue;
+        for (const std::size_t i : byBox.of(validBox++)) {
+            StrokeInBoxes& stroke = inBoxes[i];
+            if (stroke.isPlaced) {
+                // A stroke in overlapping boxes: the same line again.
+                script.lines.push_back(*stroke.placed);
+                continue;
+            }
+            if (stroke.taken) {
+                stroke.placed = made.takeInto(script, i);
+            } else {
+                stroke.placed = stroke.line.begin();
+                script.lines.splice(script.lines.end(), stroke.line);
+            }
+            stroke.isPlaced = true;
+        }
+    }
     rebuild();
 }
 
