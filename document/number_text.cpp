@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cwctype>
 #include <limits>
+#include <typeinfo>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -495,7 +496,9 @@ bool quickReadable(wchar_t c)
 // stream.
 std::optional<std::wstring_view> restOfStringStream(std::wistream& in, std::wistream::pos_type& at)
 {
-    auto* buffer = dynamic_cast<std::wstringbuf*>(in.rdbuf());
+    // A string buffer exactly, told without a cast through the hierarchy.
+    std::wstreambuf* const any = in.rdbuf();
+    auto* buffer = any != nullptr && typeid(*any) == typeid(std::wstringbuf) ? static_cast<std::wstringbuf*>(any) : nullptr;
     // The quick readers skip blanks before a number, as the stream does with
     // its default flags.
     if (buffer == nullptr || !in.good() || (in.flags() & std::ios_base::skipws) == 0)

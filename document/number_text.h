@@ -151,7 +151,9 @@ public:
     explicit ClassicNumberScope(std::basic_ios<CharT, Traits>& stream) : stream_(stream)
     {
         const std::locale current = stream.getloc();
-        if (!hasClassicNumbers(current))
+        // The classic locale itself, as the number inputs have it, is
+        // told at once; asking for its facets costs a cast apiece.
+        if (current != std::locale::classic() && !hasClassicNumbers(current))
             saved_.emplace(stream.imbue(std::locale(current, std::locale::classic(), std::locale::numeric)));
     }
     ~ClassicNumberScope()
