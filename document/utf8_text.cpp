@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillane {
 
 Utf8Sequence decodeUtf8(std::string_view bytes)
@@ -69,6 +73,27 @@ std::wstring widenUtf8(std::string_view text)
     std::size_t written = 0;
     std::size_t i = 0;
     while (i < text.size()) {
+#if defined(__SSE2__)
+        static_assert(sizeof(wchar_t) == 4);
+        // Sixteen bytes at once while they are ASCII, which the top bits
+        // tell: a result's text is mostly markup.
+        if (text.size() - i >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            if (_mm_movemask_epi8(bytes) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+                const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+                auto* const place = reinterpret_cast<__m128i*>(to + written);
+                _mm_storeu_si128(place, _mm_unpacklo_epi16(low, zero));
+                _mm_storeu_si128(place + 1, _mm_unpackhi_epi16(low, zero));
+                _mm_storeu_si128(place + 2, _mm_unpacklo_epi16(high, zero));
+                _mm_storeu_si128(place + 3, _mm_unpackhi_epi16(high, zero));
+                i += 16;
+                written += 16;
+                continue;
+            }
+        }
+#endif
         // Results and documents are mostly ASCII, which widens as it is.
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             to[written++] = static_cast<wchar_t>(text[i++]);

@@ -252,3 +252,25 @@ TEST(Utf8Text, Conversions)
     EXPECT_EQ(narrowToUtf8(std::wstring{static_cast<wchar_t>(0xD800), L'x', static_cast<wchar_t>(0x110000)}),
               "\xEF\xBF\xBDx\xEF\xBF\xBD");
 }
+
+// Long runs of ASCII widen sixteen bytes at a time: a sequence or a bad
+// byte anywhere in or across such a run, or a run cut short by the end.
+TEST(Utf8Text, WideningAroundRunsOfAscii)
+{
+    const std::vector<std::pair<std::string, std::wstring>> inserts = {
+        {"\xE2\x82\xAC", L"\u20ac"}, {"\x80", L"\uFFFD"}, {"\xF0\x9F\x98\x80", L"\U0001F600"}, {"\xE2\x82", L"\uFFFD\uFFFD"}};
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string ascii;
+        std::wstring wide;
+        for (std::size_t k = 0; k < length; ++k) {
+            ascii += static_cast<char>(' ' + (k * 7) % 95);
+            wide += static_cast<wchar_t>(' ' + (k * 7) % 95);
+        }
+        EXPECT_EQ(widenUtf8(ascii), wide) << length;
+        for (const auto& [narrow, widened] : inserts)
+            for (std::size_t at = 0; at <= length; ++at)
+                EXPECT_EQ(widenUtf8(ascii.substr(0, at) + narrow + ascii.substr(at)),
+                          wide.substr(0, at) + widened + wide.substr(at))
+                    << length << " " << at;
+    }
+}
