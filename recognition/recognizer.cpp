@@ -56,17 +56,22 @@ bool Recognizer::processKindLine(const ScriptLine& line, const std::function<boo
 
 bool Recognizer::handleFieldCommand(const ScriptLine& line, std::wistream& in, const FieldCommands& commands)
 {
-    if (isCommandWord(line, addResDirKeyword())) {
+    // Made once: every line of a field's script is tested against them.
+    static const std::wstring addResDir = addResDirKeyword();
+    static const std::wstring addResource = addResourceKeyword();
+    static const std::wstring addStroke = addStrokeKeyword();
+    static const std::wstring startField = startFieldKeyword();
+    if (isCommandWord(line, addResDir)) {
         addResourceDirectory(line.argumentText());
-    } else if (isCommandWord(line, addResourceKeyword())) {
+    } else if (isCommandWord(line, addResource)) {
         commands.addResource(line.argumentText());
-    } else if (isCommandWord(line, addStrokeKeyword())) {
+    } else if (isCommandWord(line, addStroke)) {
         commands.addStroke(readPointPairs(in));
     } else if (isCommandWord(line, L"addstroke2")) {
         std::int32_t unused = 0;
         in >> unused;
         commands.addStroke(readPointPairs(in));
-    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startFieldKeyword())) {
+    } else if (isCommandWord(line, L"endfield") || isCommandWord(line, startField)) {
         commands.endField();
     } else {
         return false;

@@ -84,7 +84,8 @@ bool MusicRecognizer::handle(const ScriptLine& line)
     if (handleFieldCommand(line, in, {[this](const std::wstring& name) { addResource(name); },
                                       [this](const Stroke& points) { addStroke(points); }, [this] { finishField(); }}))
         return true;
-    if (isCommandWord(line, addCharacterKeyword())) {
+    static const std::wstring addCharacterWord = addCharacterKeyword();
+    if (isCommandWord(line, addCharacterWord)) {
         InputCharacterObject character;
         if (readCharacterCandidates(in, character))
             addCharacter(character);
@@ -308,9 +309,10 @@ void MusicRecognizer::finishField()
         if (score.object() != nullptr)
             scoreToMusicXmlString(e, score.object(), musicXml);
         const EngineObjectRef none;
-        auto result = std::make_unique<MusicRecognitionResult>(ink_, score.object() ? document_ : none,
-                                                               std::wstring(), widenUtf8(musicXml), staffs_,
-                                                               characterBoxes_);
+        // What the field gathered goes to its result: the field ends here.
+        auto result = std::make_unique<MusicRecognitionResult>(std::move(ink_), score.object() ? document_ : none,
+                                                               std::wstring(), std::move(musicXml), std::move(staffs_),
+                                                               std::move(characterBoxes_));
         score.release();
         context().deliverResult(std::move(result));
     }

@@ -78,9 +78,17 @@ std::optional<std::int32_t> musicWordValue(const std::wstring& token, std::span<
     if (const std::optional<std::int32_t> number = wholeInteger(token))
         if (*number >= 0 && static_cast<std::size_t>(*number) < words.size())
             return number;
-    const std::string narrow = narrowToUtf8(token);
+    // The words are ASCII: a token equals one character for byte, which
+    // needs no UTF-8 copy of it (a page has a word for each head and stem).
+    const auto equals = [&token](const char* word) {
+        std::size_t k = 0;
+        for (; k < token.size() && word[k] != '\0'; ++k)
+            if (static_cast<unsigned char>(word[k]) >= 0x80 || token[k] != static_cast<wchar_t>(word[k]))
+                return false;
+        return k == token.size() && word[k] == '\0';
+    };
     for (std::size_t i = 0; i < words.size(); ++i)
-        if (narrow == words[i])
+        if (equals(words[i]))
             return static_cast<std::int32_t>(i);
     return std::nullopt;
 }

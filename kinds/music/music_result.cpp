@@ -61,10 +61,9 @@ std::wstring rendererHint()
           L"disabled by deactivating the \"Render music result as image\" checkbox in your Preferences.";
 }
 
-void writeMusicXmlFile(const fs::path& path, const std::wstring& text)
+void writeMusicXmlFile(const fs::path& path, const std::string& bytes)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    const std::string bytes = narrowToUtf8(text);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file)
@@ -79,7 +78,7 @@ MusicMessageHandler setMusicMessageHandler(MusicMessageHandler handler)
 }
 
 MusicRecognitionResult::MusicRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document,
-                                               std::wstring name, std::wstring musicXml, std::vector<Staff> staffs,
+                                               std::wstring name, std::string musicXml, std::vector<Staff> staffs,
                                                std::vector<CharacterBox> characters)
     : RecognitionResult2D(std::move(ink), document, std::move(name), std::wstring(), std::move(characters)),
       staffs_(std::move(staffs)), musicXml_(std::move(musicXml))
@@ -140,7 +139,7 @@ bool MusicRecognitionResult::renderImage()
 
 std::wstring MusicRecognitionResult::getMusicXmlText() const
 {
-    return musicXml_.empty() ? L"No result" : musicXml_;
+    return musicXml_.empty() ? L"No result" : widenUtf8(musicXml_);
 }
 
 void scoreToMusicXmlString(qzEngine engine, qzObject score, std::string& text)

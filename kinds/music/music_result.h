@@ -31,8 +31,9 @@ class MusicRecognitionResult : public RecognitionResult2D {
 public:
     // Takes its own reference to the document, if any, and renders the
     // score image when there is a score.
+    // The MusicXML text comes as UTF-8.
     MusicRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document, std::wstring name,
-                           std::wstring musicXml, std::vector<Staff> staffs, std::vector<CharacterBox> characters);
+                           std::string musicXml, std::vector<Staff> staffs, std::vector<CharacterBox> characters);
 
     // Makes "music_<n>.png", n being this result's number among the
     // two-dimensional results, when rendering is on and a renderer is set;
@@ -41,12 +42,13 @@ public:
     bool renderImage();
     // The MusicXML text, or "No result" when there is none.
     std::wstring getMusicXmlText() const;
-    const std::wstring& musicXml() const { return musicXml_; }
+    // As written, UTF-8: the viewer and the image renderer alone read it.
+    const std::string& musicXml() const { return musicXml_; }
     const std::vector<Staff>& staffs() const { return staffs_; }
 
 private:
     std::vector<Staff> staffs_;
-    std::wstring musicXml_;
+    std::string musicXml_;
 };
 
 // The MusicXML text of a score (UTF-8), measured and then written; a score

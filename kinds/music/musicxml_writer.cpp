@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdarg>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -111,6 +113,58 @@ struct DecorationLists {
     std::array<std::size_t, DecorationClasses> sizes{};
 };
 
+// printf into text for the writer's formats, which hold only %s, %c, %d, %u
+// and %zu: the C library's printf took a third of the writing. Any other
+// conversion goes to the C library. The length written, at most size - 1.
+std::size_t formatPiece(char* text, std::size_t size, const char* format, va_list arguments)
+{
+    va_list whole;
+    va_copy(whole, arguments);
+    std::size_t length = 0;
+    const auto put = [&](const char* bytes, std::size_t count) {
+        count = std::min(count, size - 1 - length);
+        std::memcpy(text + length, bytes, count);
+        length += count;
+    };
+    const auto putNumber = [&](auto value) {
+        char digits[24];
+        put(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    };
+    for (const char* at = format; *at != '\0';) {
+        const char* percent = std::strchr(at, '%');
+        if (percent == nullptr) {
+            put(at, std::strlen(at));
+            break;
+        }
+        put(at, static_cast<std::size_t>(percent - at));
+        std::size_t conversion = 2;
+        if (percent[1] == 's') {
+            const char* word = va_arg(arguments, const char*);
+            if (word == nullptr)
+                word = "(null)";  // as the C library writes it
+            put(word, std::strlen(word));
+        } else if (percent[1] == 'c') {
+            const char c = static_cast<char>(va_arg(arguments, int));
+            put(&c, 1);
+        } else if (percent[1] == 'd') {
+            putNumber(va_arg(arguments, int));
+        } else if (percent[1] == 'u') {
+            putNumber(va_arg(arguments, unsigned));
+        } else if (percent[1] == 'z' && percent[2] == 'u') {
+            putNumber(va_arg(arguments, std::size_t));
+            conversion = 3;
+        } else {
+            const int written = std::vsnprintf(text, size, format, whole);
+            va_end(whole);
+            return written > 0 ? std::min<std::size_t>(static_cast<std::size_t>(written), size - 1) : 0;
+        }
+        at = percent + conversion;
+    }
+    va_end(whole);
+    text[length] = '\0';
+    return length;
+}
+
 class MusicXmlWriter {
 public:
     MusicXmlWriter(qzEngine engine, char* buffer, std::int32_t capacity)
@@ -172,10 +226,10 @@ private:
         char text[256];
         va_list arguments;
         va_start(arguments, format);
-        const int length = std::vsnprintf(text, sizeof text, format, arguments);
+        const std::size_t length = formatPiece(text, sizeof text, format, arguments);
         va_end(arguments);
         if (length > 0)
-            textSinkWrite(sink_, text, std::min<std::ptrdiff_t>(length, sizeof text - 1));
+            textSinkWrite(sink_, text, static_cast<std::ptrdiff_t>(length));
     }
     void element(const char* tag, const std::string& text)
     {

@@ -124,8 +124,8 @@ TEST_F(MusicRun, AFieldOfTypedElementsGivesItsScoreAsMusicXml)
     EXPECT_EQ(music.characterBoxes(), (std::vector<CharacterBox>{CharacterBox{30, 10, 4, 8, 0}}));
     EXPECT_EQ(music.ink(), std::vector<StrokeList>{strokes({Stroke({{12, 17}, {14, 19}}), Stroke()})});
 
-    const std::string xml = narrowToUtf8(music.musicXml());
-    EXPECT_EQ(music.getMusicXmlText(), music.musicXml());
+    const std::string& xml = music.musicXml();
+    EXPECT_EQ(music.getMusicXmlText(), widenUtf8(music.musicXml()));
     EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << xml;
     // The black head on the staff's second line from the bottom is a G4
     // quarter; the white one without a stem a whole note.
@@ -146,13 +146,13 @@ TEST_F(MusicRun, ScoresOfScriptedAnswers)
                   L"StartField unwritable\nAddResource unwritable.res\nAddStroke 0 0 1 1\n"),
               "");
     ASSERT_EQ(context.resultCount(), 3u);
-    const std::string xml = narrowToUtf8(result(0).musicXml());
+    const std::string& xml = result(0).musicXml();
     EXPECT_NE(xml.find("<step>C</step>"), std::string::npos) << xml;
     EXPECT_EQ(qztest::musicXmlProblems(temp.path(), xml), "") << xml;
 
     // A run without a score gives an empty result: no document, no text.
     EXPECT_TRUE(result(1).isEmpty());
-    EXPECT_EQ(result(1).musicXml(), L"");
+    EXPECT_EQ(result(1).musicXml(), "");
     EXPECT_EQ(result(1).getMusicXmlText(), L"No result");
     EXPECT_EQ(result(1).ink(), std::vector<StrokeList>{strokes({Stroke({{0, 0}, {1, 1}})})});
 
@@ -257,8 +257,8 @@ TEST_F(MusicRun, FieldsNeedAResourceAndEndAtTheirWords)
     // after the third finds no recognizer.
     ASSERT_EQ(context.resultCount(), 2u);
     // Both resources went to one recognizer, the scripted answer winning.
-    EXPECT_NE(result(0).musicXml().find(L"<step>C</step>"), std::wstring::npos);
-    EXPECT_EQ(result(1).musicXml(), L"");
+    EXPECT_NE(result(0).musicXml().find("<step>C</step>"), std::string::npos);
+    EXPECT_EQ(result(1).musicXml(), "");
     EXPECT_EQ(trace.calls({"qzCreateObject"}),
               (std::vector<std::string>{"qzCreateObject 9000 ->", "qzCreateObject 9003 ->",
                                         "qzCreateObject 9000 ->", "qzCreateObject 9003 ->", "qzCreateObject 111 ->",

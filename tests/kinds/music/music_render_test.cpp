@@ -61,8 +61,9 @@ protected:
 
     std::unique_ptr<MusicRecognitionResult> result(const std::wstring& musicXml) const
     {
-        return std::make_unique<MusicRecognitionResult>(std::vector<StrokeList>{}, EngineObjectRef(), L"", musicXml,
-                                                        std::vector<Staff>{}, std::vector<CharacterBox>{});
+        return std::make_unique<MusicRecognitionResult>(std::vector<StrokeList>{}, EngineObjectRef(), L"",
+                                                        narrowToUtf8(musicXml), std::vector<Staff>{},
+                                                        std::vector<CharacterBox>{});
     }
     void renderWith(const std::string& executable)
     {

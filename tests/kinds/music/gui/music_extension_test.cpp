@@ -14,6 +14,7 @@
 #include "dialogs/script_editor/script_validation.h"
 #include "dialogs/script_editor/view_code_error_ctrl.h"
 #include "document/script.h"
+#include "document/utf8_text.h"
 #include "recognition/engine_support.h"
 #include "recognition/extension_registry.h"
 #include "recognition/gui/tree_support.h"
@@ -36,8 +37,9 @@ namespace {
 
 std::unique_ptr<MusicRecognitionResult> musicResult(const std::wstring& name, const std::wstring& musicXml)
 {
-    return std::make_unique<MusicRecognitionResult>(std::vector<StrokeList>{}, EngineObjectRef(), name, musicXml,
-                                                    std::vector<Staff>{}, std::vector<CharacterBox>{});
+    return std::make_unique<MusicRecognitionResult>(std::vector<StrokeList>{}, EngineObjectRef(), name,
+                                                    narrowToUtf8(musicXml), std::vector<Staff>{},
+                                                    std::vector<CharacterBox>{});
 }
 
 class MusicEditorTest : public ::testing::Test {
