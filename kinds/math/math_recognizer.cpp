@@ -138,9 +138,10 @@ void MathRecognizer::finishField()
             mathMLString(e, root.object(), mathML);
         }
         const EngineObjectRef none;
-        auto result = std::make_unique<MathRecognitionResult>(strokes_, root.object() ? document_ : none,
-                                                              std::wstring(), widenUtf8(latex), widenUtf8(mathML),
-                                                              characters_);
+        // The field's ink and characters go to its result: the field ends here.
+        auto result = std::make_unique<MathRecognitionResult>(std::move(strokes_), root.object() ? document_ : none,
+                                                              std::wstring(), widenUtf8(latex), std::move(mathML),
+                                                              std::move(characters_));
         root.release();
         context().deliverResult(std::move(result));
     }

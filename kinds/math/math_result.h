@@ -16,13 +16,16 @@ namespace quillane {
 class MathRecognitionResult : public RecognitionResult2D {
 public:
     // Takes its own reference to the document, if any, and renders the image.
+    // The MathML text comes as UTF-8.
     MathRecognitionResult(std::vector<StrokeList> ink, const EngineObjectRef& document, std::wstring name,
-                          std::wstring latex, std::wstring mathML, std::vector<CharacterBox> characters);
+                          std::wstring latex, std::string mathML, std::vector<CharacterBox> characters);
 
-    std::wstring getMathML() const { return mathML_; }
+    std::wstring getMathML() const;
 
 private:
-    std::wstring mathML_;
+    // Kept as written: only the viewer asks for it, and a formula's MathML
+    // is tens of kilobytes.
+    std::string mathML_;
 };
 
 } // namespace quillane

@@ -213,7 +213,7 @@ TEST_F(MathImage, TheNumberedImageLivesInAFolderOfTheProcessAndGoesWithTheResult
     configure(stubs);
     std::wstring image;
     {
-        const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x+1", L"<math/>", {});
+        const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x+1", "<math/>", {});
         image = result.getImageFile();
         const fs::path path(narrowToUtf8(image));
         EXPECT_EQ(path.filename(), "math_" + std::to_string(RecognitionResult2D::createdCount()) + ".png");
@@ -232,9 +232,9 @@ TEST_F(MathImage, NothingRunsForAnEmptyTextOrWithRenderingOff)
 {
     const StubPrograms stubs(temp.path());
     configure(stubs);
-    const MathRecognitionResult empty({}, EngineObjectRef(), L"", L"", L"", {});
+    const MathRecognitionResult empty({}, EngineObjectRef(), L"", L"", "", {});
     store.store().Write("LaTeXRendering", "0");
-    const MathRecognitionResult off({}, EngineObjectRef(), L"", L"x", L"", {});
+    const MathRecognitionResult off({}, EngineObjectRef(), L"", L"x", "", {});
     EXPECT_EQ(empty.getImageFile(), L"");
     EXPECT_EQ(off.getImageFile(), L"");
     EXPECT_FALSE(stubs.ran("latex.args"));
@@ -247,7 +247,7 @@ TEST_F(MathImage, AMissingProgramGivesTheInstallHintAndAFailureTheNoticeWithTheL
     configure(failing);
     setProgramLogFilePath(L"/home/u/.local/share/Quillane/quillane.log");
     {
-        const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x", L"", {});
+        const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x", "", {});
         EXPECT_EQ(result.getImageFile(), L"");
     }
     ASSERT_EQ(feedback.calls.size(), 3u);
@@ -261,7 +261,7 @@ TEST_F(MathImage, AMissingProgramGivesTheInstallHintAndAFailureTheNoticeWithTheL
     const StubPrograms stubs(temp.path() / "other");
     configure(stubs);
     store.store().Write("DvipngExecutable", "");
-    const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x", L"", {});
+    const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x", "", {});
     EXPECT_EQ(feedback.calls, std::vector<std::string>{"hint " + narrowToUtf8(latexInstallHint())});
     EXPECT_FALSE(stubs.ran("latex.args"));
 }
@@ -270,7 +270,7 @@ TEST_F(MathImage, AFormulaWithALineTooLongForTeXFailsWithoutRunningIt)
 {
     const StubPrograms stubs(temp.path());
     configure(stubs);
-    const MathRecognitionResult result({}, EngineObjectRef(), L"", std::wstring(kTeXLineLimit, L'x'), L"", {});
+    const MathRecognitionResult result({}, EngineObjectRef(), L"", std::wstring(kTeXLineLimit, L'x'), "", {});
     EXPECT_EQ(result.getImageFile(), L"");
     EXPECT_FALSE(stubs.ran("latex.args"));
     ASSERT_EQ(feedback.calls.size(), 3u);
@@ -285,7 +285,7 @@ TEST_F(MathImage, AFolderThatCannotBeMadeIsAFailure)
     const StubPrograms stubs(temp.path());
     configure(stubs);
     store.store().Write("LaTeXTemporaryDirectory", wxString::FromUTF8((temp.path() / "missing").string()));
-    const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x", L"", {});
+    const MathRecognitionResult result({}, EngineObjectRef(), L"", L"x", "", {});
     EXPECT_EQ(result.getImageFile(), L"");
     ASSERT_EQ(feedback.calls.size(), 1u);
     EXPECT_EQ(feedback.calls[0].rfind("failure ", 0), 0u);
