@@ -195,7 +195,7 @@ void AnalyzerRecognizer::finishField()
         const double end = recognitionClock();
         const qzObject shapeRecognizer = shapeRecognizer_->getShapeRecognizer();
         const qzObject textObject = textRecognizer_->getTextObject303();
-        auto result = std::make_unique<AnalyzerRecognitionResult>(engine, std::wstring(), strokes_,
+        auto result = std::make_unique<AnalyzerRecognitionResult>(engine, std::wstring(), std::move(strokes_),
                                                                   analyzer_.object(), document, textObject,
                                                                   shapeRecognizer);
         result->setScore(end - start);

@@ -172,7 +172,7 @@ void ShapeRecognizer::endField()
         // Moving clears the member, so the document is released once.
         const EngineObjectRef held = std::move(document_);
         context().check(held.object() != nullptr);
-        auto result = std::make_unique<ShapeRecognitionResult>(ink_, held, std::move(segments));
+        auto result = std::make_unique<ShapeRecognitionResult>(std::move(ink_), held, std::move(segments));
         result->setScore(end - start);
         context().deliverResult(std::move(result));
     }

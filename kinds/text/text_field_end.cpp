@@ -27,7 +27,7 @@ void TextRecognizer::finish()
         // Nothing to recognize with: a named field still shows its ink.
         if (!fieldName_.empty())
             context().deliverResult(std::make_unique<TextRecognitionResult>(
-                ink_, input_.sharedEngine(), fieldName_, input_.object(), lineBreaksInLabel_));
+                std::move(ink_), input_.sharedEngine(), fieldName_, input_.object(), lineBreaksInLabel_));
         clearInput();
         reset();
         return;
@@ -137,7 +137,8 @@ std::unique_ptr<RecognitionResult> TextRecognizer::recognize(qzEngine engine, qz
         requireEngineInterface<qzIteratorTable>(engine, QZ_IF_ITERATOR).atEnd(engine, candidate.object());
     context().check(atEnd != -1);
     if (atEnd != 0)
-        return std::make_unique<TextRecognitionResult>(ink_, shared, fieldName_, input_.object(), lineBreaksInLabel_);
+        return std::make_unique<TextRecognitionResult>(std::move(ink_), shared, fieldName_, input_.object(),
+                                                       lineBreaksInLabel_);
 
     std::wstring label;
     {
@@ -147,7 +148,8 @@ std::unique_ptr<RecognitionResult> TextRecognizer::recognize(qzEngine engine, qz
     }
     const float score = requireEngineInterface<qzCandidateIteratorTable>(engine, QZ_IF_CANDIDATE_ITERATOR)
                             .normalizedScore(engine, candidate.object());
-    auto result = std::make_unique<TextRecognitionResult>(ink_, shared, engineResult.object(), fieldName_, label, score,
+    // The field's ink goes to its result: the field ends with this run.
+    auto result = std::make_unique<TextRecognitionResult>(std::move(ink_), shared, engineResult.object(), fieldName_, label, score,
                                                           input_.object(), lineBreaksInLabel_);
     result->setScore(elapsed);
     return result;
