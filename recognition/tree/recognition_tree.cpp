@@ -90,6 +90,9 @@ RecognitionTree::RecognitionTree(wxWindow* parent, wxWindowID id)
     addKindImage("Segments", wxBitmap(segmentsPicture));
     addKindImage("ItemInfo", wxBitmap(itemInfoPicture));
     SetImageList(&images_);
+    // Emptying the tree sends an event for every item deleted, which no
+    // window wants: each ends here instead of climbing every parent.
+    Bind(wxEVT_TREE_DELETE_ITEM, [](wxTreeEvent&) {});
     Bind(wxEVT_TREE_ITEM_EXPANDING, [this](wxTreeEvent& event) {
         ensureChildren(event.GetItem());
         // An item that turned out to have no children stays as closed as
