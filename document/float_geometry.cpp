@@ -170,11 +170,6 @@ void FloatBox::inflate(float left, float top, float right, float bottom)
     height += top + bottom;
 }
 
-bool FloatBox::contains(Point p) const
-{
-    return !isUnset() && x <= p.x && p.x <= x + width && y <= p.y && p.y <= y + height;
-}
-
 bool FloatBox::contains(const FloatBox& o) const
 {
     if (o.isUnset())
@@ -336,19 +331,22 @@ std::optional<Point> Stroke::centroid() const
 {
     if (empty())
         return std::nullopt;
-    if (isSinglePosition())
-        return front();
+    // One pass over the points: a stroke whose points are all its first is
+    // that point, found on the way.
+    const Point first = front();
+    bool single = true;
     double total = 0.0, sumX = 0.0, sumY = 0.0;
     for (std::size_t k = 0; k + 1 < size(); ++k) {
         const Point a = (*this)[k];
         const Point b = (*this)[k + 1];
+        single = single && b == first;
         const float l = segmentLengthBetween(a, b);
         total += l;
         sumX += (double(a.x) + b.x) * l;
         sumY += (double(a.y) + b.y) * l;
     }
-    if (total == 0.0)  // distinct points too close for a float length
-        return front();
+    if (single || total == 0.0)  // or distinct points too close for a float length
+        return first;
     return Point{static_cast<float>(sumX / (2.0 * total)), static_cast<float>(sumY / (2.0 * total))};
 }
 

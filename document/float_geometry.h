@@ -65,7 +65,11 @@ public:
     void unite(const FloatBox& other);
     void inflate(float left, float top, float right, float bottom);
 
-    bool contains(Point p) const;
+    // Inline: a segmentation asks it of every stroke for every box.
+    bool contains(Point p) const
+    {
+        return !isUnset() && x <= p.x && p.x <= x + width && y <= p.y && p.y <= y + height;
+    }
     bool contains(const FloatBox& other) const;
     bool contains(const IntRect& r) const;
 

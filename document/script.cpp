@@ -7,8 +7,13 @@ namespace quillane {
 
 bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return lowerAscii(x) == lowerAscii(y); });
+    // Every line is tested against command words: characters that differ are
+    // the same letter when they are one bit apart and that bit makes a
+    // lower-case ASCII letter of both.
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               const wchar_t lower = x | 0x20;
+               return x == y || (lower == (y | 0x20) && lower >= L'a' && lower <= L'z');
+           });
 }
 
 static bool isTrimmedSpace(wchar_t c)
@@ -48,7 +53,8 @@ void ScriptLine::setArguments(std::wstring arguments)
 const CarriedStroke* ScriptLine::carriedStroke() const
 {
     // The command is open to change; the stroke stands for "AddStroke2" only.
-    return carried_ && equalsIgnoringCase(command, L"addstroke2") ? carried_.get() : nullptr;
+    static constexpr std::wstring_view addStroke2 = L"addstroke2";
+    return carried_ && equalsIgnoringCase(command, addStroke2) ? carried_.get() : nullptr;
 }
 
 ScriptLine ScriptLine::fromText(std::wstring_view text)

@@ -271,6 +271,10 @@ TEST(Stroke, CentroidIsLengthWeightedAndAbsentWhenEmpty)
     EXPECT_EQ(Stroke({{7, 8}}).centroid(), (Point{7, 8}));
     EXPECT_EQ(Stroke({{0, 0}, {0, 0}, {0, 6}}).centroid(), (Point{0, 3}));
     EXPECT_FALSE(Stroke().centroid().has_value());
+    // Points all at one place are that place, even where their lengths
+    // would not be numbers.
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(Stroke({{inf, 1}, {inf, 1}, {inf, 1}}).centroid(), (Point{inf, 1}));
 }
 
 TEST(Stroke, DistanceToPoint)

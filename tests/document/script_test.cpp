@@ -124,6 +124,24 @@ TEST(ScriptLine, IsCommandIgnoresCaseAndUnderscores)
             << std::string(c.command.begin(), c.command.end());
 }
 
+// Only the ASCII letters A to Z are lowered: characters one bit apart that
+// are not such a letter pair differ.
+TEST(ScriptLine, CommandWordsCompareIgnoringTheCaseOfAsciiLetters)
+{
+    const struct {
+        std::wstring a, b;
+        bool equal;
+    } cases[] = {
+        {L"AddStroke2", L"addstroke2", true}, {L"aZ", L"Az", true}, {L"@", L"`", false}, {L"[", L"{", false},
+        {L"^", L"~", false}, {L"\u00C0", L"\u00E0", false}, {L"add", L"adds", false}, {L"1", L"1", true},
+        {L"\u00C0", L"\u00C0", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(equalsIgnoringCase(c.a, c.b), c.equal) << std::string(c.a.begin(), c.a.end());
+        EXPECT_EQ(equalsIgnoringCase(c.b, c.a), c.equal) << std::string(c.a.begin(), c.a.end());
+    }
+}
+
 
 TEST(Script, ParseSplitsAtEveryLineFeed)
 {
