@@ -4,10 +4,13 @@
 #include "settings/config_access.h"
 #include "settings/config_store.h"
 #include "settings/platform_names.h"
+#include "document/file_streams.h"
 #include "document/number_text.h"
 #include "document/utf8_text.h"
 
 #include <wx/filename.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -131,8 +134,37 @@ const std::vector<std::wstring>& defaultResourceDirectories()
     return directories;
 }
 
+namespace {
+
+// An absolute path whose parts are all names, which the toolkit would take
+// as it is: "/" alone, or "/" and names, a last "/" allowed.
+bool isPlainAbsolutePath(std::wstring_view path)
+{
+    if (path.empty() || path.front() != L'/')
+        return false;
+    for (std::size_t start = 1; start < path.size();) {
+        const std::size_t end = std::min(path.find(L'/', start), path.size());
+        const std::wstring_view part = path.substr(start, end - start);
+        if (part.empty() || part == L"." || part == L"..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<std::wstring> existingDirectory(const std::wstring& item, const std::wstring& base)
 {
+    // Such a path is only looked up on the disk: the toolkit's parsing of
+    // it cost more than the look, and every run checks its folders.
+    if (isPlainAbsolutePath(item)) {
+        const std::optional<std::string> name = systemPath(item);
+        struct stat info;
+        if (!name || ::stat(name->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return std::nullopt;
+        return item.back() == L'/' ? item : item + L'/';
+    }
     wxFileName directory(wxString(item + L"/"));
     if (!directory.IsAbsolute())
         directory.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxString(base));

@@ -162,6 +162,13 @@ TEST(Settings, ResourceDirectoriesAreExistingFoldersTakenAgainstTheApplicationDi
     EXPECT_EQ(getResourceDirectories(),
               (std::vector<std::wstring>{base + L"/absolute/", base + L"/a/relative/", base + L"/a/relative/"}));
 
+    // Absolute paths with or without their last separator; a file or a
+    // missing folder is none.
+    installed.store().Write("ResourceDirectories", wxString(base + L"/absolute/;" + base + L"/a/relative;" + base +
+                                                            L"/a/file;" + base + L"/missing;/"));
+    EXPECT_EQ(getResourceDirectories(),
+              (std::vector<std::wstring>{base + L"/absolute/", base + L"/a/relative/", L"/"}));
+
     // Variables are expanded in the stored list before it is split.
     const ScopedEnv lists("QZ_TEST_LIST", root.string() + "/absolute;../../relative");
     installed.store().Write("ResourceDirectories", "$QZ_TEST_LIST;missing");
