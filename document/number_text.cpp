@@ -498,7 +498,8 @@ std::optional<std::wstring_view> restOfStringStream(std::wistream& in, std::wist
 {
     // A string buffer exactly, told without a cast through the hierarchy.
     std::wstreambuf* const any = in.rdbuf();
-    auto* buffer = any != nullptr && typeid(*any) == typeid(std::wstringbuf) ? static_cast<std::wstringbuf*>(any) : nullptr;
+    auto* buffer =
+        any != nullptr && typeid(*any) == typeid(std::wstringbuf) ? static_cast<std::wstringbuf*>(any) : nullptr;
     // The quick readers skip blanks before a number, as the stream does with
     // its default flags.
     if (buffer == nullptr || !in.good() || (in.flags() & std::ios_base::skipws) == 0)

@@ -149,8 +149,8 @@ std::unique_ptr<RecognitionResult> TextRecognizer::recognize(qzEngine engine, qz
     const float score = requireEngineInterface<qzCandidateIteratorTable>(engine, QZ_IF_CANDIDATE_ITERATOR)
                             .normalizedScore(engine, candidate.object());
     // The field's ink goes to its result: the field ends with this run.
-    auto result = std::make_unique<TextRecognitionResult>(std::move(ink_), shared, engineResult.object(), fieldName_, label, score,
-                                                          input_.object(), lineBreaksInLabel_);
+    auto result = std::make_unique<TextRecognitionResult>(std::move(ink_), shared, engineResult.object(), fieldName_,
+                                                          label, score, input_.object(), lineBreaksInLabel_);
     result->setScore(elapsed);
     return result;
 }

@@ -258,7 +258,10 @@ TEST(Utf8Text, Conversions)
 TEST(Utf8Text, WideningAroundRunsOfAscii)
 {
     const std::vector<std::pair<std::string, std::wstring>> inserts = {
-        {"\xE2\x82\xAC", L"\u20ac"}, {"\x80", L"\uFFFD"}, {"\xF0\x9F\x98\x80", L"\U0001F600"}, {"\xE2\x82", L"\uFFFD\uFFFD"}};
+        {"\xE2\x82\xAC", L"\u20ac"},
+        {"\x80", L"\uFFFD"},
+        {"\xF0\x9F\x98\x80", L"\U0001F600"},
+        {"\xE2\x82", L"\uFFFD\uFFFD"}};
     for (std::size_t length = 0; length <= 40; ++length) {
         std::string ascii;
         std::wstring wide;
