@@ -135,9 +135,8 @@ void inRangesOnEveryCore(std::size_t count, const std::function<void(std::size_t
 // What a segmentation knows of a page stroke before placing its lines.
 struct StrokeInBoxes {
     std::optional<Point> centroid;  // none for an empty stroke, which lies in no box
-    std::size_t firstBox = 0;       // the first box it lies in, if inAny
-    bool inAny = false;
-    bool inMore = false;            // lies in a later box too
+    std::optional<std::size_t> firstBox;  // the first box it lies in
+    bool inMore = false;                  // lies in a later box too
     bool taken = false;             // its line is the earlier segmentation's
     Script::Lines line;             // its new line, until placed
     Script::iterator placed;        // its first line in the script, once placed
@@ -152,11 +151,11 @@ public:
         : starts_(boxes.size() + 1, 0)
     {
         const auto forEachBox = [&](const StrokeInBoxes& stroke, auto visit) {
-            if (!stroke.inAny)
+            if (!stroke.firstBox)
                 return;
-            visit(stroke.firstBox);
+            visit(*stroke.firstBox);
             if (stroke.inMore)
-                for (std::size_t b = stroke.firstBox + 1; b < boxes.size(); ++b)
+                for (std::size_t b = *stroke.firstBox + 1; b < boxes.size(); ++b)
                     if (boxes[b].contains(*stroke.centroid))
                         visit(b);
         };
@@ -311,12 +310,11 @@ void ScriptInk::assign(Script lines, const StrokeList& strokes)
             for (std::size_t b = 0; b < boxes.size() && !stroke.inMore; ++b) {
                 if (!boxes[b].contains(*stroke.centroid))
                     continue;
-                stroke.inMore = stroke.inAny;
-                if (!stroke.inAny)
+                stroke.inMore = stroke.firstBox.has_value();
+                if (!stroke.firstBox)
                     stroke.firstBox = b;
-                stroke.inAny = true;
             }
-            if (!stroke.inAny)
+            if (!stroke.firstBox)
                 continue;
             stroke.taken = made.canTake(i, strokes[i]);
             if (!stroke.taken)

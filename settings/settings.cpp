@@ -6,11 +6,10 @@
 #include "settings/platform_names.h"
 #include "document/file_streams.h"
 #include "document/number_text.h"
+#include "document/path_functions.h"
 #include "document/utf8_text.h"
 
 #include <wx/filename.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -160,8 +159,7 @@ std::optional<std::wstring> existingDirectory(const std::wstring& item, const st
     // it cost more than the look, and every run checks its folders.
     if (isPlainAbsolutePath(item)) {
         const std::optional<std::string> name = systemPath(item);
-        struct stat info;
-        if (!name || ::stat(name->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        if (!name || !isDirectory(name->c_str()))
             return std::nullopt;
         return item.back() == L'/' ? item : item + L'/';
     }
