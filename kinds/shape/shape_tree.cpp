@@ -48,15 +48,18 @@ void ShapeRecognitionTree::fillTree(const RecognitionResult& result, const wxTre
     const auto* shape = dynamic_cast<const ShapeRecognitionResult*>(&result);
     if (shape == nullptr)
         return;
-    const wxTreeItemId segments = appendSegmentsNode(item);
-    // Shared: the result may be gone when an item is opened.
-    const std::shared_ptr<const std::vector<ShapeSegment>>& kept = shape->sharedSegments();
     // Read once per result, not per segment: a read of the settings store
     // costs more than a segment's item.
     const bool showIndex = getShowSelectedCandidateIndex();
-    for (std::size_t index = 0; index < kept->size(); ++index)
-        addSegments(segments, kept, index, showIndex);
-    Expand(segments);
+    // A result shows closed, and a page of shapes has a thousand segments:
+    // they are made when it is opened or walked through. Shared: the result
+    // may be gone by then.
+    deferChildren(item, [this, kept = shape->sharedSegments(), showIndex](RecognitionTree&, const wxTreeItemId& at) {
+        const wxTreeItemId segments = appendSegmentsNode(at);
+        for (std::size_t index = 0; index < kept->size(); ++index)
+            addSegments(segments, kept, index, showIndex);
+        Expand(segments);
+    });
 }
 
 void ShapeRecognitionTree::addSegments(const wxTreeItemId& segmentsItem,

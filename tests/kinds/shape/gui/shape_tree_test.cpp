@@ -105,6 +105,11 @@ void collect(const wxTreeCtrl& tree, const wxTreeItemId& item, int depth, std::v
 TEST_F(ShapeTreeTest, ResultsAreFilledWithSegmentsCandidatesAndPrimitives)
 {
     show({twoSegments()});
+    // The result shows closed: its segments wait until it is walked through,
+    // read from what the tree holds (the result may be gone by then).
+    EXPECT_EQ(tree.wxTreeCtrl::GetCount(), 1u);
+    EXPECT_TRUE(tree.ItemHasChildren(tree.wxTreeCtrl::GetLastChild(tree.GetRootItem())));
+    results_.clear();
     std::vector<std::wstring> lines;
     collect(tree, itemAt(tree, {0}), 0, lines);
     EXPECT_EQ(lines, (std::vector<std::wstring>{
