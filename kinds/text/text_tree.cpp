@@ -63,13 +63,16 @@ struct TextRecognitionTree::CandidateStep {
 };
 
 // What a result's items are read from after the run: the result's engine
-// result alone (no ink), and the display settings it was first shown with.
+// result and tags alone (no ink), and the display settings it was first
+// shown with.
 struct TextRecognitionTree::Source {
     explicit Source(const TextRecognitionResult& shown)
         : result({}, shown.engine(), shown.engineResult().object(), {}, {}, 0.0, nullptr, shown.keepLineBreaks())
     {
+        if (shown.tagList() != nullptr)
+            result.setTagList(acquireEngineObject(shown.engine(), shown.tagList()));
     }
-    const TextRecognitionResult result;
+    TextRecognitionResult result;
     bool showScores = false;
     bool showSpellingDistortion = false;
     bool showSelectedIndex = false;
@@ -203,19 +206,33 @@ std::wstring TextRecognitionTree::emptyResultLabel(const RecognitionResult& resu
 
 void TextRecognitionTree::fillTree(const RecognitionResult& result, const wxTreeItemId& item)
 {
+    // A result shows closed: what is under it is made when it is opened or
+    // walked through.
     if (const auto* text = dynamic_cast<const TextRecognitionResult*>(&result))
-        showTextResult(*text, item);
+        deferChildren(item, [this, source = sourceOf(*text)](RecognitionTree&, const wxTreeItemId& at) {
+            showSource(source, at);
+        });
 }
 
 void TextRecognitionTree::showTextResult(const TextRecognitionResult& result, const wxTreeItemId& item)
 {
-    // What the candidates' children are read from when they are made: the
-    // engine result alone, held by the tree (the page's result, or the
-    // caller's, may be gone by then), and the display settings of now.
+    showSource(sourceOf(result), item);
+}
+
+std::shared_ptr<const TextRecognitionTree::Source> TextRecognitionTree::sourceOf(const TextRecognitionResult& result)
+{
+    // What the items are read from when they are made: held by the tree (the
+    // page's result, or the caller's, may be gone by then), with the display
+    // settings of now.
     auto source = std::make_shared<Source>(result);
     source->showScores = getShowNormalizedRecognitionScores();
     source->showSpellingDistortion = getShowSpellingDistortionRatio();
     source->showSelectedIndex = getShowSelectedCandidateIndex();
+    return source;
+}
+
+void TextRecognitionTree::showSource(const std::shared_ptr<const Source>& source, const wxTreeItemId& item)
+{
     Reader reader(source);
     const wxTreeItemId candidates = appendCandidatesNode(item);
     if (reader.usable()) {
@@ -225,8 +242,8 @@ void TextRecognitionTree::showTextResult(const TextRecognitionResult& result, co
         reader.charset.release();
     }
     Expand(candidates);
-    if (reader.usable() && result.tagList() != nullptr)
-        appendTagList(reader, result.tagList());
+    if (reader.usable() && source->result.tagList() != nullptr)
+        appendTagList(reader, source->result.tagList(), item);
 }
 
 void TextRecognitionTree::appendCandidates(const Reader& reader, wxTreeItemId parent, qzObject iterator, int level,
@@ -352,18 +369,17 @@ void TextRecognitionTree::appendSegment(const Reader& reader, const wxTreeItemId
     Expand(candidatesNode);
 }
 
-void TextRecognitionTree::appendTagList(const Reader& reader, qzObject tagList)
+void TextRecognitionTree::appendTagList(const Reader& reader, qzObject tagList, const wxTreeItemId& resultItem)
 {
     const qzEngine e = reader.e;
     const auto* lists = engineInterface<qzTagListTable>(e, QZ_IF_TAG_LIST);
     const auto* tags = engineInterface<qzTagIteratorTable>(e, QZ_IF_TAG_ITERATOR);
-    const wxTreeItemId last = GetLastChild(GetRootItem());
-    if (lists == nullptr || tags == nullptr || !last.IsOk())
+    if (lists == nullptr || tags == nullptr || !resultItem.IsOk())
         return;
     const EngineObjectRef iterator = reader.hold(lists->iterator(e, tagList));
     if (iterator.object() == nullptr)
         return;
-    const wxTreeItemId node = appendItem(last, std::wstring(kTagListText), "Candidates");
+    const wxTreeItemId node = appendItem(resultItem, std::wstring(kTagListText), "Candidates");
     std::vector<std::pair<wxTreeItemId, std::vector<qzInputRange>>> placed;
     while (tags->atEnd(e, iterator.object()) == 0) {
         const std::wstring name = widenUtf8(textTagTypeName(tags->type(e, iterator.object())));

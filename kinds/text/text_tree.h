@@ -75,6 +75,10 @@ private:
                           CandidateStep step);
     wxTreeItemId appendCandidate(const Reader& reader, const wxTreeItemId& parent, qzObject iterator,
                                  bool selected);
+    // What a result's items are read from, made now for later.
+    static std::shared_ptr<const Source> sourceOf(const TextRecognitionResult& result);
+    // What showTextResult shows, read from the source.
+    void showSource(const std::shared_ptr<const Source>& source, const wxTreeItemId& item);
     // A candidate's label, details, transliterations and segments, the
     // candidate found again by its path, or at the iterator.
     void makeCandidateChildren(const std::shared_ptr<const Source>& source, const CandidatePath& path, int level,
@@ -85,7 +89,8 @@ private:
                         const CandidatePath& owner);
     void appendSegment(const Reader& reader, const wxTreeItemId& segmentsNode, qzObject iterator, int level,
                        const CandidatePath& owner, std::int64_t index);
-    void appendTagList(const Reader& reader, qzObject tagList);
+    // The tags under the result's item.
+    void appendTagList(const Reader& reader, qzObject tagList, const wxTreeItemId& resultItem);
 
     bool isUnderTagList(const wxTreeItemId& item) const;
     bool itemHoldsStroke(const wxTreeItemId& item, int stroke) const;

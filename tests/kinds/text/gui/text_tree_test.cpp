@@ -164,9 +164,10 @@ TEST_F(TextTreeTest, FillsCandidatesSegmentsLevelsAndTags)
         EXPECT_EQ(k < got.size() ? got[k] : L"<none>", k < expected.size() ? expected[k] : L"<none>") << k;
 }
 
-// At first only the result's candidates are made; each candidate's children
-// wait until they are reached, read from the engine result the tree holds,
-// so a tree read after the page's results are gone shows the same.
+// At first only the result's item is made; what is under it waits until it
+// is reached, and each candidate's children until they are, read from the
+// engine result and tags the tree holds, so a tree read after the page's
+// results are gone shows the same.
 TEST_F(TextTreeTest, CandidateChildrenWaitAndOutliveTheResults)
 {
     writeAnswer("answer.res", kAnswer);
@@ -176,18 +177,26 @@ TEST_F(TextTreeTest, CandidateChildrenWaitAndOutliveTheResults)
     auto* later = new TextRecognitionTree(tree->GetParent(), wxID_ANY);
     later->clear();
     addResultItem(*later, *context->result(0));
-    // The result, its candidates node and two candidates, and the tags.
-    EXPECT_EQ(later->wxTreeCtrl::GetCount(), 10u);
+    // A second result before the first is reached: each keeps its own tags.
+    addResultItem(*later, *context->result(0));
+    EXPECT_EQ(later->wxTreeCtrl::GetCount(), 2u);
     EXPECT_TRUE(later->ItemHasChildren(itemAt(*later, {0, 0, 0})));
+    // Reached: the first result, its candidates node and two candidates, and
+    // the tags.
+    EXPECT_EQ(later->wxTreeCtrl::GetCount(), 11u);
 
-    const std::vector<std::wstring> whole = dump(tree->GetRootItem());
+    const std::vector<std::wstring> whole = dump(itemAt(*tree, {0}));
     ASSERT_GT(whole.size(), 10u);
     // Results and the context's engine gone: the tree's holds alone remain.
     recognizer.reset();
     context.reset();
     // The settings of the run hold for what is made later.
     store.Write("ShowNormalizedRecognitionScores", 0L);
-    EXPECT_EQ(qztest::itemTexts(*later, later->GetRootItem()), whole);
+    for (const int k : {0, 1}) {
+        // Below the result items, whose texts number them.
+        const std::vector<std::wstring> shown = qztest::itemTexts(*later, itemAt(*later, {k}));
+        EXPECT_EQ(std::vector(shown.begin() + 1, shown.end()), std::vector(whole.begin() + 1, whole.end())) << k;
+    }
 }
 
 TEST_F(TextTreeTest, SettingsOffLeaveTheScoresOutAndSettingsOnAddTheRatio)
