@@ -338,30 +338,69 @@ inline bool quickGeneralRead(float value, float& read)
     return scaled >= 1e5 && scaled < 1e6 && (std::bit_cast<std::uint64_t>(text) & kBelowFloatBits) != kHalfFloatBit;
 }
 
-// quickGeneralRead of both coordinates side by side, in the two lanes of the
-// processor's double vectors: half the divisions and one test for both.
+#if defined(__SSE2__)
+// A point's two coordinates side by side in the two lanes of the processor's
+// double vectors: the power of ten of each, its six digits as a whole number,
+// and whether they are six digits.
+struct PointLanes {
+    __m128d value;
+    __m128d power;
+    __m128d whole;
+    __m128d digits;
+};
+
+inline PointLanes pointLanes(Point point)
+{
+    const QuickScales& x = kQuickScales[(std::bit_cast<std::uint32_t>(point.x) >> 23) & 0xFFu];
+    const QuickScales& y = kQuickScales[(std::bit_cast<std::uint32_t>(point.y) >> 23) & 0xFFu];
+    PointLanes lanes;
+    lanes.value = _mm_cvtps_pd(_mm_castsi128_ps(_mm_cvtsi64_si128(std::bit_cast<std::int64_t>(point))));
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), lanes.value);
+    const __m128d from = _mm_cmpge_pd(magnitude, _mm_set_pd(y.next, x.next));
+    lanes.power =
+        _mm_or_pd(_mm_and_pd(from, _mm_set_pd(y.from, x.from)), _mm_andnot_pd(from, _mm_set_pd(y.below, x.below)));
+    const __m128d scaled = _mm_mul_pd(magnitude, lanes.power);
+    const __m128d wholeNumbers = _mm_set1_pd(kWholeNumbers);
+    lanes.whole = _mm_sub_pd(_mm_add_pd(scaled, wholeNumbers), wholeNumbers);
+    lanes.digits = _mm_and_pd(_mm_cmpge_pd(scaled, _mm_set1_pd(1e5)), _mm_cmplt_pd(scaled, _mm_set1_pd(1e6)));
+    return lanes;
+}
+
+// Powers of ten up to 10^10 are floats exactly, as six-digit whole numbers
+// are: one division of floats gives the float nearest the text's value at
+// once, and cannot round twice. Two points, four coordinates, one division.
+inline bool quickGeneralReadTwo(const Point* points, Point* read)
+{
+    static_assert(sizeof(Point) == 2 * sizeof(float), "points lie coordinate after coordinate");
+    const PointLanes first = pointLanes(points[0]);
+    const PointLanes second = pointLanes(points[1]);
+    const __m128d exact = _mm_set1_pd(1e10);
+    const __m128d usable = _mm_and_pd(_mm_and_pd(first.digits, _mm_cmple_pd(first.power, exact)),
+                                      _mm_and_pd(second.digits, _mm_cmple_pd(second.power, exact)));
+    if (_mm_movemask_pd(usable) != 3)
+        return false;
+    const __m128 whole = _mm_movelh_ps(_mm_cvtpd_ps(first.whole), _mm_cvtpd_ps(second.whole));
+    const __m128 power = _mm_movelh_ps(_mm_cvtpd_ps(first.power), _mm_cvtpd_ps(second.power));
+    const __m128 sign = _mm_and_ps(_mm_loadu_ps(&points[0].x), _mm_set1_ps(-0.0f));
+    _mm_storeu_ps(&read[0].x, _mm_or_ps(_mm_div_ps(whole, power), sign));
+    return true;
+}
+#endif
+
+// quickGeneralRead of both coordinates side by side: half the divisions and
+// one test for both.
 inline bool quickGeneralRead(Point point, Point& read)
 {
 #if defined(__SSE2__)
-    const QuickScales& x = kQuickScales[(std::bit_cast<std::uint32_t>(point.x) >> 23) & 0xFFu];
-    const QuickScales& y = kQuickScales[(std::bit_cast<std::uint32_t>(point.y) >> 23) & 0xFFu];
-    const __m128d value = _mm_cvtps_pd(_mm_castsi128_ps(_mm_cvtsi64_si128(std::bit_cast<std::int64_t>(point))));
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128d magnitude = _mm_andnot_pd(sign, value);
-    const __m128d from = _mm_cmpge_pd(magnitude, _mm_set_pd(y.next, x.next));
-    const __m128d power =
-        _mm_or_pd(_mm_and_pd(from, _mm_set_pd(y.from, x.from)), _mm_andnot_pd(from, _mm_set_pd(y.below, x.below)));
-    const __m128d scaled = _mm_mul_pd(magnitude, power);
-    const __m128d whole = _mm_set1_pd(kWholeNumbers);
-    const __m128d text = _mm_div_pd(_mm_sub_pd(_mm_add_pd(scaled, whole), whole), power);
-    const __m128d digits = _mm_and_pd(_mm_cmpge_pd(scaled, _mm_set1_pd(1e5)), _mm_cmplt_pd(scaled, _mm_set1_pd(1e6)));
+    const PointLanes lanes = pointLanes(point);
+    const __m128d text = _mm_div_pd(lanes.whole, lanes.power);
     // A 64-bit lane is equal where both its 32-bit halves are.
     const __m128i half = _mm_cmpeq_epi32(_mm_and_si128(_mm_castpd_si128(text), _mm_set1_epi64x(kBelowFloatBits)),
                                          _mm_set1_epi64x(kHalfFloatBit));
     const __m128i halfLanes = _mm_and_si128(half, _mm_shuffle_epi32(half, _MM_SHUFFLE(2, 3, 0, 1)));
-    const __m128 signed_ = _mm_cvtpd_ps(_mm_or_pd(text, _mm_and_pd(sign, value)));
+    const __m128 signed_ = _mm_cvtpd_ps(_mm_or_pd(text, _mm_and_pd(_mm_set1_pd(-0.0), lanes.value)));
     read = std::bit_cast<Point>(_mm_cvtsi128_si64(_mm_castps_si128(signed_)));
-    return _mm_movemask_pd(_mm_andnot_pd(_mm_castsi128_pd(halfLanes), digits)) == 3;
+    return _mm_movemask_pd(_mm_andnot_pd(_mm_castsi128_pd(halfLanes), lanes.digits)) == 3;
 #else
     const bool x = quickGeneralRead(point.x, read.x);
     return quickGeneralRead(point.y, read.y) && x;
@@ -393,13 +432,23 @@ bool readGeneralText(float value, float& read)
 bool readGeneralPoints(const Point* from, std::size_t count, Point* to)
 {
     bool readable = true;
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto readOne = [&](std::size_t i) {
         const Point point = from[i];
         if (!quickGeneralRead(point, to[i])) {
             readable &= readGeneral(point.x, to[i].x);
             readable &= readGeneral(point.y, to[i].y);
         }
-    }
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= count; i += 2)
+        if (!quickGeneralReadTwo(from + i, to + i)) {
+            readOne(i);
+            readOne(i + 1);
+        }
+#endif
+    for (; i < count; ++i)
+        readOne(i);
     return readable;
 }
 

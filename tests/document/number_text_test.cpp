@@ -386,17 +386,23 @@ TEST(NumberText, GeneralTextValueIsWhatTheTextReads)
                           << " instead of " << reads << " " << expected;
             return false;
         }
-        // Points read both coordinates side by side: the value as either one,
-        // beside a coordinate that reads.
-        const Point pair[] = {{value, 0.25f}, {1.0f / 3, value}};
-        Point pairRead[2];
-        const bool pairGot = readGeneralPoints(pair, 2, pairRead);
-        if (pairGot != reads ||
-            (reads && (std::bit_cast<std::uint32_t>(pairRead[0].x) != std::bit_cast<std::uint32_t>(expected) ||
-                       std::bit_cast<std::uint32_t>(pairRead[1].y) != std::bit_cast<std::uint32_t>(expected)))) {
-            ADD_FAILURE() << std::hexfloat << value << " (" << written << ") in a point: " << pairGot << " "
-                          << pairRead[0].x << " " << pairRead[1].y << " instead of " << reads << " " << expected;
-            return false;
+        // Points read two at a time, their four coordinates side by side: the
+        // value as each of them, beside coordinates that read.
+        for (const bool outer : {true, false}) {
+            const Point pair[] = {outer ? Point{value, 0.25f} : Point{0.25f, value},
+                                  outer ? Point{1.0f / 3, value} : Point{value, 1.0f / 3}};
+            Point pairRead[2];
+            const bool pairGot = readGeneralPoints(pair, 2, pairRead);
+            const float first = outer ? pairRead[0].x : pairRead[0].y;
+            const float second = outer ? pairRead[1].y : pairRead[1].x;
+            const auto same = [&](float got) {
+                return std::bit_cast<std::uint32_t>(got) == std::bit_cast<std::uint32_t>(expected);
+            };
+            if (pairGot != reads || (reads && (!same(first) || !same(second)))) {
+                ADD_FAILURE() << std::hexfloat << value << " (" << written << ") in a point: " << pairGot << " "
+                              << first << " " << second << " instead of " << reads << " " << expected;
+                return false;
+            }
         }
         if (reads) {
             // The value read writes the very text again.
