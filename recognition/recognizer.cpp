@@ -1,6 +1,7 @@
 #include "recognition/recognizer.h"
 
 #include "settings/application_directory.h"
+#include "settings/settings.h"
 #include "document/script.h"
 #include "document/utf8_text.h"
 #include "recognition/engine_calls.h"
@@ -24,6 +25,12 @@ void Recognizer::addResourceDirectory(const std::wstring& directory)
 {
     if (directory.empty())
         return;
+    // Every field names its folders again: such a path is only looked up.
+    if (isPlainAbsolutePath(directory)) {
+        if (const std::optional<std::wstring> found = existingDirectory(directory, std::wstring()))
+            context_.addResourceDirectory(*found);
+        return;
+    }
     const std::wstring base = baseDirectory_.empty() ? getApplicationDirectory() : baseDirectory_;
     wxFileName name = wxFileName::DirName(wxString(directory));
     name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxString(base));

@@ -133,10 +133,6 @@ const std::vector<std::wstring>& defaultResourceDirectories()
     return directories;
 }
 
-namespace {
-
-// An absolute path whose parts are all names, which the toolkit would take
-// as it is: "/" alone, or "/" and names, a last "/" allowed.
 bool isPlainAbsolutePath(std::wstring_view path)
 {
     if (path.empty() || path.front() != L'/')
@@ -150,8 +146,6 @@ bool isPlainAbsolutePath(std::wstring_view path)
     }
     return true;
 }
-
-} // namespace
 
 std::optional<std::wstring> existingDirectory(const std::wstring& item, const std::wstring& base)
 {

@@ -72,6 +72,9 @@ void computeDefaultEngineLibraryPath();
 const std::wstring& defaultEngineLibraryPath();
 // The one item "../../../resources".
 const std::vector<std::wstring>& defaultResourceDirectories();
+// An absolute path whose parts are all names, which the toolkit would take
+// as it is: "/" alone, or "/" and names, a last "/" allowed.
+bool isPlainAbsolutePath(std::wstring_view path);
 // The item as an existing directory, a full path ending with "/": taken
 // against base unless absolute ("." and ".." resolved, a leading "~"
 // expanded); none when there is no such directory.

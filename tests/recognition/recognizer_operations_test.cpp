@@ -89,6 +89,23 @@ TEST_F(AddResourceDirectory, FoldersAreTakenAgainstTheBaseDirectoryAndListedOnce
         recognizer.addResourceDirectory(c.argument);
         EXPECT_EQ(added(context), c.after) << narrowToUtf8(c.argument);
     }
+    // Absolute paths alone, each in a fresh list.
+    const Case absolute[] = {
+        {res, {res}},
+        {res + L"/", {res}},
+        {res + L"//", {res}},
+        {res + L"/../res", {res}},
+        {res + L"/file.res", {}},
+        {wide(temp.path() / "app/missing"), {}},
+        {L"/", {L"/"}},
+    };
+    for (const Case& c : absolute) {
+        RecognitionContext fresh;
+        Plain alone(fresh);
+        alone.setBaseDirectory(wide(temp.path() / "app/bin"));
+        alone.addResourceDirectory(c.argument);
+        EXPECT_EQ(added(fresh), c.after) << narrowToUtf8(c.argument);
+    }
 }
 
 TEST_F(AddResourceDirectory, WithoutBaseDirectoryTheApplicationDirectoryServes)
