@@ -112,7 +112,16 @@ RecognitionTree::~RecognitionTree()
 
 void RecognitionTree::clear()
 {
-    DeleteAllItems();
+    // Adding the hidden root places it at once, on a device context of its
+    // own: a root that is still the selection is kept, its children deleted,
+    // which leaves the tree as a new root would. A root losing a selected
+    // child would be selected again at the next idle time, with events.
+    const wxTreeItemId root = GetRootItem();
+    const bool keepRoot = root.IsOk() && GetSelection() == root;
+    if (keepRoot)
+        DeleteChildren(root);
+    else
+        DeleteAllItems();
     // The toolkit refuses a font of no points: such a setting keeps the
     // normal size.
     int size = getTreeFontSize();
@@ -129,7 +138,8 @@ void RecognitionTree::clear()
         fontSize_ = size;
         fontFace_ = face;
     }
-    AddRoot(std::wstring(kRootItemText));
+    if (!keepRoot)
+        AddRoot(std::wstring(kRootItemText));
     matches_.clear();
     currentMatch_ = 0;
 }

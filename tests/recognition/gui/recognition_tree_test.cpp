@@ -87,6 +87,30 @@ TEST_F(TreeTest, TheHiddenRootIsNoSelectionTheUserSees)
     EXPECT_FALSE(tree.shownSelection().IsOk());
 }
 
+// Emptying the tree, with the hidden root or a result selected, leaves the
+// hidden root selected and sends no selection event, then or at idle time.
+TEST_F(TreeTest, ClearLeavesTheHiddenRootSelectedWithoutEvents)
+{
+    int events = 0;
+    tree.Bind(wxEVT_TREE_SEL_CHANGING, [&](wxTreeEvent& event) { ++events, event.Skip(); });
+    tree.Bind(wxEVT_TREE_SEL_CHANGED, [&](wxTreeEvent& event) { ++events, event.Skip(); });
+    for (const bool rootSelected : {true, false}) {
+        fillTwoResults(tree);
+        tree.SelectItem(rootSelected ? tree.GetRootItem() : itemAt(tree, {1, 0}));
+        events = 0;
+        tree.clear();
+        tree.OnInternalIdle();
+        EXPECT_EQ(events, 0) << rootSelected;
+        EXPECT_EQ(tree.GetSelection(), tree.GetRootItem()) << rootSelected;
+        EXPECT_EQ(text(tree, tree.GetRootItem()), L"Recognition result");
+        EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), 0u);
+        // A result added after it is listed and selected as ever.
+        add(L"c", L"");
+        tree.SelectItem(itemAt(tree, {0}));
+        EXPECT_EQ(tree.selectedResultIndex(), 0) << rootSelected;
+    }
+}
+
 TEST_F(TreeTest, ClearTakesTheFontFromTheSettings)
 {
     tree.clear();
