@@ -200,7 +200,8 @@ protected:
         // One result tree, of the type the kind makes, in the tree's place.
         ASSERT_NE(frame_->resultTree(), nullptr);
         RecognitionTree* probe = extension->createRecognitionTree(frame_, wxID_ANY);
-        EXPECT_EQ(typeid(*frame_->resultTree()), typeid(*probe));
+        const RecognitionTree& shown = *frame_->resultTree();
+        EXPECT_EQ(typeid(shown), typeid(*probe));
         probe->Destroy();
         EXPECT_EQ(resultTreeCount(*frame_), 1u);
         ASSERT_EQ(frame_->treeBox()->GetItemCount(), 1u);
