@@ -134,13 +134,12 @@ void inRangesOnEveryCore(std::size_t count, const std::function<void(std::size_t
 
 // What a segmentation knows of a page stroke before placing its lines.
 struct StrokeInBoxes {
-    std::optional<Point> centroid;  // none for an empty stroke, which lies in no box
-    std::optional<std::size_t> firstBox;  // the first box it lies in
-    bool inMore = false;                  // lies in a later box too
-    bool taken = false;             // its line is the earlier segmentation's
-    Script::Lines line;             // its new line, until placed
-    Script::iterator placed;        // its first line in the script, once placed
-    bool isPlaced = false;
+    std::optional<Point> centroid;          // none for an empty stroke, which lies in no box
+    std::optional<std::size_t> firstBox;    // the first box it lies in
+    bool inMore = false;                    // lies in a later box too
+    bool taken = false;                     // its line is the earlier segmentation's
+    Script::Lines line;                     // its new line, until placed
+    std::optional<Script::iterator> placed; // its first line in the script, once placed
 };
 
 // The strokes of each box, in their order on the page: one table of them
@@ -335,9 +334,9 @@ void ScriptInk::assign(Script lines, const StrokeList& strokes)
             continue;
         for (const std::size_t i : byBox.of(validBox++)) {
             StrokeInBoxes& stroke = inBoxes[i];
-            if (stroke.isPlaced) {
+            if (stroke.placed) {
                 // A stroke in overlapping boxes: the same line again.
-                script.lines.push_back(*stroke.placed);
+                script.lines.push_back(**stroke.placed);
                 continue;
             }
             if (stroke.taken) {
@@ -346,7 +345,6 @@ void ScriptInk::assign(Script lines, const StrokeList& strokes)
                 stroke.placed = stroke.line.begin();
                 script.lines.splice(script.lines.end(), stroke.line);
             }
-            stroke.isPlaced = true;
         }
     }
     rebuild();
