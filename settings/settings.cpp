@@ -26,41 +26,48 @@ KindSwitch& installedKindSwitch()
     return kindSwitch;
 }
 
+// The keys are ASCII: widened as such, not through the locale's converter,
+// which costs as much as the lookup (results read some settings each).
+wxString settingKey(const char* key)
+{
+    return wxString::FromAscii(key);
+}
+
 bool readBool(const char* key, bool defaultValue)
 {
     const wxConfigBase* store = settingsStore();
-    const std::optional<int> value = store ? readConfigInteger(*store, key) : std::nullopt;
+    const std::optional<int> value = store ? readConfigInteger(*store, settingKey(key)) : std::nullopt;
     return value ? *value != 0 : defaultValue;
 }
 
 int readInt(const char* key, int defaultValue)
 {
     const wxConfigBase* store = settingsStore();
-    return store ? readConfigInteger(*store, key).value_or(defaultValue) : defaultValue;
+    return store ? readConfigInteger(*store, settingKey(key)).value_or(defaultValue) : defaultValue;
 }
 
 double readDouble(const char* key, double defaultValue)
 {
     const wxConfigBase* store = settingsStore();
-    return store ? readConfigNumber(*store, key).value_or(defaultValue) : defaultValue;
+    return store ? readConfigNumber(*store, settingKey(key)).value_or(defaultValue) : defaultValue;
 }
 
 std::wstring readText(const char* key, const std::wstring& defaultText)
 {
     const wxConfigBase* store = settingsStore();
-    return store ? readConfigString(*store, key, defaultText) : defaultText;
+    return store ? readConfigString(*store, settingKey(key), defaultText) : defaultText;
 }
 
 void writeText(const char* key, const std::wstring& text)
 {
     if (wxConfigBase* store = settingsStore())
-        store->Write(key, wxString(text));
+        store->Write(settingKey(key), wxString(text));
 }
 
 void writeBool(const char* key, bool value)
 {
     if (wxConfigBase* store = settingsStore())
-        writeConfigFlag(*store, key, value);
+        writeConfigFlag(*store, settingKey(key), value);
 }
 
 int readMargin(const char* key)

@@ -4,7 +4,9 @@
 #include "recognition/engine_calls.h"
 #include "document/quillane_exception.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quillane {
 
@@ -79,7 +81,9 @@ public:
                 text))
             return {};
         // Up to the first zero byte, as a C text would end.
-        return text.substr(0, text.find('\0'));
+        if (const std::size_t zero = text.find('\0'); zero != std::string::npos)
+            text.resize(zero);
+        return text;
     }
 
 private:
@@ -90,6 +94,16 @@ private:
     const qzShapeLabelTable* labels_ = nullptr;
     EngineObjectRef charset_;
 };
+
+// Room for the count the engine gives, within reason: a count is only a
+// hint until every item of it has been read.
+template <class Item>
+void reserveForCount(std::vector<Item>& items, std::int32_t count)
+{
+    constexpr std::int32_t kHintLimit = 1 << 16;
+    if (count > 0)
+        items.reserve(items.size() + static_cast<std::size_t>(std::min(count, kHintLimit)));
+}
 
 ShapeInkRange inkRange(const qzInkRangeF& range)
 {
@@ -170,6 +184,7 @@ void readRecognizedShape(qzEngine engine, qzObject shape, ShapeCandidate& candid
     const std::int32_t count = shapes.primitiveCount(engine, shape);
     require(count != -1, "getShapeDocument() getPrimitiveCount() failed");
     const EngineHandle held = borrowedEngine(engine);
+    reserveForCount(candidate.primitives, count);
     for (std::int32_t j = 0; j < count; ++j) {
         EngineObjectRef primitive(held, shapes.primitiveAt(engine, shape, j));
         require(primitive.object() != nullptr,
@@ -258,6 +273,7 @@ void readShapeSegments(qzEngine engine, qzObject document, std::vector<ShapeSegm
     require(count != -1, countFailed);
     const EngineHandle held = borrowedEngine(engine);
     LabelReader labels(engine);
+    reserveForCount(segments, count);
     for (std::int32_t i = 0; i < count; ++i) {
         EngineObjectRef segment(held, documents.segmentAt(engine, document, i));
         require(segment.object() != nullptr,
