@@ -85,6 +85,20 @@ public:
     // every underscore of the command.
     bool isCommand(std::wstring_view word) const;
 
+    // Ask the processor for the line itself, then, once it is near, for
+    // what reading it touches first (its command and its stroke): a script
+    // walked line by line then finds each line waiting.
+    void prefetchLine() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&carried_);
+    }
+    void prefetchContent() const
+    {
+        __builtin_prefetch(command.data());
+        __builtin_prefetch(carried_.get());
+    }
+
     // Lines are equal when their text forms are.
     bool operator==(const ScriptLine& other) const;
     bool operator!=(const ScriptLine& other) const { return !(*this == other); }

@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 
 namespace quillane {
@@ -101,8 +102,16 @@ void RecognitionContext::runScript(Recognizer* recognizer, const std::vector<Scr
     } forget{runFiles_};
     for (const ScriptLine& line : prologue)
         recognizer->processLine(line);
-    for (const ScriptLine& line : segmentation)
-        recognizer->processLine(line);
+    // The lines were made on other threads and wait in memory apart: the
+    // next line's content and the one after it are asked for ahead.
+    for (auto line = segmentation.begin(); line != segmentation.end(); ++line) {
+        if (const auto next = std::next(line); next != segmentation.end()) {
+            next->prefetchContent();
+            if (const auto after = std::next(next); after != segmentation.end())
+                after->prefetchLine();
+        }
+        recognizer->processLine(*line);
+    }
     recognizer->processLine(ScriptLine::fromText(L"EndField"));
 }
 
