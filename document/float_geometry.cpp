@@ -5,6 +5,8 @@
 #include "document/number_text.h"
 #include "document/painter.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -327,23 +329,57 @@ FloatBox Stroke::boundingBoxOfPart(int first, int last) const
     return box;
 }
 
+namespace {
+
+// The lengths of the count segments from points (count + 1 points), four at
+// a time: the same float operations as segmentLengthBetween, side by side.
+void segmentLengths(const Point* points, std::size_t count, float* lengths)
+{
+    static_assert(sizeof(Point) == 2 * sizeof(float));
+    const float* xy = &points->x;
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m128 a0 = _mm_loadu_ps(xy + 2 * k), a1 = _mm_loadu_ps(xy + 2 * k + 4);
+        const __m128 b0 = _mm_loadu_ps(xy + 2 * k + 2), b1 = _mm_loadu_ps(xy + 2 * k + 6);
+        const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(b0, b1, _MM_SHUFFLE(2, 0, 2, 0)),
+                                     _mm_shuffle_ps(a0, a1, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(b0, b1, _MM_SHUFFLE(3, 1, 3, 1)),
+                                     _mm_shuffle_ps(a0, a1, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_storeu_ps(lengths + k, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))));
+    }
+    for (; k < count; ++k)
+        lengths[k] = segmentLengthBetween(points[k], points[k + 1]);
+}
+
+} // namespace
+
 std::optional<Point> Stroke::centroid() const
 {
     if (empty())
         return std::nullopt;
     // One pass over the points: a stroke whose points are all its first is
-    // that point, found on the way.
+    // that point, found on the way. The lengths are worked out a run at a
+    // time beforehand; the sums still run one segment after another, in the
+    // order that gives their values.
     const Point first = front();
     bool single = true;
     double total = 0.0, sumX = 0.0, sumY = 0.0;
-    for (std::size_t k = 0; k + 1 < size(); ++k) {
-        const Point a = (*this)[k];
-        const Point b = (*this)[k + 1];
-        single = single && b == first;
-        const float l = segmentLengthBetween(a, b);
-        total += l;
-        sumX += (double(a.x) + b.x) * l;
-        sumY += (double(a.y) + b.y) * l;
+    constexpr std::size_t kRun = 64;
+    float lengths[kRun];
+    const std::size_t segments = size() - 1;
+    for (std::size_t at = 0; at < segments; at += kRun) {
+        const std::size_t count = std::min(kRun, segments - at);
+        const Point* const run = data() + at;
+        segmentLengths(run, count, lengths);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Point a = run[k];
+            const Point b = run[k + 1];
+            single = single && b == first;
+            const float l = lengths[k];
+            total += l;
+            sumX += (double(a.x) + b.x) * l;
+            sumY += (double(a.y) + b.y) * l;
+        }
     }
     if (single || total == 0.0)  // or distinct points too close for a float length
         return first;

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <random>
 #include <sstream>
+#include <utility>
 
 using namespace quillane;
 using quillane::testing::RecordingPainter;
@@ -275,6 +282,69 @@ TEST(Stroke, CentroidIsLengthWeightedAndAbsentWhenEmpty)
     // would not be numbers.
     const float inf = std::numeric_limits<float>::infinity();
     EXPECT_EQ(Stroke({{inf, 1}, {inf, 1}, {inf, 1}}).centroid(), (Point{inf, 1}));
+}
+
+// The centroid's lengths are worked out several at a time; its value must
+// stay the one summing segment by segment gives, bit for bit, for every length
+// of stroke around the runs it works in and for values that are no numbers.
+TEST(Stroke, CentroidIsTheSumSegmentBySegmentBitForBit)
+{
+    const auto reference = [](const Stroke& s) -> std::optional<Point> {
+        if (s.empty())
+            return std::nullopt;
+        bool single = true;
+        double total = 0.0, sumX = 0.0, sumY = 0.0;
+        for (std::size_t k = 0; k + 1 < s.size(); ++k) {
+            const Point a = s[k], b = s[k + 1];
+            single = single && b == s.front();
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            const float l = std::sqrt(dx * dx + dy * dy);
+            total += l;
+            sumX += (double(a.x) + b.x) * l;
+            sumY += (double(a.y) + b.y) * l;
+        }
+        if (single || total == 0.0)
+            return s.front();
+        return Point{static_cast<float>(sumX / (2.0 * total)), static_cast<float>(sumY / (2.0 * total))};
+    };
+    // Bit for bit, but any NaN for a NaN: which one a sum keeps depends on
+    // the order of its operands, which the compiler may turn.
+    const auto bits = [](const std::optional<Point>& p) {
+        std::array<std::uint32_t, 2> b{};
+        if (p) {
+            std::memcpy(b.data(), &*p, sizeof b);
+            for (std::uint32_t& word : b)
+                if ((word & 0x7FFFFFFFu) > 0x7F800000u)
+                    word = 0x7FC00000u;
+        }
+        return std::pair(p.has_value(), b);
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = {0.0f, -0.0f, 1e-40f, -3.5f, 1e30f, 3e38f, inf, -inf, nan};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-2000.0f, 2000.0f);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(specials) - 1);
+    for (const std::size_t length : {1u, 2u, 3u, 4u, 5u, 6u, 63u, 64u, 65u, 66u, 127u, 129u, 200u}) {
+        for (int variant = 0; variant < 6; ++variant) {
+            Stroke s;
+            for (std::size_t k = 0; k < length; ++k)
+                s.push_back({coordinate(random), coordinate(random)});
+            if (variant == 1 && length > 2)  // a special value somewhere
+                s[length / 2].y = specials[pick(random)];
+            if (variant == 2)  // every point the first but the last
+                std::fill(s.begin(), s.end() - 1, s.front());
+            if (variant == 3)  // points too close for a float length
+                for (std::size_t k = 0; k < length; ++k)
+                    s[k] = {1e-30f * static_cast<float>(k % 3), 0.0f};
+            if (variant == 4)  // all at one place
+                std::fill(s.begin(), s.end(), Point{inf, 2.0f});
+            if (variant == 5)
+                for (Point& p : s)
+                    p.x = specials[pick(random)];
+            EXPECT_EQ(bits(s.centroid()), bits(reference(s))) << "length " << length << ", variant " << variant;
+        }
+    }
 }
 
 TEST(Stroke, DistanceToPoint)
