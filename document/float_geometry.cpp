@@ -357,10 +357,10 @@ std::optional<Point> Stroke::centroid() const
 {
     if (empty())
         return std::nullopt;
-    // One pass over the points: a stroke whose points are all its first is
-    // that point, found on the way. The lengths are worked out a run at a
-    // time beforehand; the sums still run one segment after another, in the
-    // order that gives their values.
+    // A stroke whose points are all its first is that point, found on the
+    // way. The lengths are worked out a run of segments at a time; the sums
+    // still run one segment after another, in the order that gives their
+    // values.
     const Point first = front();
     bool single = true;
     double total = 0.0, sumX = 0.0, sumY = 0.0;

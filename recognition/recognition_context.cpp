@@ -9,8 +9,8 @@
 #include <wx/filename.h>
 
 #include <algorithm>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 
 namespace quillane {
 
