@@ -154,6 +154,14 @@ wxTreeItemId RecognitionTree::childWithText(const wxTreeItemId& item, std::wstri
     return found;
 }
 
+// A hidden tree (the details not shown) never has a window of its own yet:
+// the keys it took would be lost, and the toolkit warns of each.
+void RecognitionTree::focusIfShown()
+{
+    if (IsShownOnScreen())
+        SetFocus();
+}
+
 bool RecognitionTree::showAndSelectFirst(const std::vector<wxTreeItemId>& items)
 {
     for (const wxTreeItemId& item : items)
@@ -162,7 +170,7 @@ bool RecognitionTree::showAndSelectFirst(const std::vector<wxTreeItemId>& items)
         Unselect();
         return false;
     }
-    SetFocus();
+    focusIfShown();
     SelectItem(items.front());
     return true;
 }
@@ -383,7 +391,7 @@ bool RecognitionTree::findCandidate(const std::wstring& text, bool matchCase, bo
     const wxTreeItemId match = matches_[currentMatch_];
     SelectItem(match);
     EnsureVisible(match);
-    SetFocus();
+    focusIfShown();
     return true;
 }
 

@@ -117,8 +117,8 @@ public:
     // accepts whose filter text matches.
     std::vector<wxTreeItemId> collectMatches(const std::wstring& text, bool matchCase, bool wholeText) const;
     // What a clicked stroke found: every item made visible and the first
-    // selected, the tree focused; without any, no selection. True when one
-    // was selected.
+    // selected, the tree focused when it is shown; without any, no
+    // selection. True when one was selected.
     bool showAndSelectFirst(const std::vector<wxTreeItemId>& items);
 
     // Selects the first match of a new search, or the next of the current
@@ -160,6 +160,7 @@ private:
     // The item's ancestor just below the root (the item itself when it is
     // top level); not ok for no item and for the root.
     wxTreeItemId topLevelItem(const wxTreeItemId& item) const;
+    void focusIfShown();
 
     wxImageList images_;
     std::map<std::string, int> kindImages_;

@@ -348,6 +348,30 @@ TEST_F(TreeTest, FindCandidateWalksTheMatchesAndStartsAgainAfterTheLast)
     EXPECT_FALSE(tree.findCandidate(L"o", true, false, false));
 }
 
+// With the details hidden the tree has no window of its own: the keys it
+// took would be lost. Shown, a found item brings the focus to it.
+TEST_F(TreeTest, AFoundItemFocusesTheTreeOnlyWhenShown)
+{
+    fillTwoResults(tree);
+    const wxTreeItemId hello = itemAt(tree, {0, 0, 0});
+    const wxTreeItemId world = itemAt(tree, {1, 0, 0});
+    tree.Hide();
+    EXPECT_TRUE(tree.findCandidate(L"o", true, false, true));
+    EXPECT_NE(wxWindow::FindFocus(), &tree);
+    EXPECT_TRUE(tree.showAndSelectFirst({world}));
+    EXPECT_NE(wxWindow::FindFocus(), &tree);
+    EXPECT_EQ(tree.GetSelection(), world);
+
+    tree.Show();
+    qztest::processEvents();
+    EXPECT_TRUE(tree.findCandidate(L"o", true, false, true));
+    EXPECT_EQ(wxWindow::FindFocus(), &tree);
+    EXPECT_EQ(tree.GetSelection(), hello);
+    tree.Unselect();
+    EXPECT_TRUE(tree.showAndSelectFirst({world}));
+    EXPECT_EQ(wxWindow::FindFocus(), &tree);
+}
+
 TEST_F(TreeTest, AFontSizeOfNoPointsStillClears)
 {
     for (const long size : {0L, -3L}) {
