@@ -44,16 +44,18 @@
 
 #include <benchmark/benchmark.h>
 
+// Outside the unnamed namespace: the toolkit's macro below defines a
+// wxGetApp() for it, which would otherwise be an unused function here.
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
 namespace {
 
 using namespace quillane;
 
 constexpr int kStrokes = 1000;
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 std::wstring number(double value) { return std::to_wstring(static_cast<long>(std::lround(value))); }
 

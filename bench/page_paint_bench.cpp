@@ -29,6 +29,13 @@
 
 #include <benchmark/benchmark.h>
 
+// Outside the unnamed namespace: the toolkit's macro below defines a
+// wxGetApp() for it, which would otherwise be an unused function here.
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
 namespace {
 
 using namespace quillane;
@@ -36,11 +43,6 @@ using namespace quillane;
 constexpr int kStrokes = 10000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 // 100 lines of 100 handwriting-like strokes over an A4 page: small loops of
 // 24 to 40 points each.

@@ -14,12 +14,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
+// Outside the unnamed namespace: the toolkit's macro below defines a
+// wxGetApp() for it, which would otherwise be an unused function here.
 class ToolkitTestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
+
+namespace {
 
 std::filesystem::path makeHome()
 {

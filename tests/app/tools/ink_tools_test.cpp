@@ -33,18 +33,18 @@ TEST_F(InkTools, APencilStrokeHoldsThePressAndMotionsButNotTheRelease)
     click({30, 40});
     ASSERT_EQ(strokes().size(), 2u);
     EXPECT_EQ(strokes()[1].size(), 1u);
-    tools.leftUp({100, 100});
+    tools.leftUp({{100, 100}});
     EXPECT_EQ(strokes().size(), 2u);
 }
 
 TEST_F(InkTools, ADoubleClickLeavesNoStrayStroke)
 {
     // The toolkit may pass on the second press of a double click.
-    tools.leftDown({50, 50});
-    tools.leftUp({50, 50});
-    tools.leftDown({50, 50});
-    tools.doubleClick({50, 50});
-    tools.leftUp({50, 50});
+    tools.leftDown({{50, 50}});
+    tools.leftUp({{50, 50}});
+    tools.leftDown({{50, 50}});
+    tools.doubleClick({{50, 50}});
+    tools.leftUp({{50, 50}});
     EXPECT_EQ(strokes().size(), 1u);
     EXPECT_EQ(port.messages, std::vector<std::wstring>{L"No double-click behaviour was implemented for this tool"});
     EXPECT_FALSE(tools.dragging());
@@ -56,13 +56,13 @@ TEST_F(InkTools, ALostCaptureCancelsTheDrag)
         SCOPED_TRACE(static_cast<int>(tool));
         target.addStroke({{100, 100}, {120, 100}});
         tools.setTool(tool);
-        tools.leftDown({50, 50});
-        tools.motion({100, 100});
-        tools.motion({150, 50});
+        tools.leftDown({{50, 50}});
+        tools.motion({{100, 100}});
+        tools.motion({{150, 50}});
         tools.captureLost();
         EXPECT_TRUE(tools.feedback().empty());
         EXPECT_FALSE(tools.dragging());
-        tools.leftUp({150, 50});
+        tools.leftUp({{150, 50}});
         EXPECT_EQ(history(), 0u);
         EXPECT_EQ(tools.tool(), tool);
     }
@@ -145,9 +145,9 @@ TEST_F(InkTools, SpacersMoveOnlyWhenDraggedAcross)
 TEST_F(InkTools, TheSpacerShowsItsReferenceLineWhileDragging)
 {
     tools.setTool(PageTool::Spacer);
-    tools.leftDown({10, 80});
-    tools.motion({10, 60});
-    tools.motion({10, 40});
+    tools.leftDown({{10, 80}});
+    tools.motion({{10, 60}});
+    tools.motion({{10, 40}});
     ASSERT_EQ(tools.feedback().lines.size(), 2u);
     EXPECT_EQ(tools.feedback().lines[0].a.y, 80);
     EXPECT_EQ(tools.feedback().lines[1].a.y, 40);
