@@ -370,9 +370,13 @@ void PageToolController::leftUp(const MouseInput& in)
             } else if (drawn) {
                 target_.showStatus(L"A guide box is drawn inside an active box");
             }
-        } else if (drawn && overActiveBox_) {
+        } else if (drawn && overActiveBox_ && !boxes.currentActiveBox.isUnset()) {
+            // The box at the press, as the motion found it: without one the
+            // lines would join whatever box ends the script.
             editor_.layout().addGuideLines(boxes.currentActiveBox, saturatingTruncate(box.y + box.height),
                                            saturatingTruncate(box.height));
+        } else if (drawn && overActiveBox_) {
+            target_.showStatus(L"A guide line is drawn inside an active box");
         }
         showPosition(in.p);
         break;

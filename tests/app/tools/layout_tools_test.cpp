@@ -85,6 +85,14 @@ TEST_F(LayoutTools, GuideLinesTakeTheLowerLineAndTheGap)
     tools.setTool(PageTool::AddGuideLine);
     drag({{10, 40}, {30, 30}, {50, 25}});
     EXPECT_EQ(target.script(), L"AddActiveBox 0 0 100 100\nSetGuideLines 1 40 0 15\n");
+
+    // Started outside every box and ended in one: no lines, which would
+    // otherwise join the box that ends the script, and the status says why.
+    script(L"AddActiveBox 0 0 100 100\nAddActiveBox 200 0 50 50\n");
+    drag({{150, 10}, {50, 10}, {60, 30}});
+    EXPECT_EQ(history(), 1u);
+    EXPECT_EQ(target.script(), L"AddActiveBox 0 0 100 100\nAddActiveBox 200 0 50 50\n");
+    EXPECT_FALSE(target.status.empty());
 }
 
 TEST_F(LayoutTools, AClickSelectsTheGuideBoxElseTheActiveBox)
