@@ -233,6 +233,8 @@ void TrakWriter::finishStroke()
     if (stroke.object() == nullptr || !state_->inkTable->appendStroke(e, state_->ink.object(), stroke.object())
         || !state_->builderTable->reset(e, state_->builder.object()))
         fail(L"The recognition engine refused a stroke: " + engineErrorText(e) + L".");
+    // A stroke without points that follows is not made from the emptied builder.
+    state_->noPointYet = true;
 }
 
 // The builder is emptied only when a stroke is appended, so the first stroke

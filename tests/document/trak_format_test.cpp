@@ -142,6 +142,33 @@ TEST(TrakFormat, EveryStrokeOfEveryPageGoesIntoOneInk)
     EXPECT_EQ(readEvents(second), (std::vector<std::string>{"startPage", "startStroke", "addPoint 5 6"}));
 }
 
+// A stroke without points between two others is left out, not stored as an
+// empty stroke that an engine may refuse, failing the whole save.
+TEST(TrakFormat, AStrokeWithoutPointsIsLeftOut)
+{
+    const qztest::ConfiguredEngine configured;
+    const qztest::TempFolder folder;
+    const EngineCount engines;
+    Document document;
+    buildDocument(document, [](DocumentBuilder& b) {
+        b.addPoint(1, 2);
+        b.startStroke();
+        b.addPoint(3, 4);
+    });
+    StrokeList& strokes = document.page(0).strokes;
+    ASSERT_EQ(strokes.size(), 2u);
+    strokes.insert(strokes.begin() + 1, Stroke());
+    const std::wstring path = widePath(folder.path() / "gap.trak");
+    ASSERT_TRUE(createAllWriters().save(document, path));
+    const std::string bytes = fileBytes(folder.path() / "gap.trak");
+    std::size_t stored = 0;
+    for (std::size_t at = bytes.find("{\"X\":"); at != std::string::npos; at = bytes.find("{\"X\":", at + 1))
+        ++stored;
+    EXPECT_EQ(stored, 2u) << bytes;
+    EXPECT_EQ(readEvents(path), (std::vector<std::string>{"startPage", "startStroke", "addPoint 1 2", "startStroke",
+                                                          "addPoint 3 4"}));
+}
+
 // An empty document stores an ink without strokes, which reads back without
 // a single event: the registry's document then has one empty page.
 TEST(TrakFormat, AnEmptyDocumentStoresAnEmptyInk)
