@@ -29,8 +29,9 @@ bool pointRange(const InkStroke& stroke, int& first, int& last)
 void drawPoints(const InkStroke& stroke, int first, int last, Renderer& renderer, const AffineMap* map, Look look)
 {
     renderer.setStrokeScaleSum(fromFixed16_16(stroke.scaleX) + fromFixed16_16(stroke.scaleY));
-    // A maximum of 0 (as a file may hold) would make every weight infinite.
-    const double maxPressure = stroke.maxPressure == 0 ? 1.0 : static_cast<double>(stroke.maxPressure);
+    // A maximum of 0 (as a file may hold) would make every weight infinite,
+    // a negative one every weight negative and the stroke vanish.
+    const double maxPressure = stroke.maxPressure <= 0 ? 1.0 : static_cast<double>(stroke.maxPressure);
     const bool single = first == last;
     for (int k = first; k <= last; ++k) {
         const InkPoint& point = stroke.points[static_cast<size_t>(k)];

@@ -86,8 +86,10 @@ TEST(RendererStrokes, WidthFromThicknessPressureAndFactor)
         {"capsule at max pressure", {{20, 50, 400}, {60, 50, 400}}, 8.0, 400, 1.0, 40 * 10 + kPi * 25},
         {"capsule, zero pressure", {{20, 50, 0}, {60, 50, 0}}, 8.0, 400, 1.0, 40 * 4 + kPi * 4},
         {"capsule, factor", {{20, 50, 1}, {60, 50, 1}}, 8.0, 1, 0.5, 40 * 5 + kPi * 6.25},
-        // A maximum pressure of 0 counts as 1 instead of making every width infinite.
+        // A maximum pressure of 0 or below counts as 1 instead of making every
+        // width infinite, or negative and the stroke invisible.
         {"max pressure 0", {{20, 50, 1}, {60, 50, 1}}, 8.0, 0, 1.0, 40 * 10 + kPi * 25},
+        {"max pressure negative", {{20, 50, 1}, {60, 50, 1}}, 8.0, -1, 1.0, 40 * 10 + kPi * 25},
     };
     for (const auto& c : cases) {
         Canvas canvas;
