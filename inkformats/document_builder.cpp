@@ -14,7 +14,11 @@ DocumentBuilder::DocumentBuilder(int red, int green, int blue)
     currentStroke.blue = static_cast<uint8_t>(blue);
 }
 
-void DocumentBuilder::startPage() { currentPage.strokes.clear(); }
+void DocumentBuilder::startPage()
+{
+    currentPage.strokes.clear();
+    pageEnded_ = false;
+}
 
 void DocumentBuilder::setPageSize(double width, double height) { currentPage.setSize(width, height); }
 
@@ -47,9 +51,17 @@ void DocumentBuilder::setPageAddress(int a, int b, int c, int d)
                            static_cast<uint16_t>(c), static_cast<uint16_t>(d)};
 }
 
-void DocumentBuilder::startInk() { currentPage.strokes.clear(); }
+void DocumentBuilder::startInk()
+{
+    currentPage.strokes.clear();
+    pageEnded_ = false;
+}
 
-void DocumentBuilder::startStroke() { currentStroke.clear(); }
+void DocumentBuilder::startStroke()
+{
+    currentStroke.clear();
+    pageEnded_ = false;
+}
 
 void DocumentBuilder::setStartTime(int64_t milliseconds) { currentStroke.startTime = milliseconds; }
 
@@ -91,14 +103,25 @@ void DocumentBuilder::addPoint(int x, int y, int t, int p)
                                     static_cast<int16_t>(t), static_cast<int16_t>(p)});
 }
 
+// A stray end (an unmatched end tag of an XML reader) adds no copy of the
+// stroke or page just ended.
 void DocumentBuilder::endStroke()
 {
-    if (currentStroke.pointCount() > 0)
+    if (currentStroke.pointCount() > 0) {
         currentPage.strokes.addStroke(currentStroke);
+        pageEnded_ = false;
+    }
+    currentStroke.clear();
 }
 
 void DocumentBuilder::endInk() {}
 
-void DocumentBuilder::endPage() { document.addPage(currentPage); }
+void DocumentBuilder::endPage()
+{
+    if (pageEnded_)
+        return;
+    document.addPage(currentPage);
+    pageEnded_ = true;
+}
 
 } // namespace qz

@@ -36,6 +36,9 @@ public:
     InkDocument document;
     InkPage currentPage;
     InkStroke currentStroke;
+
+private:
+    bool pageEnded_ = false; // until a page, ink or stroke starts or a stroke is added
 };
 
 } // namespace qz

@@ -217,4 +217,24 @@ TEST(DocumentBuilder, OddEventOrders)
     EXPECT_EQ(builder.document.pages[2].strokes[0].points[0].x, 2);
 }
 
+// An end repeated with nothing between (an unmatched end tag) adds no copy
+// of the stroke or the page it ends.
+TEST(DocumentBuilder, ARepeatedEndAddsNoCopy)
+{
+    DocumentBuilder builder(0, 0, 0);
+    builder.startPage();
+    builder.startStroke();
+    builder.addPoint(1, 0, 0, 0);
+    builder.endStroke();
+    builder.endStroke();
+    builder.endPage();
+    builder.endPage();
+    builder.startPage();
+    builder.endPage();
+
+    ASSERT_EQ(builder.document.pageCount(), 2);
+    EXPECT_EQ(builder.document.pages[0].strokes.strokeCount(), 1);
+    EXPECT_EQ(builder.document.pages[1].strokes.strokeCount(), 0);
+}
+
 } // namespace

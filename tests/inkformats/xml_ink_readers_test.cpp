@@ -111,6 +111,8 @@ const TextCase kDppmlCases[] = {
      dppml("<page><ink:trace>1 x 0</ink:trace><ink:trace>2 2 0</ink:trace></page>"),
      "210x297: 16,16" + kPenScale},
     {"a dppML element without pages", "xml", dppml(""), "none"},
+    {"an unmatched page end adds no copy of the page", "xml",
+     dppml("<page><ink:trace>1 1 0</ink:trace></page></page>"), "210x297: 8,8" + kPenScale},
     // Both "xml" readers on one text: dppML reads it when it has a dppML
     // element, the Anoto reader when it has none.
     {"read as dppML when there is a dppML element", "xml",
@@ -198,6 +200,8 @@ const TextCase kAnotoCases[] = {
     {"a piece without X fails", "xml", anoto("<Stroke Points=\"X1Y1F1|Y1F1\"/>"), "none"},
     {"a piece without F fails", "xml", anoto("<Stroke Points=\"X1Y1\"/>"), "none"},
     {"an empty point list", "xml", anoto("<Stroke Points=\"\"/>"), "210x297: @1.2.3.4"},
+    {"an unmatched stroke end adds no copy of the stroke", "xml", anoto(anotoStroke("") + "</Stroke>"),
+     kAnotoPoints + kAnotoStroke},
     {"two pages of two strokes", "xml",
      "<Document><Page Address=\"1.1.1.1\"><Stroke Points=\"X125Y125F1000\"/><Stroke Points=\"X250Y250F1000\"/>"
      "</Page><Page Address=\"2.2.2.2\"><Stroke Points=\"X375Y375F1000\"/></Page></Document>",
