@@ -107,7 +107,7 @@ RecognitionResult::RecognitionResult(std::vector<StrokeList> ink, std::wstring n
 
 RecognitionResult::~RecognitionResult() = default;
 
-int RecognitionResult::strokeIndexOf(const Stroke& pageStroke) const
+RecognitionResult::InkPlace RecognitionResult::inkPlaceOf(const Stroke& pageStroke) const
 {
     // Points reach the recognizer as text of six significant digits.
     const auto near = [](float a, float b) {
@@ -121,11 +121,11 @@ int RecognitionResult::strokeIndexOf(const Stroke& pageStroke) const
                 return false;
         return true;
     };
-    for (const StrokeList& unit : ink_)
-        for (std::size_t j = 0; j < unit.size() && j <= static_cast<std::size_t>(INT_MAX); ++j)
-            if (same(unit[j]))
-                return static_cast<int>(j);
-    return -1;
+    for (std::size_t u = 0; u < ink_.size() && u <= static_cast<std::size_t>(INT_MAX); ++u)
+        for (std::size_t j = 0; j < ink_[u].size() && j <= static_cast<std::size_t>(INT_MAX); ++j)
+            if (same(ink_[u][j]))
+                return {static_cast<int>(u), static_cast<int>(j)};
+    return {};
 }
 
 } // namespace quillane

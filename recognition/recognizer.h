@@ -99,10 +99,17 @@ public:
     virtual bool isEmpty() const = 0;
 
     const std::vector<StrokeList>& ink() const { return ink_; }
-    // The index, inside its input unit, of the result's stroke that is the
-    // page's stroke: the same points as far as the script's six significant
-    // digits carried them; -1 when none is. The trees count strokes so.
-    int strokeIndexOf(const Stroke& pageStroke) const;
+    // The result's stroke that is the page's stroke: the same points as far
+    // as the script's six significant digits carried them. Its input unit
+    // and its index inside that unit, as the trees' ranges count them; -1
+    // for both when none is.
+    struct InkPlace {
+        int unit = -1;
+        int stroke = -1;
+    };
+    InkPlace inkPlaceOf(const Stroke& pageStroke) const;
+    // The index part of inkPlaceOf.
+    int strokeIndexOf(const Stroke& pageStroke) const { return inkPlaceOf(pageStroke).stroke; }
     std::wstring name() const { return name_; }
     std::wstring label() const { return label_; }
     // -1.0 while the result has no score.

@@ -684,14 +684,18 @@ void PageView::selectResultAt(Point p, double tolerance)
     if (const RecognitionResult* result = recognitionOf(page).resultAt(p)) {
         const int stroke = page.strokes.hitTest(p, tolerance);
         if (stroke >= 0 && tree && host_.resultTreeListsCurrentPage()) {
-            // The trees count strokes inside the result's ink, which starts
-            // at its field's first stroke, not at the page's.
-            const int inResult = result->strokeIndexOf(page.strokes[static_cast<std::size_t>(stroke)]);
+            // The trees count strokes inside each input unit of the result's
+            // ink, which starts at its field's first stroke, not at the page's.
+            const RecognitionResult::InkPlace inResult =
+                result->inkPlaceOf(page.strokes[static_cast<std::size_t>(stroke)]);
             long resultIndex = 0;
             while (static_cast<std::size_t>(resultIndex) < recognitionOf(page).resultCount()
                    && recognitionOf(page).result(static_cast<std::size_t>(resultIndex)) != result)
                 ++resultIndex;
-            tree->selectItemAtStroke(resultIndex, inResult >= 0 ? inResult : stroke);
+            if (inResult.stroke >= 0)
+                tree->selectItemAtInk(resultIndex, inResult.unit, inResult.stroke);
+            else
+                tree->selectItemAtStroke(resultIndex, stroke);
             Refresh(false);
         }
         return;

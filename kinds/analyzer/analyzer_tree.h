@@ -30,6 +30,8 @@ public:
     // node of the stroke, otherwise its "Stroke %d" node.
     void selectItemAtStroke(long resultIndex, int stroke) override;
     void selectItemAtStroke(long resultIndex, int stroke, bool shift);
+    // Its nodes number the strokes alone, not the text tree's units.
+    void selectItemAtInk(long resultIndex, int, int stroke) override { selectItemAtStroke(resultIndex, stroke); }
 
     // The ink a node stands for, within the result's first stroke list.
     std::vector<InputRange> collectInkRanges(const wxTreeItemId& item, const StrokeList& strokes) const;

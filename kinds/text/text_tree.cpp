@@ -537,8 +537,16 @@ wxTreeItemId TextRecognitionTree::firstCandidateItem(const wxTreeItemId& item) c
     return GetFirstChild(candidates, cookie);
 }
 
-bool TextRecognitionTree::itemHoldsStroke(const wxTreeItemId& item, int stroke) const
+bool TextRecognitionTree::itemHoldsStroke(const wxTreeItemId& item, int unit, int stroke) const
 {
+    // Ranges run from (unit, stroke) to (unit, stroke), across units too.
+    const auto covers = [&](const qzInputRange& r) {
+        if (unit < 0)
+            return r.firstStroke <= stroke && stroke <= r.lastStroke;
+        const std::pair<int, int> at{unit, stroke};
+        return std::pair<int, int>{r.firstUnit, r.firstStroke} <= at
+               && at <= std::pair<int, int>{r.lastUnit, r.lastStroke};
+    };
     bool holds = false;
     bool found = false;
     forEachChild(item, [&](const wxTreeItemId& child) {
@@ -549,7 +557,7 @@ bool TextRecognitionTree::itemHoldsStroke(const wxTreeItemId& item, int stroke) 
             return;
         found = true;
         for (const qzInputRange& r : ranges)
-            holds = holds || (r.firstStroke <= stroke && stroke <= r.lastStroke);
+            holds = holds || covers(r);
     });
     return holds;
 }
@@ -571,20 +579,20 @@ void TextRecognitionTree::appendWordSegments(const wxTreeItemId& resultItem, std
     });
 }
 
-bool TextRecognitionTree::selectSegmentHolding(int stroke, const std::vector<wxTreeItemId>& segments)
+bool TextRecognitionTree::selectSegmentHolding(int unit, int stroke, const std::vector<wxTreeItemId>& segments)
 {
     std::vector<wxTreeItemId> holding;
     std::copy_if(segments.begin(), segments.end(), std::back_inserter(holding),
-                 [&](const wxTreeItemId& segment) { return itemHoldsStroke(segment, stroke); });
+                 [&](const wxTreeItemId& segment) { return itemHoldsStroke(segment, unit, stroke); });
     return showAndSelectFirst(holding);
 }
 
 bool TextRecognitionTree::selectItemForStrokeInLabel(int stroke, const wxTreeItemId& start)
 {
-    return selectSegmentHolding(stroke, wordSegments(start));
+    return selectSegmentHolding(-1, stroke, wordSegments(start));
 }
 
-bool TextRecognitionTree::selectCharacterForStroke(int stroke, const std::vector<wxTreeItemId>& words)
+bool TextRecognitionTree::selectCharacterForStroke(int stroke, const std::vector<wxTreeItemId>& words, int unit)
 {
     std::vector<wxTreeItemId> characters;
     for (const wxTreeItemId& word : words)
@@ -592,7 +600,7 @@ bool TextRecognitionTree::selectCharacterForStroke(int stroke, const std::vector
             if (!isSkippedSegmentText(itemText(character)))
                 characters.push_back(character);
         });
-    return selectSegmentHolding(stroke, characters);
+    return selectSegmentHolding(unit, stroke, characters);
 }
 
 void TextRecognitionTree::selectItemAtStroke(long resultIndex, int stroke)
@@ -602,14 +610,24 @@ void TextRecognitionTree::selectItemAtStroke(long resultIndex, int stroke)
 
 void TextRecognitionTree::selectItemAtStroke(long resultIndex, int stroke, bool shift)
 {
+    selectItemAtInk(resultIndex, -1, stroke, shift);
+}
+
+void TextRecognitionTree::selectItemAtInk(long resultIndex, int unit, int stroke)
+{
+    selectItemAtInk(resultIndex, unit, stroke, wxGetKeyState(WXK_SHIFT));
+}
+
+void TextRecognitionTree::selectItemAtInk(long resultIndex, int unit, int stroke, bool shift)
+{
     // Strokes count within each result's ink: only the clicked result's
     // words are searched.
     std::vector<wxTreeItemId> words;
     appendWordSegments(resultItem(resultIndex), words);
     if (shift)
-        selectCharacterForStroke(stroke, words);
+        selectCharacterForStroke(stroke, words, unit);
     else
-        selectSegmentHolding(stroke, words);
+        selectSegmentHolding(unit, stroke, words);
 }
 
 } // namespace quillane

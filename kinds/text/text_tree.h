@@ -36,6 +36,10 @@ public:
     // result at the position.
     void selectItemAtStroke(long resultIndex, int stroke) override;
     void selectItemAtStroke(long resultIndex, int stroke, bool shift);
+    // The stroke inside its input unit: a field of several units counts its
+    // strokes from 0 in each.
+    void selectItemAtInk(long resultIndex, int unit, int stroke) override;
+    void selectItemAtInk(long resultIndex, int unit, int stroke, bool shift);
 
     // The "Candidates" node of the result under the item, the candidates
     // with their segments under it, and the "Tag List" when the result has
@@ -45,8 +49,9 @@ public:
     // ink holds the stroke (a stroke index inside an input unit); otherwise
     // clears the selection.
     bool selectItemForStrokeInLabel(int stroke, const wxTreeItemId& start);
-    // The same with the character segments of each word's first candidate.
-    bool selectCharacterForStroke(int stroke, const std::vector<wxTreeItemId>& words);
+    // The same with the character segments of each word's first candidate;
+    // a unit of -1 matches the stroke in any unit.
+    bool selectCharacterForStroke(int stroke, const std::vector<wxTreeItemId>& words, int unit = -1);
 
     // The engine segment an item lies in, its iterator positioned on it;
     // empty outside a segment.
@@ -93,14 +98,15 @@ private:
     void appendTagList(const Reader& reader, qzObject tagList, const wxTreeItemId& resultItem);
 
     bool isUnderTagList(const wxTreeItemId& item) const;
-    bool itemHoldsStroke(const wxTreeItemId& item, int stroke) const;
+    // A unit of -1 matches the stroke in any unit.
+    bool itemHoldsStroke(const wxTreeItemId& item, int unit, int stroke) const;
     wxTreeItemId firstCandidateItem(const wxTreeItemId& item) const;
     // The word segment items of the start item's results, in tree order.
     std::vector<wxTreeItemId> wordSegments(const wxTreeItemId& start) const;
     void appendWordSegments(const wxTreeItemId& resultItem, std::vector<wxTreeItemId>& words) const;
     // Shows every segment that holds the stroke and selects the first;
     // without one, the tree has no selection.
-    bool selectSegmentHolding(int stroke, const std::vector<wxTreeItemId>& segments);
+    bool selectSegmentHolding(int unit, int stroke, const std::vector<wxTreeItemId>& segments);
 };
 
 // The ranges written in the item's text after "Input range:"; none when it

@@ -59,6 +59,12 @@ public:
     // Selects the item of a stroke of a result (the stroke counted within
     // the result's ink, the result by its position), or clears the selection.
     virtual void selectItemAtStroke(long resultIndex, int stroke) = 0;
+    // The same with the stroke's input unit, for the trees whose ranges name
+    // it; the others look at the stroke alone.
+    virtual void selectItemAtInk(long resultIndex, int /*unit*/, int stroke)
+    {
+        selectItemAtStroke(resultIndex, stroke);
+    }
 
     // The image of a kind name; -1 for a name without image.
     int imageIndex(const std::string& kindName) const;

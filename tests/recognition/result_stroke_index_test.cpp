@@ -37,14 +37,17 @@ TEST(ResultStrokeIndex, PageStrokesMapToTheirPlaceInTheirUnit)
 
     struct Case {
         Stroke page;
+        int unit;
         int index;
     };
-    for (const Case& c : {Case{stroke(100, 10), 0}, Case{stroke(200, 10), 1}, Case{stroke(300, 10), 0},
-                          Case{Stroke{{1234.5678f, 10}, {1235.5678f, 12}}, 1},
+    for (const Case& c : {Case{stroke(100, 10), 0, 0}, Case{stroke(200, 10), 0, 1}, Case{stroke(300, 10), 1, 0},
+                          Case{Stroke{{1234.5678f, 10}, {1235.5678f, 12}}, 1, 1},
                           // Another stroke, a part of one, and no stroke at all.
-                          Case{stroke(400, 10), -1}, Case{Stroke{{100, 10}, {101.5f, 12.25f}}, -1},
-                          Case{Stroke{{1234.0f, 10}, {1235.57f, 12}}, -1}, Case{Stroke{}, -1}}) {
+                          Case{stroke(400, 10), -1, -1}, Case{Stroke{{100, 10}, {101.5f, 12.25f}}, -1, -1},
+                          Case{Stroke{{1234.0f, 10}, {1235.57f, 12}}, -1, -1}, Case{Stroke{}, -1, -1}}) {
         EXPECT_EQ(result.strokeIndexOf(c.page), c.index);
+        EXPECT_EQ(result.inkPlaceOf(c.page).unit, c.unit);
+        EXPECT_EQ(result.inkPlaceOf(c.page).stroke, c.index);
     }
     EXPECT_EQ(InkResult({}, L"", L"").strokeIndexOf(stroke(100, 10)), -1);
 }

@@ -292,6 +292,35 @@ TEST_F(TextTreeTest, AClickedStrokeSelectsItsWordOrWithShiftItsCharacter)
     }
 }
 
+// A field of two input units counts its strokes from 0 in each: a clicked
+// stroke selects the word of its own unit.
+TEST_F(TextTreeTest, AClickedStrokeSelectsTheWordOfItsOwnUnit)
+{
+    writeAnswer("units.res", R"("candidates": [
+        {"label": "to be", "score": 0.8, "segments": [
+            {"ranges": [[0, 0, 0, 0, 1, -1]], "selected": 0, "candidates": [{"label": "to", "score": 0.4}]},
+            {"ranges": [[1, 0, 0, 1, 0, -1]], "selected": 0, "candidates": [{"label": "be", "score": 0.7}]}]}])");
+    show(L"StartField f\nAddResource units.res\nStartInputUnit WORD\nAddStroke 0 0 5 5 10 0\n"
+         L"AddStroke 20 0 25 5 30 0\nStartInputUnit WORD\nAddStroke 40 0 45 5 50 0\n");
+    struct Case {
+        int unit;
+        int stroke;
+        const wchar_t* selected;  // null: no selection
+    };
+    for (const Case& c : {Case{0, 0, L"  \"to\"    (range: 0:0:0-0:1:2 -- nrs: 0.40)"},
+                          Case{0, 1, L"  \"to\"    (range: 0:0:0-0:1:2 -- nrs: 0.40)"},
+                          Case{1, 0, L"  \"be\"    (range: 1:0:0-1:0:2 -- nrs: 0.70)"}, Case{1, 1, nullptr}}) {
+        SCOPED_TRACE(std::to_string(c.unit) + ":" + std::to_string(c.stroke));
+        tree->SelectItem(itemAt(*tree, {0}));
+        tree->selectItemAtInk(0, c.unit, c.stroke, false);
+        const wxTreeItemId selection = tree->GetSelection();
+        if (c.selected == nullptr)
+            EXPECT_FALSE(selection.IsOk());
+        else
+            EXPECT_EQ(selection.IsOk() ? text(*tree, selection) : L"<none>", c.selected);
+    }
+}
+
 TEST_F(TextTreeTest, AResultWithoutEngineResultOrOfAnotherKind)
 {
     tree->clear();
