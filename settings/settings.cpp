@@ -322,7 +322,9 @@ std::wstring getTreeFontName()
 
 int getTreeFontSize()
 {
-    return readInt("TreeFontSize", 8);
+    // A size far beyond it (a file edited by hand) failed the font engine,
+    // and with it every text the window draws.
+    return std::min(readInt("TreeFontSize", 8), kMaxTreeFontSize);
 }
 
 bool getShowNormalizedRecognitionScores()

@@ -45,6 +45,8 @@ std::wstring getCurrentExtensionName();
 bool setCurrentExtensionName(const std::wstring& name);
 
 std::wstring getTreeFontName();
+// The largest size the preferences offer; a larger stored one reads as it.
+constexpr int kMaxTreeFontSize = 24;
 int getTreeFontSize();
 bool getShowNormalizedRecognitionScores();
 bool getShowSelectedCandidateIndex();

@@ -102,6 +102,8 @@ TEST(Settings, StoredTextsReadByTheKeysType)
         {"TreeFontSize", L"1.5", integer(getTreeFontSize), L"8"},
         {"TreeFontSize", L"2147483648", integer(getTreeFontSize), L"8"},
         {"TreeFontSize", L"-3", integer(getTreeFontSize), L"-3"},
+        // Beyond what the preferences offer, the largest they do.
+        {"TreeFontSize", L"100000", integer(getTreeFontSize), L"24"},
         {"ZoomFitBehaviour", L"1", integer(getZoomFitBehaviour), L"1"},
         {"PressureFactor", L"0x10", integer(getPressureFactor), L"1"},
         // Doubles: the number the text begins with, 0 when none.
