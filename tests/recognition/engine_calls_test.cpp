@@ -8,6 +8,8 @@
 
 #include "engine/include/qz_engine_music.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -136,6 +138,55 @@ TEST_F(EngineCalls, TextsAreReadWholeWithinTheirLimitOrNotAtAll)
     EXPECT_FALSE(readEngineText([&](qzTextBuffer* io) { return texts.text(e, nullptr, nullptr, io); }, read));
     EXPECT_EQ(read, "unchanged");
     EXPECT_EQ(api.qzGetError(e), QZ_E_NO_SUCH_OBJECT);
+}
+
+// The answers an engine could give against its own measure, which the
+// substitute never gives: a callable stands in for the engine's call.
+TEST(EngineRanges, RangesAreReadWholeWithinTheLimitOrNotAtAll)
+{
+    const struct {
+        const char* name;
+        std::uint64_t measured;
+        std::uint64_t filled;
+        bool measureFails;
+        bool fillFails;
+        bool read;
+    } cases[] = {
+        {"as measured", 2, 2, false, false, true},
+        {"fewer than measured", 2, 1, false, false, true},
+        {"none: no second call", 0, 5, false, false, true},
+        {"more than the limit", kEngineRangeLimit + 1, 0, false, false, false},
+        {"more than measured", 2, 3, false, false, false},
+        {"the measure fails", 2, 2, true, false, false},
+        {"the fill fails", 2, 2, false, true, false},
+    };
+    const qzInputRange marker{9, 9, 9, 9, 9, 9};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        const auto call = [&](qzInputRangeBuffer* io) {
+            ++calls;
+            if (io->ranges == nullptr) {
+                io->count = c.measured;
+                return !c.measureFails;
+            }
+            for (std::uint64_t k = 0; k < std::min(c.filled, io->count); ++k)
+                io->ranges[k] = qzInputRange{0, static_cast<std::int16_t>(k), 0, 0, static_cast<std::int16_t>(k), 1};
+            io->count = c.filled;
+            return !c.fillFails;
+        };
+        std::vector<qzInputRange> ranges{marker};
+        EXPECT_EQ(readEngineRanges(call, ranges), c.read);
+        if (!c.read) {
+            ASSERT_EQ(ranges.size(), 1u);
+            EXPECT_EQ(ranges[0].firstUnit, 9);
+            continue;
+        }
+        ASSERT_EQ(ranges.size(), c.measured == 0 ? 0u : c.filled);
+        for (std::size_t k = 0; k < ranges.size(); ++k)
+            EXPECT_EQ(ranges[k].lastStroke, static_cast<std::int16_t>(k));
+        EXPECT_EQ(calls, c.measured == 0 ? 1 : 2);
+    }
 }
 
 TEST_F(EngineCalls, AnAbsentObjectIsNoFailure)

@@ -237,6 +237,14 @@ TEST_F(MusicTreeTest, EveryElementWithItsInkAndAttributes)
     EXPECT_EQ(painter.calls, (std::vector<std::string>{"pen 999999 1 solid", "line (0 10) (11 10)",
                                                        "line (0 12) (11 12)", "line (0 14) (11 14)",
                                                        "line (0 16) (11 16)", "line (0 18) (11 18)", "pen 0 1 solid"}));
+
+    // A staff of four billion lines, as a script may state it, draws a
+    // thousand rather than hanging the paint.
+    RecordingPainter many;
+    drawStaffLines(many, music.ink()[0], {Staff{4294967295u, 10, 0}});
+    ASSERT_EQ(many.calls.size(), 1002u);
+    EXPECT_EQ(many.calls.front(), "pen 999999 1 solid");
+    EXPECT_EQ(many.calls.back(), "pen 0 1 solid");
 }
 
 TEST_F(MusicTreeTest, AResultWithoutScoreHasNoCandidatesAndAnEmptyImage)
