@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 using qztest::EngineTest;
 
@@ -240,6 +241,46 @@ TEST_F(ResourceTest, ACallbackMayReleaseWhatIsBeingStored)
     };
     EXPECT_EQ(api.StoreObject(engine, resource, releasing, &context), 1);
     EXPECT_EQ(nlohmann::json::parse(context.bytes)["type"], "text");
+}
+
+// A caller may destroy the engine from inside its own read or write
+// callback: the call fails, its error kept where no engine is, and nothing
+// of the engine is touched after the callback returns.
+TEST_F(ResourceTest, ACallbackMayDestroyTheEngine)
+{
+    struct Context {
+        const qztest::EngineApi* api;
+        qzEngine engine;
+        qztest::MemoryReader reader;
+        void destroy()
+        {
+            if (engine != nullptr)
+                api->DestroyEngine(std::exchange(engine, nullptr));
+        }
+    };
+    const std::string document = R"({"qzres": 1, "type": "text"})";
+
+    qzObject resource = load(document);
+    Context storing{&api, engine, {}};
+    const auto writer = [](const void*, size_t size, void* user) -> size_t {
+        static_cast<Context*>(user)->destroy();
+        return size;
+    };
+    EXPECT_EQ(api.StoreObject(engine, resource, writer, &storing), 0);
+    EXPECT_EQ(api.GetError(nullptr), QZ_E_NO_SUCH_ENGINE);
+
+    engine = api.CreateEngine(QZ_API_VERSION);
+    ASSERT_NE(engine, nullptr);
+    Context loading{&api, engine, qztest::MemoryReader{document, 4}};
+    const auto reader = [](void* buffer, size_t size, void* user) -> size_t {
+        auto& c = *static_cast<Context*>(user);
+        c.destroy();
+        return qztest::MemoryReader::read(buffer, size, &c.reader);
+    };
+    EXPECT_EQ(api.LoadObject(engine, reader, &loading), nullptr);
+    EXPECT_EQ(api.GetError(nullptr), QZ_E_NO_SUCH_ENGINE);
+    // Both engines are gone: the fixture has none left to destroy.
+    engine = nullptr;
 }
 
 TEST_F(ResourceTest, FilesAreReadByPathWithOrWithoutItsLength)
