@@ -161,8 +161,10 @@ TEST_F(MusicRender, TheRendererGetsItsFilesAsSeparateArgumentsInAPrivateFolder)
     store.Write("MusicTemporaryDirectory", wxString::FromUTF8(spaced.string()));
     const fs::path argumentsFile = temp.path() / "arguments.txt";
     // Writes its arguments, then an empty page image where MuseScore would.
-    renderWith(fakeRenderer("for a in \"$@\"; do echo \"$a\"; done > '" + argumentsFile.string() + "'\n"
-                            "cp '" + (temp.path() / "page.png").string() + "' \"${3%.png}-1.png\"\n"));
+    // A score of two pages: the first is the image, the second is removed.
+    const std::string copyPage = "cp '" + (temp.path() / "page.png").string() + "' ";
+    renderWith(fakeRenderer("for a in \"$@\"; do echo \"$a\"; done > '" + argumentsFile.string() + "'\n" +
+                            copyPage + "\"${3%.png}-1.png\"\n" + copyPage + "\"${3%.png}-2.png\"\n"));
     wxImage page(40, 30);
     page.InitAlpha();
     std::fill(page.GetAlpha(), page.GetAlpha() + 40 * 30, 0);
@@ -200,6 +202,15 @@ TEST_F(MusicRender, TheRendererGetsItsFilesAsSeparateArgumentsInAPrivateFolder)
     ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(folder.string()), wxBITMAP_TYPE_PNG));
     EXPECT_EQ(image.GetSize(), wxSize(15, 7));
     EXPECT_FALSE(fs::exists(folder.parent_path() / "music-1.png"));
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "music-2.png"));
+
+    // A renderer that fails after writing its pages leaves none behind.
+    renderWith(fakeRenderer(copyPage + "\"${3%.png}-1.png\"\n" + copyPage + "\"${3%.png}-2.png\"\nexit 1\n"));
+    const auto failed = result(kScore);
+    EXPECT_EQ(failed->getImageFile(), L"");
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "music-1.png"));
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "music-2.png"));
+    messages.clear();
 
     // A renderer that writes no page gives no image and no message.
     renderWith(fakeRenderer("exit 0\n"));
