@@ -163,6 +163,14 @@ TEST(CanvasApi, DrawsThePageIntoItsBuffer)
         EXPECT_TRUE(full);
         EXPECT_EQ(rgb(50, 100), k.sheet) << k.width;
     }
+
+    // Without the background the ink goes over the caller's pixels: neither
+    // the gradient nor the sheet nor the new page image is drawn.
+    qzInkCanvasSetPageImage(c.h, red, 4, 4, 1, 1);
+    qzInkCanvasGetUpdateBox(c.h, nullptr, nullptr, nullptr, nullptr, &full, false);
+    EXPECT_TRUE(full);
+    EXPECT_EQ(rgb(50, 100), std::make_tuple(255, 255, 255)) << "the sheet of the last drawing";
+    EXPECT_EQ(rgb(40, 48), std::make_tuple(0, 0, 0)) << "the stroke";
 }
 
 TEST(CanvasApi, NullOutPointersAreSkipped)
