@@ -63,7 +63,8 @@ RecognitionTreePreferencePage::RecognitionTreePreferencePage(wxWindow* parent)
     addFieldEditor(new ComboFieldEditor(this, L"TreeFontName", L"Recognition tree font name", L"Arial Unicode MS",
                                         {L"Arial", L"Arial Unicode MS", L"Courier", L"MS Serif", L"MS Sans Serif",
                                          L"Script"}));
-    addFieldEditor(new IntegerFieldEditor(this, L"TreeFontSize", L"Recognition tree font size", 8, 2, kMaxTreeFontSize));
+    addFieldEditor(
+        new IntegerFieldEditor(this, L"TreeFontSize", L"Recognition tree font size", 8, 2, kMaxTreeFontSize));
     const QuillaneExtension* kind = ExtensionRegistry::instance().activeExtension();
     if (kind && kind->showsNormalizedScores())
         addFieldEditor(new BooleanFieldEditor(this, L"ShowNormalizedRecognitionScores",
