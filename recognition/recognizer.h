@@ -108,8 +108,6 @@ public:
         int stroke = -1;
     };
     InkPlace inkPlaceOf(const Stroke& pageStroke) const;
-    // The index part of inkPlaceOf.
-    int strokeIndexOf(const Stroke& pageStroke) const { return inkPlaceOf(pageStroke).stroke; }
     std::wstring name() const { return name_; }
     std::wstring label() const { return label_; }
     // -1.0 while the result has no score.

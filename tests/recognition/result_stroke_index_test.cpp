@@ -45,9 +45,8 @@ TEST(ResultStrokeIndex, PageStrokesMapToTheirPlaceInTheirUnit)
                           // Another stroke, a part of one, and no stroke at all.
                           Case{stroke(400, 10), -1, -1}, Case{Stroke{{100, 10}, {101.5f, 12.25f}}, -1, -1},
                           Case{Stroke{{1234.0f, 10}, {1235.57f, 12}}, -1, -1}, Case{Stroke{}, -1, -1}}) {
-        EXPECT_EQ(result.strokeIndexOf(c.page), c.index);
         EXPECT_EQ(result.inkPlaceOf(c.page).unit, c.unit);
         EXPECT_EQ(result.inkPlaceOf(c.page).stroke, c.index);
     }
-    EXPECT_EQ(InkResult({}, L"", L"").strokeIndexOf(stroke(100, 10)), -1);
+    EXPECT_EQ(InkResult({}, L"", L"").inkPlaceOf(stroke(100, 10)).stroke, -1);
 }
